@@ -1,0 +1,42 @@
+// A scenario script: the inputs of one scripted run.
+//
+//   # comment
+//   port absent|present        (before the first timed line; default present)
+//   mouse absent|present       (before the first timed line; default present)
+//   T press B | T release B    contestant button B (1-4)
+//   T key K                    one keystroke: a character, space, Enter Esc Backspace Tab F1..F10
+//                              Up Down Left Right Home End PgUp PgDn Ins Delete
+//   T type TEXT                each character of the rest of the line
+//   T mouse left|right|middle down|up
+//   T snap NAME                NAME.png and NAME.txt of the display
+//   T stop                     end the program there through its exit routines
+//
+// T is a virtual millisecond count that never decreases.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace script {
+
+enum class EventKind { Press, Release, Keys, MouseDown, MouseUp, Snap, Stop };
+
+struct Event {
+    std::int64_t time_ms = 0;
+    EventKind kind = EventKind::Stop;
+    int button = 0;                   // Press/Release: 1-4; Mouse*: the driver's button bit
+    std::vector<std::uint8_t> codes;  // Keys: DOS keystroke codes (0, scan for extended keys)
+    std::string name;                 // Snap
+};
+
+struct Script {
+    bool port_present = true;
+    bool mouse_present = true;
+    std::vector<Event> events;
+};
+
+// Parses a script's text; false with a message naming the line for anything it cannot read.
+bool parse_script(const std::string& text, Script& out, std::string& error);
+
+}  // namespace script

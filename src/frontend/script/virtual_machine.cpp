@@ -1,0 +1,222 @@
+#include "frontend/script/virtual_machine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "frontend/script/snapshot.h"
+#include "game/settings.h"
+#include "pc/game_port.h"
+#include "pc/host.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/timer.h"
+
+namespace script {
+namespace {
+
+// A stop asked for by the script ends the run as a SIGTERM would.
+constexpr int kStoppedStatus = 128 + 15;
+
+struct State {
+    std::int64_t now_ms = 0;
+    std::int64_t ticks_run = 0;
+    std::vector<Event> events;
+    std::size_t next_event = 0;
+    std::int64_t stop_at_ms = -1;
+    std::uint8_t lines = pc::kGamePortButtonLines;  // the buttons as the script holds them
+    std::uint16_t mouse = 0;
+    int logged_leds = 0;
+    int tone_hz = 0;
+    std::vector<std::string> log;
+    std::FILE* log_file = nullptr;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void log_line(const std::string& what) {
+    State& s = state();
+    std::string line = std::to_string(s.now_ms) + " " + what;
+    if (s.log_file != nullptr) {
+        std::fputs(line.c_str(), s.log_file);
+        std::fputc('\n', s.log_file);
+    }
+    s.log.push_back(std::move(line));
+}
+
+std::uint8_t button_bit(int button) {
+    static constexpr std::uint8_t bits[] = {0x20, 0x10, 0x80, 0x40};
+    return bits[button - 1];
+}
+
+// Takes in every input due by now. Inputs of the same time are one change: one port byte, one
+// mouse state.
+void take_in_due() {
+    State& s = state();
+    while (s.next_event < s.events.size() && s.events[s.next_event].time_ms <= s.now_ms) {
+        const std::int64_t time = s.events[s.next_event].time_ms;
+        const std::uint8_t lines_before = s.lines;
+        const std::uint16_t mouse_before = s.mouse;
+        for (; s.next_event < s.events.size() && s.events[s.next_event].time_ms == time; ++s.next_event) {
+            const Event& e = s.events[s.next_event];
+            switch (e.kind) {
+                case EventKind::Press: s.lines = static_cast<std::uint8_t>(s.lines & ~button_bit(e.button)); break;
+                case EventKind::Release: s.lines = static_cast<std::uint8_t>(s.lines | button_bit(e.button)); break;
+                case EventKind::Keys:
+                    for (std::uint8_t code : e.codes) pc::push_key(code);
+                    break;
+                case EventKind::MouseDown: s.mouse = static_cast<std::uint16_t>(s.mouse | e.button); break;
+                case EventKind::MouseUp: s.mouse = static_cast<std::uint16_t>(s.mouse & ~e.button); break;
+                case EventKind::Snap:
+                    write_snapshot(e.name);
+                    log_line("snap " + e.name);
+                    break;
+                case EventKind::Stop: s.stop_at_ms = s.now_ms; break;
+            }
+        }
+        if (s.lines != lines_before) pc::game_port_push_lines(s.lines);
+        if (s.mouse != mouse_before) pc::mouse_push_buttons(s.mouse);
+    }
+    if (s.stop_at_ms >= 0 && s.now_ms >= s.stop_at_ms) pc::request_stop(kStoppedStatus);
+}
+
+void run_due_ticks() {
+    State& s = state();
+    while (true) {
+        const auto due = static_cast<std::int64_t>(std::llround(static_cast<double>(s.ticks_run + 1) * pc::kTickMs));
+        if (due > s.now_ms) break;
+        ++s.ticks_run;
+        pc::run_tick();
+    }
+}
+
+// The LEDs are logged when the program next waits after they changed.
+void log_leds_if_changed() {
+    State& s = state();
+    const int leds = pc::led_mask_from_flags(pc::keyboard_flags());
+    if (leds != s.logged_leds) {
+        s.logged_leds = leds;
+        log_line("leds " + std::to_string(leds));
+    }
+}
+
+bool read_file(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+}  // namespace
+
+std::int64_t now_ms() { return state().now_ms; }
+
+void advance_ms(std::int64_t ms) {
+    State& s = state();
+    for (std::int64_t i = 0; i < ms; ++i) {
+        ++s.now_ms;
+        take_in_due();
+        run_due_ticks();
+    }
+}
+
+void load(const Script& sc) {
+    State& s = state();
+    s.events = sc.events;
+    s.next_event = 0;
+    const std::int64_t last = s.events.empty() ? s.now_ms : s.events.back().time_ms;
+    s.stop_at_ms = last + kTailMs;
+    pc::game_port_set_attached(sc.port_present);
+    pc::mouse_set_present(sc.mouse_present);
+}
+
+const std::vector<std::string>& log_lines() { return state().log; }
+void clear_log() { state().log.clear(); }
+
+void reset() {
+    State& s = state();
+    if (s.log_file != nullptr) std::fclose(s.log_file);
+    s = State{};
+}
+
+}  // namespace script
+
+namespace pc::host {
+
+void boot(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SCRIPT LOG\n", argc > 0 ? argv[0] : "quizbell-scripted");
+        std::exit(2);
+    }
+    std::string text;
+    if (!script::read_file(argv[1], text)) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", argv[0], argv[1], std::strerror(errno));
+        std::exit(2);
+    }
+    script::Script sc;
+    std::string error;
+    if (!script::parse_script(text, sc, error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
+        std::exit(2);
+    }
+    script::State& s = script::state();
+    s.log_file = std::fopen(argv[2], "w");
+    if (s.log_file == nullptr) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
+        std::exit(2);
+    }
+    script::load(sc);
+}
+
+void poll_events() { script::take_in_due(); }
+
+void wait_for_input(int max_ms) {
+    script::log_leds_if_changed();
+    script::advance_ms(max_ms);
+}
+
+void pause(int ms) {
+    script::log_leds_if_changed();
+    script::advance_ms(ms);
+}
+
+std::int64_t clock_ms() { return script::state().now_ms; }
+std::int64_t calendar_seconds() { return script::kEpochSeconds + script::state().now_ms / 1000; }
+
+bool open_display() { return true; }
+void display_changed() {}
+
+void speaker(int freq_hz) {
+    script::State& s = script::state();
+    if (freq_hz == s.tone_hz) return;
+    s.tone_hz = freq_hz;
+    script::log_line(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
+}
+
+void border_sent(std::uint8_t colour) { script::log_line("border " + std::to_string(colour)); }
+void mode_set(int mode) { script::log_line("mode " + std::to_string(mode)); }
+
+void file_event(const char* dos_name, bool ok) {
+    script::log_line(std::string("open ") + dos_name + (ok ? " ok" : " fail"));
+}
+
+void shutdown() {
+    script::State& s = script::state();
+    script::log_line(pc::exit_was_requested() ? std::string("stopped")
+                                              : "exit " + std::to_string(pc::exit_status()));
+    if (s.log_file != nullptr) {
+        std::fclose(s.log_file);
+        s.log_file = nullptr;
+    }
+}
+
+}  // namespace pc::host

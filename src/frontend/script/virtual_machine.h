@@ -1,0 +1,33 @@
+// The scripted frontend's virtual machine: a virtual clock, the script's inputs applied as they
+// fall due, and the log of what the program does. Unit tests that link this frontend use it
+// without a script, to move virtual time on and to read what was observed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/script/script.h"
+
+namespace script {
+
+// Fixed time of day at virtual time 0: 2026-01-05 09:00:00 UTC.
+inline constexpr std::int64_t kEpochSeconds = 1767603600;
+// How long a run goes on after the script's last line.
+inline constexpr std::int64_t kTailMs = 60000;
+
+std::int64_t now_ms();
+// Moves virtual time on by ms, 1 ms at a time: due inputs are taken in and timer ticks run.
+void advance_ms(std::int64_t ms);
+
+// Loads a script's inputs to run from the current virtual time on (tests; boot does it for a run).
+void load(const Script& script);
+
+// The observations logged so far, one "T what ..." line each (also without a LOG file).
+const std::vector<std::string>& log_lines();
+void clear_log();
+
+// Puts the clock, the inputs and the log back as at start (tests).
+void reset();
+
+}  // namespace script

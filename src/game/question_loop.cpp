@@ -1,0 +1,3 @@
+#include "game/question_loop.h"
+// TODO(game)
+void run_questions() {}

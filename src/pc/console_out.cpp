@@ -1,0 +1,41 @@
+#include "pc/console_out.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace pc {
+namespace {
+bool g_passthrough = true;
+std::uint8_t g_colour = 7;
+}  // namespace
+
+void console_write(const void* bytes, std::size_t count) {
+    if (count == 0) return;
+    if (g_passthrough) std::fwrite(bytes, 1, count, stdout);
+    // TODO(display): the ANSI console driver into the virtual screen.
+}
+
+void console_print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (needed > 0) {
+        std::vector<char> text(static_cast<std::size_t>(needed) + 1);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        console_write(text.data(), static_cast<std::size_t>(needed));
+    }
+    va_end(args);
+}
+
+void console_set_text_colour(std::uint8_t colour) { g_colour = colour; }
+
+void console_stop_passthrough() {
+    std::fflush(stdout);
+    g_passthrough = false;
+}
+
+}  // namespace pc

@@ -1,0 +1,23 @@
+// The console output device: what the program writes to "standard output".
+//
+// Everything goes into the virtual screen through our own ANSI console driver. Until start-up takes
+// over the console it also goes, byte for byte, to the process's stdout, so the banner and the
+// configuration messages reach the terminal exactly as written (CR LF included).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+void console_write(const void* bytes, std::size_t count);
+// printf-style formatted output through console_write.
+void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Sets the text colour (foreground, 0-15) used for later output.
+void console_set_text_colour(std::uint8_t colour);
+
+// Until called, output also goes to the process's stdout (pc::take_over_console calls it).
+void console_stop_passthrough();
+
+}  // namespace pc

@@ -1,0 +1,114 @@
+#include "pc/dos_file.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "pc/host.h"
+
+namespace pc {
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals component ignoring case; the first in byte order when
+// several do. Empty when none does.
+std::string match_case_insensitive(const std::string& dir, const std::string& component) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(d)) {
+        if (::strcasecmp(entry->d_name, component.c_str()) != 0) continue;
+        if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
+    }
+    ::closedir(d);
+    return best;
+}
+
+}  // namespace
+
+std::string resolve_dos_path(const char* dos_name) {
+    std::string name = dos_name == nullptr ? "" : dos_name;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    std::string result;
+    std::size_t pos = 0;
+    const bool has_drive = name.size() >= 2 && name[1] == ':' &&
+                           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (has_drive) {
+        // A drive letter names the root; "C:NAME" (no slash) is read as "/NAME" too.
+        pos = 2;
+        result = "/";
+        while (pos < name.size() && name[pos] == '/') ++pos;
+    } else if (!name.empty() && name[0] == '/') {
+        result = "/";
+        while (pos < name.size() && name[pos] == '/') ++pos;
+    }
+    while (pos <= name.size()) {
+        std::size_t end = name.find('/', pos);
+        if (end == std::string::npos) end = name.size();
+        const std::string component = name.substr(pos, end - pos);
+        if (!component.empty()) {
+            const std::string dir = result;
+            std::string candidate = dir + component;
+            if (component != "." && component != ".." && !exists(candidate)) {
+                const std::string match = match_case_insensitive(dir, component);
+                if (!match.empty()) candidate = dir + match;
+            }
+            result = candidate;
+            if (end < name.size()) result += '/';
+        }
+        if (end == name.size()) break;
+        pos = end + 1;
+    }
+    return result;
+}
+
+int dos_access_read(const char* dos_name) {
+    const std::string path = resolve_dos_path(dos_name);
+    int error = 0;
+    if (path.empty()) {
+        error = ENOENT;
+    } else if (::access(path.c_str(), R_OK) != 0) {
+        error = errno;
+    } else {
+        struct stat st {};
+        // A directory passes the access test but cannot be read as a file.
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
+    }
+    host::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
+    errno = error;
+    return error;
+}
+
+std::FILE* dos_fopen(const char* dos_name, const char* mode) {
+    const std::string path = resolve_dos_path(dos_name);
+    // "t" means nothing on Linux; the C library accepts and ignores it only in some builds.
+    std::string host_mode;
+    for (const char* m = mode; *m != '\0'; ++m)
+        if (*m != 't') host_mode += *m;
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), host_mode.c_str());
+    const int error = file == nullptr ? (path.empty() ? ENOENT : errno) : 0;
+    host::file_event(dos_name == nullptr ? "" : dos_name, file != nullptr);
+    errno = error;
+    return file;
+}
+
+long dos_file_length(std::FILE* file) {
+    if (file == nullptr) return -1;
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long length = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return length;
+}
+
+}  // namespace pc

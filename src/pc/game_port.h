@@ -1,0 +1,31 @@
+// The game port (I/O port 0x201), one byte:
+//
+//   bit  7    6    5    4    3..0
+//        B3   B4   B1   B2   axis timer lines
+//
+// Bits 4-7 are the four button lines, active low (0 = pressed): button 1 is 0x20, button 2 0x10,
+// button 3 0x80, button 4 0x40. Bits 0-3 read 0 while a buzzer device is attached (so the presence
+// test works) and 1 when none is.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr std::uint16_t kGamePortAddress = 0x201;
+inline constexpr std::uint8_t kGamePortButtonLines = 0xF0;
+inline constexpr std::uint8_t kGamePortAxisLines = 0x0F;
+
+// Main line: reads the port byte (an input query). Applies one queued line change first.
+std::uint8_t game_port_read();
+// The timer tick's read: applies one queued change, never yields, never takes in events.
+std::uint8_t game_port_read_tick();
+
+// Frontends: queue a new state of the button lines (bits 4-7, active low; the low bits are
+// ignored). Changes are applied one per port read, in the order queued, so every change is seen
+// by a sample.
+void game_port_push_lines(std::uint8_t lines);
+// Whether a buzzer device is attached (the axis lines read 0) or not (they read 1).
+void game_port_set_attached(bool attached);
+
+}  // namespace pc

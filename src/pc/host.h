@@ -1,0 +1,51 @@
+// The seam between the virtual PC and a frontend. Each frontend (SDL, scripted) defines these
+// functions; which one a program gets is decided when it is linked. Only src/pc/ calls them.
+#pragma once
+
+#include <cstdint>
+
+namespace pc::host {
+
+// Called by pc::power_on with the process arguments.
+void boot(int argc, char** argv);
+
+// Takes in the frontend's pending input events (keys, mouse, buzzers, window, signals). Never blocks.
+void poll_events();
+
+// Yields the main line for at most max_ms milliseconds, ending at once when any input arrives.
+// The scripted frontend counts it as max_ms of virtual time.
+void wait_for_input(int max_ms);
+
+// Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
+void pause(int ms);
+
+// Milliseconds since boot on the frontend's clock (real or virtual).
+std::int64_t clock_ms();
+
+// Calendar time in whole seconds since the epoch (real, or virtual from a fixed time of day).
+std::int64_t calendar_seconds();
+
+// The program takes over the console: the frontend opens its display. Returns false (after its own
+// message on stderr) when it has none to open.
+bool open_display();
+
+// The display changed (text memory, mode, palette, framebuffer, cursor or border).
+void display_changed();
+
+// The speaker: a tone of freq_hz, or silence for 0.
+void speaker(int freq_hz);
+
+// A colour was sent to the overscan (border) register.
+void border_sent(std::uint8_t colour);
+
+// A video mode was set.
+void mode_set(int mode);
+
+// The program opened or tested a file, by the name it gave.
+void file_event(const char* dos_name, bool ok);
+
+// The program is ending: the exit routines have run (status as in pc::exit_status). Stops what the
+// frontend runs (threads, display) before the program's data goes away.
+void shutdown();
+
+}  // namespace pc::host

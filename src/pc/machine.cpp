@@ -1,0 +1,72 @@
+#include "pc/machine.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/console_out.h"
+#include "pc/font.h"
+#include "pc/host.h"
+
+namespace pc {
+namespace {
+
+std::atomic<int> g_exit_status{0};
+std::atomic<bool> g_stop_requested{false};
+std::atomic<bool> g_exit_requested{false};
+std::atomic<int> g_requested_status{0};
+bool g_taken_over = false;
+
+void shutdown_frontend() { host::shutdown(); }
+
+}  // namespace
+
+void power_on(int argc, char** argv) {
+    host::boot(argc, argv);
+    // Registered before any routine of the program, so it runs after all of them: the frontend
+    // stops its threads and display only once the program has restored the console.
+    std::atexit(shutdown_frontend);
+}
+
+void at_exit(void (*routine)()) { std::atexit(routine); }
+
+void exit_program(int status) {
+    g_exit_status.store(status);
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+int exit_status() { return g_exit_status.load(); }
+bool exit_was_requested() { return g_exit_requested.load(); }
+
+void request_stop(int status) {
+    g_requested_status.store(status);
+    g_stop_requested.store(true);
+}
+
+namespace detail {
+// Called at every input query of the main line.
+void stop_if_requested() {
+    if (g_stop_requested.exchange(false)) {
+        g_exit_requested.store(true);
+        exit_program(g_requested_status.load());
+    }
+}
+}  // namespace detail
+
+void take_over_console() {
+    if (g_taken_over) return;
+    std::fflush(stdout);
+    std::string message;
+    if (!load_font(message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        exit_program(1);
+    }
+    if (!host::open_display()) exit_program(1);
+    console_stop_passthrough();
+    g_taken_over = true;
+}
+
+bool console_is_taken_over() { return g_taken_over; }
+
+}  // namespace pc

@@ -1,0 +1,31 @@
+// The virtual PC as a whole: power on, the program's end, and the console take-over.
+#pragma once
+
+namespace pc {
+
+// Boots the machine for the program: the frontend chosen at link time reads what it needs from the
+// process arguments (the program itself takes none). Called once, first thing in main.
+void power_on(int argc, char** argv);
+
+// Registers a routine to run at program exit; routines run newest first (the C library's rule).
+void at_exit(void (*routine)());
+
+// Ends the program through its exit routines with the given status. Never returns.
+[[noreturn]] void exit_program(int status);
+
+// The status passed to exit_program, and whether the end was asked for from outside (a signal, the
+// window's close button, a script's stop) rather than by the program itself.
+int exit_status();
+bool exit_was_requested();
+
+// Asks the main line to end the program through its exit routines at its next input query.
+// Async-signal-safe: it only stores to atomics.
+void request_stop(int status);
+
+// Called by start-up when it takes over the console for the game: the console output stops going to
+// the process's stdout, the font is loaded and the frontend opens its display. A missing font or
+// display is a message on stderr, and the program ends through its exit routines.
+void take_over_console();
+bool console_is_taken_over();
+
+}  // namespace pc

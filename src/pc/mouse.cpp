@@ -1,0 +1,36 @@
+#include "pc/mouse.h"
+
+#include <deque>
+
+#include "pc/input_query.h"
+
+namespace pc {
+namespace {
+bool g_present = true;
+bool g_hidden = false;
+std::uint16_t g_buttons = 0;
+std::deque<std::uint16_t> g_pending;
+}  // namespace
+
+bool mouse_present() { return g_present; }
+
+std::uint16_t mouse_button_state() {
+    detail::begin_query();
+    if (!g_pending.empty()) {
+        g_buttons = g_pending.front();
+        g_pending.pop_front();
+    }
+    const std::uint16_t bits = g_buttons;
+    detail::end_query(detail::Query::Mouse, bits);
+    return bits;
+}
+
+void mouse_set_pointer_hidden(bool hidden) { g_hidden = hidden; }
+bool mouse_pointer_hidden() { return g_hidden; }
+void mouse_set_present(bool present) { g_present = present; }
+
+void mouse_push_buttons(std::uint16_t bits) {
+    g_pending.push_back(static_cast<std::uint16_t>(bits & (kMouseLeft | kMouseRight | kMouseMiddle)));
+}
+
+}  // namespace pc

@@ -1,0 +1,26 @@
+// The mouse driver: present or absent, three button bits, the pointer shown or hidden.
+//   bit 0 (1) left   bit 1 (2) right   bit 2 (4) middle
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr std::uint16_t kMouseLeft = 1;
+inline constexpr std::uint16_t kMouseRight = 2;
+inline constexpr std::uint16_t kMouseMiddle = 4;
+inline constexpr std::uint16_t kMouseButtonCount = 3;
+
+bool mouse_present();
+// Main line: the button bits (an input query). Applies one queued change per call.
+std::uint16_t mouse_button_state();
+void mouse_set_pointer_hidden(bool hidden);
+bool mouse_pointer_hidden();
+
+// Frontends.
+void mouse_set_present(bool present);
+// Queues a new button state; each mouse read applies at most one queued state, so no change is
+// missed by a program that reads the buttons.
+void mouse_push_buttons(std::uint16_t bits);
+
+}  // namespace pc

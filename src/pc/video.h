@@ -1,0 +1,76 @@
+// The virtual video adapter (a VGA).
+//
+// Text memory stands for the colour text memory at segment 0xB800: page 0 at offset 0, two bytes a
+// cell (character, then attribute), 160 bytes a row on the 80-column layout. Mode 3 reads it as
+// 80 x 25 cells, mode 0 as 40 x 25 cells (80 bytes a row: the same bytes, read differently).
+//
+// Text attribute byte:
+//   bit  7      6..4        3..0
+//        blink  background  foreground (bit 3: bright)
+// Bit 7 blinks the character, as a VGA does in its default state.
+//
+// Graphics modes draw into an indexed framebuffer through a 256-entry palette.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr std::size_t kTextMemoryBytes = 0x8000;
+inline constexpr int kTextBytesPerRow80 = 160;
+
+enum class ModeKind : std::uint8_t { Text, Graphics };
+
+struct VideoMode {
+    int number = 3;            // the graphics kit's mode number
+    ModeKind kind = ModeKind::Text;
+    int width = 80;            // text: columns; graphics: pixels
+    int height = 25;           // text: rows; graphics: pixels
+    int colours = 16;          // 2, 4, 16 or 256
+};
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+
+// The 80 x 25 colour text mode the machine starts in.
+VideoMode text_mode_80();
+VideoMode text_mode_40();
+
+// Sets a mode: text memory or framebuffer cleared, the mode's default palette, cursor at the
+// top-left with the mode's normal shape, the overscan colour black (as a mode set does on a VGA).
+void set_video_mode(const VideoMode& mode);
+const VideoMode& video_mode();
+
+// Text memory, kTextMemoryBytes long, owned by the adapter. Writers call display_changed().
+std::uint8_t* text_memory();
+
+// The text cursor of page 0: shape (start and end scan line; start 0x20 or above, or start > end
+// with start >= 0x14, hides it) and position (0-based row and column).
+void set_cursor_shape(std::uint8_t start, std::uint8_t end);
+std::uint8_t cursor_start();
+std::uint8_t cursor_end();
+bool cursor_visible();
+void set_cursor_position(int row, int column);
+int cursor_row();
+int cursor_column();
+
+// The overscan (border) register.
+void set_overscan(std::uint8_t colour);
+std::uint8_t overscan();
+
+// The palette (DAC), 8 bits a channel.
+void set_palette_entry(int index, Rgb colour);
+Rgb palette_entry(int index);
+
+// The indexed framebuffer of a graphics mode: width x height bytes, row by row.
+std::uint8_t* framebuffer();
+int framebuffer_width();
+int framebuffer_height();
+
+// Called after any change to what the display shows; counts a generation and tells the frontend.
+void display_changed();
+std::uint32_t display_generation();
+
+}  // namespace pc

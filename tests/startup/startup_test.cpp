@@ -1,0 +1,89 @@
+// Start-up's refusals, run as the real program in a directory of its own.
+#include <gtest/gtest.h>
+
+#include "support/program_run.h"
+
+namespace {
+
+using qbtest::RunResult;
+using qbtest::TempDir;
+
+const std::string kBannerEnd = "\r\n\r\n";
+
+// What the program printed after its banner.
+std::string after_banner(const std::string& out) {
+    const std::size_t end = out.find(kBannerEnd);
+    return end == std::string::npos ? out : out.substr(end + kBannerEnd.size());
+}
+
+RunResult run_sdl(const TempDir& dir) { return qbtest::run_in(dir.path(), qbtest::executable("QB_SDL")); }
+
+TEST(Banner, NamesTheProductThenTheVersionThenAnEmptyLine) {
+    TempDir dir;
+    const RunResult r = run_sdl(dir);
+    const std::size_t first_end = r.out.find("\r\n");
+    ASSERT_NE(first_end, std::string::npos);
+    EXPECT_NE(r.out.substr(0, first_end).find("QuizBell"), std::string::npos);
+    EXPECT_EQ(r.out.substr(first_end + 2, 4), "v1.1");
+    EXPECT_NE(r.out.find(kBannerEnd), std::string::npos);
+}
+
+TEST(Refusal, MissingConfigurationCountsOneError) {
+    TempDir dir;
+    const RunResult r = run_sdl(dir);
+    EXPECT_EQ(after_banner(r.out),
+              "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"
+              "QUIZBELL Detected (1) Errors\r\n");
+    EXPECT_NE(r.status, 0);
+}
+
+TEST(Refusal, EmptyConfigurationWarnsAndFindsNoPlayers) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", "");
+    EXPECT_EQ(after_banner(run_sdl(dir).out),
+              "Warning, File QUIZBELL.INI is empty\r\n"
+              "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n");
+}
+
+TEST(Refusal, ConfigurationFoundWhateverTheCaseOfItsName) {
+    TempDir dir;
+    dir.write("quizbell.ini", "; nothing but a comment\n");
+    EXPECT_EQ(after_banner(run_sdl(dir).out),
+              "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n");
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* script_header;
+    const char* config;
+    const char* expected;
+};
+
+class RefusalOrder : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalOrder, TestsPortThenMouseThenErrorsThenPlayers) {
+    const RefusalCase& c = GetParam();
+    TempDir dir;
+    dir.write("QUIZBELL.INI", c.config);
+    dir.write("A.PCX", "x");
+    const RunResult r = qbtest::run_script(dir, c.script_header);
+    EXPECT_EQ(after_banner(r.out), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, RefusalOrder,
+    ::testing::Values(
+        RefusalCase{"PortMissing", "port absent\n", "PLAYER 1 = A.PCX\n",
+                    "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
+        RefusalCase{"PortMissingBeatsErrors", "port absent\nmouse absent\n", "PLAYER 1 = NOPE.PCX\n",
+                    "File not found: 'NOPE.PCX'\r\n"
+                    "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
+        RefusalCase{"PortNotChecked", "port absent\nmouse absent\n", "CHECKPORT = NO\n",
+                    "No mouse detected.  Use MOUSE = NO to use keyboard exclusively.\r\n"},
+        RefusalCase{"MouseNotChecked", "mouse absent\n", "MOUSE = NO\nPLAYER 1 = B.PCX\n",
+                    "File not found: 'B.PCX'\r\nQUIZBELL Detected (1) Errors\r\n"},
+        RefusalCase{"NoPlayerList", "", "PLAYER 2 =\n",
+                    "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
+
+}  // namespace
