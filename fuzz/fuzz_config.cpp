@@ -1,21 +1,18 @@
-// QUIZBELL.INI on arbitrary bytes. A few media files exist, so file lists can fill the lists.
+// QUIZBELL.INI on arbitrary bytes, read in the scratch directory, where a few media files
+// exist so that file lists can fill the lists. Run it with absolute corpus paths.
 #include <cstddef>
 #include <cstdint>
 
-#include "config/directive_parser.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qbfuzz::start_machine();
-    static const std::uint8_t kByte[] = {0};
-    for (const char* name : {"A.PCX", "B.GIF", "C.BIN", "D.BSV", "E.ANS", "F.ASC"})
-        qbfuzz::write_file(name, kByte, sizeof kByte);
+    qbfuzz::enter_scratch();
+    qbfuzz::write_config_media();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qbfuzz::reset_machine();
-    qbfuzz::write_file("QUIZBELL.INI", data, size);
-    load_config("QUIZBELL.INI");
+    qbfuzz::config_input(data, size);
     return 0;
 }

@@ -3,13 +3,6 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "pc/console_out.h"
-
-namespace {
-// Ends whatever sequence an input left open and resets the colours, so every input starts the
-// driver from the same state: "m" finishes a pending CSI, then SGR 0.
-constexpr char kSettle[] = "m\x1b[0m";
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qbfuzz::start_machine();
@@ -17,8 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qbfuzz::reset_machine();
-    pc::console_write(data, size);
-    pc::console_write(kSettle, sizeof kSettle - 1);
+    qbfuzz::console_input(data, size);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "media/show_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qbfuzz::start_machine();
@@ -11,9 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qbfuzz::reset_machine();
-    enable_svga();
-    qbfuzz::write_file("X.PCX", data, size);
-    show_picture("X.PCX");
+    qbfuzz::pcx_input(data, size);
     return 0;
 }

@@ -1,5 +1,5 @@
 // What every fuzz harness shares: a machine with its console kept off stdout, and a scratch
-// directory (the current directory while the harness runs) for the files an input becomes.
+// directory for the files an input becomes.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +9,31 @@
 namespace qbfuzz {
 
 // Once per process: stops console passthrough, resets the virtual machine and the settings, and
-// makes a fresh scratch directory the current directory.
+// makes a fresh scratch directory (removed at exit).
 void start_machine();
+
+// Makes the scratch directory the current directory, so names in an input resolve there. The
+// harness's own corpus and artifact paths must then be absolute (scripts/fuzz.sh passes them so).
+void enter_scratch();
+
+// The absolute path of a file in the scratch directory; owned by the caller.
+std::string scratch_path(const char* name);
 
 // Before each input: the settings, the media lists and the display as at start.
 void reset_machine();
 
-// Writes bytes to a file of that name in the scratch directory (replacing it).
-void write_file(const char* name, const std::uint8_t* data, std::size_t size);
+// Writes bytes to the file of that name in the scratch directory (replacing it); gives its
+// absolute path.
+std::string write_file(const char* name, const std::uint8_t* data, std::size_t size);
+
+// One input of each target: what the harness fuzz_NAME runs, and what the regression tests replay.
+// Each resets the machine first. The config target needs enter_scratch() and the media files
+// write_config_media() puts there.
+void write_config_media();
+void config_input(const std::uint8_t* data, std::size_t size);        // QUIZBELL.INI
+void pcx_input(const std::uint8_t* data, std::size_t size);           // show_picture of X.PCX
+void gif_input(const std::uint8_t* data, std::size_t size);           // show_picture of X.GIF
+void screen_image_input(const std::uint8_t* data, std::size_t size);  // first byte: even .BIN, odd .BSV
+void console_input(const std::uint8_t* data, std::size_t size);       // the ANSI console driver
 
 }  // namespace qbfuzz
