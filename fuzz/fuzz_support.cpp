@@ -32,6 +32,10 @@ void remove_scratch() {
 
 void start_machine() {
     pc::console_stop_passthrough();
+    if (!g_scratch.empty()) {
+        reset_machine();
+        return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "quizbell-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("quizbell fuzz: scratch directory");

@@ -9,7 +9,7 @@
 namespace qbfuzz {
 
 // Once per process: stops console passthrough, resets the virtual machine and the settings, and
-// makes a fresh scratch directory (removed at exit).
+// makes a fresh scratch directory (removed at exit). Later calls only reset the machine.
 void start_machine();
 
 // Makes the scratch directory the current directory, so names in an input resolve there. The
