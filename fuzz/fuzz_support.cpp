@@ -59,7 +59,10 @@ void reset_machine() {
     script::reset();
     reset_game_settings();
     clear_all_media_lists();
-    pc::set_video_mode(pc::text_mode_80());
+    // A mode set clears 32 KB of text memory, which costs more than most inputs; the screen's
+    // contents do not steer any of the code under test, the mode and the cursor do.
+    if (pc::video_mode().number != pc::text_mode_80().number) pc::set_video_mode(pc::text_mode_80());
+    pc::set_cursor_position(0, 0);
 }
 
 std::string write_file(const char* name, const std::uint8_t* data, std::size_t size) {
