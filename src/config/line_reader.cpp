@@ -83,7 +83,7 @@ void File::report_error(const char* message, const char* token_text) const {
     const std::size_t length = token_text == nullptr ? 0 : std::strlen(token_text);
     // The column is worked out in 16 bits, as the fields are. It counts within the current line
     // piece, so a token that began in the piece before (a line over 255 bytes) gets a column of 0
-    // or below; kept, since existing files' messages are quoted by that figure.
+    // or below; kept, as that is the position rule the messages follow.
     std::uint16_t column = static_cast<std::uint16_t>(static_cast<std::uint16_t>(column_) + 1u);
     if (pushed_ != -1) column = static_cast<std::uint16_t>(column - 1u);
     column = static_cast<std::uint16_t>(column - static_cast<std::uint16_t>(length));
