@@ -1,5 +1,8 @@
 // load_config of a 10,000-line QUIZBELL.INI that names 1,000 media files which all exist:
 // settings, names, comments, blank lines and file lists, as a large real configuration mixes them.
+// Two folders: every file named on disk as the configuration's upper-case name reads, and half of
+// them in lower case (copied from a DOS disk by a tool that lowers names), which the file-name
+// resolver must match case-insensitively.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,6 +31,13 @@ void remove_dir() {
     fs::remove_all(g_dir, ignored);
 }
 
+// The name of media file n on disk.
+std::string disk_name(int file, bool lower_half) {
+    const std::string stem = "MEDIA" + std::to_string(file);
+    if (lower_half && file % 2 == 0) return stem + ".bin";
+    return stem + (file % 2 ? ".PCX" : ".BIN");
+}
+
 void write(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -43,14 +53,12 @@ std::string config_line(int i) {
                                           "# another comment"};
     if (i % 10 == 0) {
         const int file = i / 10;
-        return std::string(kLists[file % 10]) + " = MEDIA" + std::to_string(file) + (file % 2 ? ".PCX" : ".bin");
+        return std::string(kLists[file % 10]) + " = media" + std::to_string(file) + (file % 2 ? ".pcx" : ".bin");
     }
     return kOthers[i % 9];
 }
 
-// The directory with the files, made once and made the current directory (names are relative).
-void prepare(benchmark::State& state) {
-    if (!g_dir.empty()) return;
+void make_folders(benchmark::State& state) {
     std::string pattern = (fs::temp_directory_path() / "quizbell-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("mkdtemp failed");
@@ -58,17 +66,27 @@ void prepare(benchmark::State& state) {
     }
     g_dir = pattern;
     std::atexit(remove_dir);
-    for (int file = 0; file < kMediaFiles; ++file)
-        write(g_dir / ("MEDIA" + std::to_string(file) + (file % 2 ? ".PCX" : ".bin")), "x");
     std::string ini;
     for (int i = 0; i < kLines; ++i) ini += config_line(i) + "\r\n";
-    write(g_dir / "QUIZBELL.INI", ini);
-    fs::current_path(g_dir);
+    for (const bool lower_half : {false, true}) {
+        const fs::path folder = g_dir / (lower_half ? "half-lower" : "exact");
+        fs::create_directory(folder);
+        for (int file = 0; file < kMediaFiles; ++file) write(folder / disk_name(file, lower_half), "x");
+        write(folder / "QUIZBELL.INI", ini);
+    }
     pc::console_stop_passthrough();
 }
 
+// The two folders with the files, made once; the one of the run becomes the current directory
+// (the configuration's names are relative).
+void prepare(benchmark::State& state, bool lower_half) {
+    if (g_dir.empty()) make_folders(state);
+    fs::current_path(g_dir / (lower_half ? "half-lower" : "exact"));
+}
+
+
 void BM_LoadConfig10000Lines1000Files(benchmark::State& state) {
-    prepare(state);
+    prepare(state, state.range(0) != 0);
     for (auto _ : state) {
         reset_game_settings();
         clear_all_media_lists();
@@ -82,6 +100,6 @@ void BM_LoadConfig10000Lines1000Files(benchmark::State& state) {
     if (ErrorCount != 0 || files != kMediaFiles) state.SkipWithError("the configuration did not load cleanly");
     state.counters["files"] = files;
 }
-BENCHMARK(BM_LoadConfig10000Lines1000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadConfig10000Lines1000Files)->ArgName("half_lower_case")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
