@@ -6,7 +6,7 @@
 Writes, in the current directory:
   P1.PCX .. P4.PCX         320 x 200, 256 colours (8 bits, 1 plane, palette after the image)
   CORRECT.PCX, THANKS.PCX  640 x 480, 16 colours (1 bit, 4 planes, palette in the header)
-  WRONG.GIF, ALLWRONG.GIF, ADVERT.GIF   320 x 200, 16 colours, LZW written here
+  WRONG.GIF, ALLWRONG.GIF, ADVERT.GIF   640 x 480, 16 colours, LZW written here
   WELCOME.BIN, LOCKED.BIN, UNLOCKED.BIN  4000-byte text screens (80 x 25 character+attribute)
   ADVERT.BSV, HANDSOFF.BSV               7-byte header + the same 4000 bytes
   WELCOME.ANS, OTHERS.ANS, CREDITS.ANS   text with ANSI colour escapes, CR LF line ends
@@ -83,19 +83,20 @@ def text_width(text, scale):
 # An indexed-colour canvas.
 
 class Canvas:
-    def __init__(self, width, height, colour=0):
-        self.w, self.h = width, height
-        self.px = bytearray([colour]) * (width * height)
+    """Drawing coordinates are in units of `unit` pixels, so a picture laid out on a 320 x 240 grid
+    comes out as 640 x 480 with unit 2. w and h are in units."""
 
-    def put(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y * self.w + x] = c
+    def __init__(self, width, height, colour=0, unit=1):
+        self.w, self.h, self.u = width, height, unit
+        self.pw, self.ph = width * unit, height * unit
+        self.px = bytearray([colour]) * (self.pw * self.ph)
 
     def rect(self, x0, y0, x1, y1, c):
         """Fills the rectangle x0 <= x < x1, y0 <= y < y1 (clipped)."""
-        x0, x1 = max(0, x0), min(self.w, x1)
-        for y in range(max(0, y0), min(self.h, y1)):
-            row = y * self.w
+        u = self.u
+        x0, x1 = max(0, x0 * u), min(self.pw, x1 * u)
+        for y in range(max(0, y0 * u), min(self.ph, y1 * u)):
+            row = y * self.pw
             self.px[row + x0:row + x1] = bytes([c]) * max(0, x1 - x0)
 
     def frame(self, x0, y0, x1, y1, thickness, c):
@@ -210,10 +211,10 @@ def pcx_header(width, height, bits, planes, bytes_per_line, palette16):
 
 
 def write_pcx256(path, canvas, palette):
-    bpl = canvas.w + (canvas.w & 1)  # scan lines are an even number of bytes
-    data = bytearray(pcx_header(canvas.w, canvas.h, 8, 1, bpl, EGA16))
-    for y in range(canvas.h):
-        line = canvas.px[y * canvas.w:(y + 1) * canvas.w] + bytes(bpl - canvas.w)
+    bpl = canvas.pw + (canvas.pw & 1)  # scan lines are an even number of bytes
+    data = bytearray(pcx_header(canvas.pw, canvas.ph, 8, 1, bpl, EGA16))
+    for y in range(canvas.ph):
+        line = canvas.px[y * canvas.pw:(y + 1) * canvas.pw] + bytes(bpl - canvas.pw)
         data += pcx_rle(line)
     data.append(0x0C)
     for r, g, b in palette:
@@ -222,11 +223,11 @@ def write_pcx256(path, canvas, palette):
 
 
 def write_pcx16(path, canvas):
-    bpl = (canvas.w + 7) // 8
+    bpl = (canvas.pw + 7) // 8
     bpl += bpl & 1
-    data = bytearray(pcx_header(canvas.w, canvas.h, 1, 4, bpl, EGA16))
-    for y in range(canvas.h):
-        row = canvas.px[y * canvas.w:(y + 1) * canvas.w]
+    data = bytearray(pcx_header(canvas.pw, canvas.ph, 1, 4, bpl, EGA16))
+    for y in range(canvas.ph):
+        row = canvas.px[y * canvas.pw:(y + 1) * canvas.pw]
         for plane in range(4):
             bits = bytearray(bpl)
             for x, c in enumerate(row):
@@ -287,11 +288,11 @@ def lzw_encode(pixels, min_code_size):
 
 def write_gif(path, canvas, palette16):
     data = bytearray(b'GIF89a')
-    data += struct.pack('<HHBBB', canvas.w, canvas.h, 0x80 | 0x30 | 0x03, 0, 0)
+    data += struct.pack('<HHBBB', canvas.pw, canvas.ph, 0x80 | 0x30 | 0x03, 0, 0)
     for r, g, b in palette16:
         data += bytes([r, g, b])
     data += b','
-    data += struct.pack('<HHHHB', 0, 0, canvas.w, canvas.h, 0)
+    data += struct.pack('<HHHHB', 0, 0, canvas.pw, canvas.ph, 0)
     min_code_size = 4
     data.append(min_code_size)
     stream = lzw_encode(canvas.px, min_code_size)
@@ -464,42 +465,45 @@ def thanks_picture():
     return c
 
 
+# The GIF pictures are 640 x 480, laid out on a 320 x 240 grid: a GIF is always shown in the
+# 640 x 480 mode when SVGA = YES.
+
 def wrong_picture():
-    c = Canvas(320, 200, RED)
-    c.frame(0, 0, 320, 200, 6, LIGHTRED)
-    c.thick_line(110, 22, 210, 122, 12, BLACK)
-    c.thick_line(210, 22, 110, 122, 12, BLACK)
-    c.thick_line(108, 20, 208, 120, 10, WHITE)
-    c.thick_line(208, 20, 108, 120, 10, WHITE)
-    c.centred_text('WRONG', 144, 7, YELLOW, shadow=BLACK)
+    c = Canvas(320, 240, RED, unit=2)
+    c.frame(0, 0, 320, 240, 6, LIGHTRED)
+    c.thick_line(112, 32, 212, 132, 12, BLACK)
+    c.thick_line(212, 32, 112, 132, 12, BLACK)
+    c.thick_line(110, 30, 210, 130, 10, WHITE)
+    c.thick_line(210, 30, 110, 130, 10, WHITE)
+    c.centred_text('WRONG', 166, 7, YELLOW, shadow=BLACK)
     return c
 
 
 def all_wrong_picture():
-    c = Canvas(320, 200, MAGENTA)
-    c.frame(0, 0, 320, 200, 6, LIGHTMAGENTA)
-    c.centred_text('ALL WRONG', 18, 5, WHITE, shadow=BLACK)
+    c = Canvas(320, 240, MAGENTA, unit=2)
+    c.frame(0, 0, 320, 240, 6, LIGHTMAGENTA)
+    c.centred_text('ALL WRONG', 26, 5, WHITE, shadow=BLACK)
     for k in range(4):
         x0 = 26 + k * 72
-        c.rect(x0, 70, x0 + 52, 122, LIGHTGREY)
-        c.frame(x0, 70, x0 + 52, 122, 3, WHITE)
-        c.text(str(k + 1), x0 + 16, 79, 5, BLUE)
-        c.thick_line(x0 + 4, 74, x0 + 48, 118, 3, RED)
-        c.thick_line(x0 + 48, 74, x0 + 4, 118, 3, RED)
-    c.centred_text('NOBODY KNEW IT', 140, 3, YELLOW, shadow=BLACK)
-    c.centred_text('NEXT QUESTION!', 172, 2, WHITE)
+        c.rect(x0, 84, x0 + 52, 136, LIGHTGREY)
+        c.frame(x0, 84, x0 + 52, 136, 3, WHITE)
+        c.text(str(k + 1), x0 + 16, 93, 5, BLUE)
+        c.thick_line(x0 + 4, 88, x0 + 48, 132, 3, RED)
+        c.thick_line(x0 + 48, 88, x0 + 4, 132, 3, RED)
+    c.centred_text('NOBODY KNEW IT', 160, 3, YELLOW, shadow=BLACK)
+    c.centred_text('NEXT QUESTION!', 200, 2, WHITE)
     return c
 
 
 def advert_picture():
-    c = Canvas(320, 200, BLACK)
+    c = Canvas(320, 240, BLACK, unit=2)
     stripes = [RED, BROWN, YELLOW, GREEN, CYAN, BLUE, MAGENTA]
     for i, colour in enumerate(stripes):
         c.rect(0, i * 8, 320, i * 8 + 8, colour)
-        c.rect(0, 200 - (i + 1) * 8, 320, 200 - i * 8, stripes[-1 - i])
-    c.centred_text('QUIZ NIGHT', 66, 5, WHITE, shadow=DARKGREY)
-    c.centred_text('EVERY FRIDAY AT 8', 112, 2, YELLOW)
-    c.centred_text('THE BELL & BOARD CAFE', 132, 2, LIGHTCYAN)
+        c.rect(0, 240 - (i + 1) * 8, 320, 240 - i * 8, stripes[-1 - i])
+    c.centred_text('QUIZ NIGHT', 78, 5, WHITE, shadow=DARKGREY)
+    c.centred_text('EVERY FRIDAY AT 8', 126, 2, YELLOW)
+    c.centred_text('THE BELL & BOARD CAFE', 148, 2, LIGHTCYAN)
     return c
 
 
