@@ -409,6 +409,12 @@ def dos_text(lines):
     return ''.join(line + '\r\n' for line in lines).encode('latin-1')
 
 
+def ansi_text(lines):
+    """As dos_text, ending with the colours reset: the console keeps the last colour it was given,
+    and the next text file would start in it."""
+    return dos_text(lines[:-1] + [lines[-1] + sgr(0)])
+
+
 def write(path, data):
     with open(path, 'wb') as f:
         f.write(data)
@@ -606,7 +612,7 @@ def welcome_ans():
         at(18, 31) + sgr(1, 33) + '*** Good luck! ***' + sgr(0, 44, 37),
         at(22, 17) + sgr(0, 44, 36) + 'Space: next screen    Escape: on to the game',
     ]
-    return dos_text(lines)
+    return ansi_text(lines)
 
 
 def others_ans():
@@ -619,7 +625,7 @@ def others_ans():
         at(16, 22) + 'the rest of this question.',
         at(20, 22) + sgr(0, 36) + 'Host: any key ends the question.',
     ]
-    return dos_text(lines)
+    return ansi_text(lines)
 
 
 def credits_ans():
@@ -633,7 +639,7 @@ def credits_ans():
         at(16, 24) + sgr(0, 32) + 'Thank you for watching!',
         at(22, 14) + sgr(0, 36) + 'Space: next screen      Escape: end the programme',
     ]
-    return dos_text(lines)
+    return ansi_text(lines)
 
 
 def no_answer_asc():
