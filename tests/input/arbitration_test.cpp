@@ -1,6 +1,7 @@
 // Buzz arbitration: the order of single presses, release samples, the full order, ties under each
 // Tiebreaker, FirstBuzzCount, and arming.
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "input_fixture.h"
@@ -43,6 +44,7 @@ struct ArbitrationCase {
     std::vector<int> order;       // BuzzOrder[0..BuzzCount)
     std::uint16_t armed;
     std::array<std::uint16_t, 4> first_counts;
+    friend void PrintTo(const ArbitrationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ArbitrationRoadTest : public ArbitrationTest, public ::testing::WithParamInterface<ArbitrationCase> {};
@@ -102,6 +104,7 @@ struct TieCase {
     std::array<std::uint16_t, 4> first_counts;
     Buttons pressed;
     std::vector<int> order;
+    friend void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TieTest : public ArbitrationTest, public ::testing::WithParamInterface<TieCase> {};
@@ -208,6 +211,7 @@ struct ArmCase {
     Buttons held;
     bool attached;
     std::int16_t arm_result;
+    friend void PrintTo(const ArmCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ArmTest : public qbtest::InputTest, public ::testing::WithParamInterface<ArmCase> {};

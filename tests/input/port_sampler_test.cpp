@@ -1,4 +1,5 @@
 // The game-port sampler: the ring of changes, its two producers and the tick hook's installation.
+#include <ostream>
 #include <string>
 
 #include "frontend/script/script.h"
@@ -38,6 +39,7 @@ struct RingCase {
     int read_before;  // changes recorded and consumed first, to move both indices on
     int unread;       // changes then recorded without reading
     int readable;     // how many of the newest of them the ring then hands out
+    friend void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RingTest : public PortSamplerTest, public ::testing::WithParamInterface<RingCase> {};

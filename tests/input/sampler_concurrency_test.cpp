@@ -1,5 +1,6 @@
 // The tick hook on its own thread against the main line: every change recorded once, in order.
 #include <atomic>
+#include <ostream>
 #include <thread>
 
 #include "input_fixture.h"
@@ -17,6 +18,7 @@ std::int16_t set_of_change(int n) { return static_cast<std::int16_t>(~lines_of_c
 struct ConcurrencyCase {
     const char* name;
     bool main_line_samples;  // the main line runs its own sampling steps besides draining
+    friend void PrintTo(const ConcurrencyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SamplerConcurrencyTest : public qbtest::InputTest, public ::testing::WithParamInterface<ConcurrencyCase> {};
