@@ -55,7 +55,8 @@ void record(std::uint8_t port_byte) {
 void sample_port() {
     hold_hook_off();
     // The read stays inside the step: a hook sample taken between this read and its store would
-    // be recorded ahead of an older byte.
+    // be recorded ahead of an older byte. (A stop taken in by the read ends the program from
+    // inside the step; no exit routine samples, and the hook just skips from then on.)
     record(pc::game_port_read());
     let_hook_in();
 }

@@ -1,5 +1,6 @@
 // The tick hook on its own thread against the main line: every change recorded once, in order.
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <thread>
 
@@ -64,5 +65,28 @@ INSTANTIATE_TEST_SUITE_P(Producers, SamplerConcurrencyTest,
                          ::testing::Values(ConcurrencyCase{"HookAlone", false},
                                            ConcurrencyCase{"HookAndMainLine", true}),
                          qbtest::CaseName{});
+
+// The program's own tick source: a real-time thread running the installed handler.
+class TickThreadTest : public qbtest::InputTest {};
+
+TEST_F(TickThreadTest, RecordsAPressFromTheRealTick) {
+    sample_port();
+    qbtest::drain();
+    install_sampler();
+    pc::start_tick_thread();
+    pc::start_tick_thread();  // a second start keeps the one thread
+    pc::game_port_push_lines(qbtest::lines_pressed({2}));
+    // Only the hook samples here; the deadline is there only so that a fault cannot hang the run.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::int16_t got = next_sample();
+    while (got == -1 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        got = next_sample();
+    }
+    pc::stop_tick_thread();
+    pc::stop_tick_thread();
+    remove_sampler();
+    EXPECT_EQ(got, qbtest::set_of({2}));
+}
 
 }  // namespace
