@@ -1,9 +1,11 @@
 // The game-port sampler: the ring of changes, its two producers and the tick hook's installation.
+#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "frontend/script/script.h"
 #include "input_fixture.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -142,6 +144,22 @@ TEST_F(TickHookTest, InstallAtEveryQuestionKeepsTheFirstPreviousHandler) {
     EXPECT_EQ(pc::get_tick_vector(), &previous_handler);
     remove_sampler();
     EXPECT_EQ(pc::get_tick_vector(), &previous_handler);
+}
+
+// Registered before the install, so it runs after remove_sampler at exit.
+void report_vector_at_exit() {
+    std::fputs(pc::get_tick_vector() == &previous_handler ? "tick given back\n" : "tick kept\n", stderr);
+}
+
+TEST_F(TickHookTest, ProgramExitGivesTheTickBack) {
+    EXPECT_EXIT(
+        {
+            pc::at_exit(report_vector_at_exit);
+            install_sampler();
+            install_sampler();
+            pc::exit_program(0);
+        },
+        ::testing::ExitedWithCode(0), "tick given back");
 }
 
 TEST_F(TickHookTest, RemoveBeforeAnyInstallLeavesTheVector) {
