@@ -201,24 +201,29 @@ bool load_font_from(const std::string& path, std::string& message) {
     return true;
 }
 
-bool load_font(std::string& message) {
+bool load_font_from_dirs(const std::vector<std::string>& dirs, std::string& message) {
     message.clear();
-    if (g_loaded) return true;
-    std::string last_problem;
-    for (const char* dir : kFontDirs) {
+    std::string last_problem, where;
+    for (const std::string& dir : dirs) {
+        where += (where.empty() ? "" : " or ") + dir;
         for (const char* name : kFontNames) {
-            const std::string path = std::string(dir) + "/" + name;
+            const std::string path = dir + "/" + name;
             if (access(path.c_str(), F_OK) != 0) continue;
             std::string why;
             if (load_font_from(path, why)) return true;
             last_problem = why;
         }
     }
-    message = "quizbell: cannot load the console font default8x16 from /usr/share/consolefonts or "
-              "/usr/share/kbd/consolefonts";
+    message = "quizbell: cannot load the console font default8x16 from " + where;
     if (!last_problem.empty()) message += " (" + last_problem + ")";
     message += "; install the package console-data";
     return false;
+}
+
+bool load_font(std::string& message) {
+    message.clear();
+    if (g_loaded) return true;
+    return load_font_from_dirs({std::begin(kFontDirs), std::end(kFontDirs)}, message);
 }
 
 bool font_loaded() { return g_loaded; }

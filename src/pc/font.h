@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -12,6 +13,8 @@ inline constexpr int kGlyphHeight = 16;
 // Loads the font once, from the first of the usual places that holds a usable default8x16;
 // false when none was found or readable (the message says why and names the package to install).
 bool load_font(std::string& message);
+// The same search in the given folders, in order, whether or not a font is loaded.
+bool load_font_from_dirs(const std::vector<std::string>& dirs, std::string& message);
 // Loads a PSF1 or PSF2 font of 8 x 16 glyphs, plain or gzip-compressed, replacing any loaded
 // font. False, with the font left as it was, for a missing, truncated or unsuitable file.
 bool load_font_from(const std::string& path, std::string& message);

@@ -147,4 +147,23 @@ TEST_F(Font, UnloadedFontHasBlankGlyphs) {
     for (int r = 0; r < 16; ++r) EXPECT_EQ(pc::glyph(0xDB)[r], 0);
 }
 
+TEST_F(Font, NoFontInTheFoldersNamesThePackageToInstall) {
+    std::string message;
+    EXPECT_FALSE(pc::load_font_from_dirs({dir.path().string()}, message));
+    EXPECT_NE(message.find("default8x16"), std::string::npos) << message;
+    EXPECT_NE(message.find(dir.path().string()), std::string::npos) << message;
+    EXPECT_NE(message.find("install the package console-data"), std::string::npos) << message;
+}
+
+TEST_F(Font, DamagedFontInTheFoldersIsNamedAndTheNextPlaceTried) {
+    qbtest::TempDir second;
+    dir.write("default8x16.psf.gz", "not a font");
+    second.write("default8x16.psf", pctest::psf1_font(row_is_code));
+    std::string message;
+    EXPECT_FALSE(pc::load_font_from_dirs({dir.path().string()}, message));
+    EXPECT_NE(message.find("default8x16.psf.gz: not a PSF console font"), std::string::npos) << message;
+    EXPECT_TRUE(pc::load_font_from_dirs({dir.path().string(), second.path().string()}, message)) << message;
+    EXPECT_EQ(pc::glyph(0x99)[0], 0x99);
+}
+
 }  // namespace
