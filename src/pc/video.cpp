@@ -85,6 +85,13 @@ void set_video_mode(const VideoMode& mode) {
     else
         g_framebuffer.clear();
     g_palette = kDefaultPalette;
+    if (mode.kind == ModeKind::Graphics && mode.colours == 2) {
+        g_palette[1] = kDefaultPalette[15];
+    } else if (mode.kind == ModeKind::Graphics && mode.colours == 4) {
+        g_palette[1] = kDefaultPalette[11];  // the bright cyan, magenta, white set
+        g_palette[2] = kDefaultPalette[13];
+        g_palette[3] = kDefaultPalette[15];
+    }
     g_cursor_start = kNormalCursorStart;
     g_cursor_end = kNormalCursorEnd;
     g_cursor_row = g_cursor_column = 0;
@@ -131,7 +138,7 @@ void set_palette_entry(int index, Rgb colour) {
 }
 Rgb palette_entry(int index) { return g_palette[static_cast<std::size_t>(index & 0xFF)]; }
 
-std::uint8_t* framebuffer() { return g_framebuffer.data(); }
+std::uint8_t* framebuffer() { return g_framebuffer.empty() ? nullptr : g_framebuffer.data(); }
 int framebuffer_width() { return g_framebuffer.empty() ? 0 : g_mode.width; }
 int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 

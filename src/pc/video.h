@@ -48,9 +48,10 @@ struct Rgb {
 VideoMode text_mode_80();
 VideoMode text_mode_40();
 
-// Sets a mode: text memory blank (spaces, attribute 7) and framebuffer zero, the default palette,
-// cursor at the top-left with the mode's normal shape (6, 7), the overscan colour black (as a mode
-// set does on a VGA).
+// Sets a mode: text memory blank (spaces, attribute 7) and framebuffer zero, the default palette
+// (in 2- and 4-colour modes entries 1-3 as a PC shows them: white; light cyan, light magenta,
+// white), cursor at the top-left with the mode's normal shape (6, 7), the overscan colour black
+// (as a mode set does on a VGA).
 void set_video_mode(const VideoMode& mode);
 const VideoMode& video_mode();
 
@@ -85,7 +86,8 @@ std::uint8_t overscan();
 void set_palette_entry(int index, Rgb colour);
 Rgb palette_entry(int index);
 
-// The indexed framebuffer of a graphics mode: width x height bytes, row by row.
+// The indexed framebuffer of a graphics mode: width x height bytes, row by row, owned by the
+// adapter until the next mode set. Null, 0 and 0 in text modes.
 std::uint8_t* framebuffer();
 int framebuffer_width();
 int framebuffer_height();

@@ -205,6 +205,19 @@ TEST(VideoAdapter, ModeSetBlanksTheScreenAndResetsCursorBorderAndPalette) {
     EXPECT_EQ(pc::text_bytes_per_row(), 80);
 }
 
+TEST(VideoAdapter, FewColourModesStartWithThePcColours) {
+    pc::set_video_mode(pc::VideoMode{6, pc::ModeKind::Graphics, 640, 200, 2});
+    EXPECT_EQ(pc::palette_entry(1).g, 0xFF);
+    pc::set_video_mode(pc::VideoMode{4, pc::ModeKind::Graphics, 320, 200, 4});
+    EXPECT_EQ(pc::palette_entry(1).r, 0x55);  // light cyan
+    EXPECT_EQ(pc::palette_entry(2).g, 0x55);  // light magenta
+    EXPECT_EQ(pc::palette_entry(3).b, 0xFF);  // white
+    pc::set_video_mode(pc::text_mode_80());
+    EXPECT_EQ(pc::framebuffer(), nullptr);
+    EXPECT_EQ(pc::framebuffer_width(), 0);
+    EXPECT_EQ(pc::palette_entry(3).r, 0x00);  // cyan again
+}
+
 TEST(VideoAdapter, DefaultPaletteIsTheVgaOne) {
     struct Entry {
         int index;
