@@ -18,6 +18,17 @@
 #include "pc/dos_file.h"
 #include "pc/video.h"
 
+namespace {
+
+// SDL2_image mis-sizes its buffers for scan lines longer than the rows of the surface it makes
+// (rows padded to 4 bytes), so those files go to the kit's own decoder too.
+bool sdl_reads_right(const kit::PcxHeader& h) {
+    const long padded_row = (h.width() + 3) / 4 * 4;
+    return h.bits_per_pixel == 8 && h.planes == 1 && h.encoding == 1 && h.bytes_per_line <= padded_row;
+}
+
+}  // namespace
+
 int kit_pcx_header(const char* path, std::uint8_t* header) {
     if (path == nullptr || header == nullptr) return -1;
     std::FILE* file = pc::dos_fopen(path, "rb");
@@ -60,7 +71,7 @@ int kit_show_pcx(const char* path, int) {
 
     kit::Picture picture;
     bool complete = false;
-    if (h.bits_per_pixel == 8 && h.encoding == 1) {
+    if (sdl_reads_right(h)) {
         complete = kit::sdl_decode(file, kit::SdlFormat::Pcx, picture);
         if (complete) kit::pcx_palette(file, h, picture);
     }
