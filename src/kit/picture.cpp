@@ -8,6 +8,15 @@
 #include "pc/dos_file.h"
 
 namespace kit {
+namespace {
+
+// A mode of fewer colours keeps only the low bits of an index, as the adapter's planes do.
+std::uint8_t colour_mask() {
+    const int colours = pc::video_mode().colours;
+    return colours >= 256 || colours <= 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(colours - 1);
+}
+
+}  // namespace
 
 bool picture_size_ok(long width, long height) {
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
@@ -43,13 +52,17 @@ void draw_at(const Picture& picture, int x, int y) {
     if (left >= right || top >= bottom) return;
     std::uint8_t* screen = pc::framebuffer();
     const auto span = static_cast<std::size_t>(right - left);
+    const std::uint8_t mask = colour_mask();
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* from = picture.indices.data() +
                                    static_cast<std::size_t>(row - y) * static_cast<std::size_t>(picture.width) +
                                    static_cast<std::size_t>(left - x);
-        std::memcpy(screen + static_cast<std::size_t>(row) * static_cast<std::size_t>(screen_w) +
-                        static_cast<std::size_t>(left),
-                    from, span);
+        std::uint8_t* to = screen + static_cast<std::size_t>(row) * static_cast<std::size_t>(screen_w) +
+                           static_cast<std::size_t>(left);
+        if (mask == 0xFF)
+            std::memcpy(to, from, span);
+        else
+            for (std::size_t i = 0; i < span; ++i) to[i] = from[i] & mask;
     }
     pc::display_changed();
 }
@@ -71,11 +84,12 @@ void draw_fitted(const Picture& picture) {
         out_w = std::max<std::int64_t>(1, pw * sh / ph);
     const std::int64_t x0 = (sw - out_w) / 2, y0 = (sh - out_h) / 2;
     std::uint8_t* screen = pc::framebuffer();
+    const std::uint8_t mask = colour_mask();
     for (std::int64_t row = 0; row < out_h; ++row) {
         const std::int64_t src_row = row * ph / out_h;
         const std::uint8_t* from = picture.indices.data() + src_row * pw;
         std::uint8_t* to = screen + (y0 + row) * sw + x0;
-        for (std::int64_t column = 0; column < out_w; ++column) to[column] = from[column * pw / out_w];
+        for (std::int64_t column = 0; column < out_w; ++column) to[column] = from[column * pw / out_w] & mask;
     }
     pc::display_changed();
 }

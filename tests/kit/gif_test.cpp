@@ -85,6 +85,24 @@ TEST_F(GifFiles, AScaledPictureKeepsItsAspectWithTheRestOfTheScreenBlank) {
     EXPECT_EQ(bottom_right.r, truth.rgb[truth.rgb.size() - 3]);
 }
 
+TEST_F(GifFiles, TheFirstFrameSitsAtItsPlaceOnTheLogicalScreen) {
+    // An 80 x 60 screen of background colour 1 with the 64 x 48 frame at (8, 6), centred in 320 x 200.
+    kit_set_mode(20);
+    ASSERT_EQ(kit_show_gif(picture_path("offset.gif").c_str(), 0), 0);
+    EXPECT_EQ(mismatches(read_ppm(picture_path("local.ppm")), 120 + 8, 70 + 6), 0);
+    int background = 0, blank = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool on_screen = x >= 120 && x < 200 && y >= 70 && y < 130;
+            const bool in_frame = x >= 128 && x < 192 && y >= 76 && y < 124;
+            const std::uint8_t v = pc::framebuffer()[y * 320 + x];
+            if (on_screen && !in_frame) background += v == 1;
+            if (!on_screen) blank += v == 0;
+        }
+    EXPECT_EQ(background, 80 * 60 - 64 * 48);
+    EXPECT_EQ(blank, 320 * 200 - 80 * 60);
+}
+
 TEST_F(GifFiles, NothingIsDrawnInATextModeOrFromAMissingFile) {
     kit_set_mode(3);
     EXPECT_NE(kit_show_gif(picture_path("local.gif").c_str(), 0), 0);

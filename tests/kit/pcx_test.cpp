@@ -204,6 +204,16 @@ TEST_F(PcxFiles, MonochromeIsBlackAndWhiteWhateverTheHeaderPaletteSays) {
     EXPECT_EQ(mismatches(read_ppm(picture_path("mono_1x1.ppm")), 0, 0), 0);
 }
 
+TEST_F(PcxFiles, AModeOfFewerColoursKeepsTheLowBitsOfEachIndex) {
+    const std::string path = picture_path("vga_8x1.pcx");
+    kit_set_mode(20);
+    ASSERT_EQ(kit_show_pcx(path.c_str(), 0), 0);
+    const std::vector<std::uint8_t> full(pc::framebuffer(), pc::framebuffer() + 320 * 200);
+    kit_set_mode(13);
+    ASSERT_EQ(kit_show_pcx(path.c_str(), 0), 0);
+    for (int i = 0; i < 320 * 200; ++i) ASSERT_EQ(pc::framebuffer()[i], full[static_cast<std::size_t>(i)] & 0x0F) << i;
+}
+
 TEST_F(PcxFiles, NothingIsDrawnInATextMode) {
     kit_set_mode(3);
     const kittest::Screen before = kittest::screen_now();
