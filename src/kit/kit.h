@@ -47,9 +47,10 @@ int kit_pcx_mode(const std::uint8_t* header);
 // loads its palette. 0 when drawn; -1 for a text mode or a file it cannot read (screen untouched),
 // -2 for a damaged picture (drawn as far as it could be read).
 int kit_show_pcx(const char* path, int options);
-// Draws the first frame of a GIF file with its palette, centred in the current graphics mode and
-// scaled down (aspect kept, nearest neighbour) when it is larger than the screen. 0 when drawn,
-// -1 when not (the screen untouched).
+// Draws the first frame of a GIF file on its logical screen with its palette (local, else global),
+// centred in the current graphics mode and scaled down (aspect kept, nearest neighbour) when
+// larger than the screen. 0 when drawn; -1 for a text mode or a file it cannot read (screen
+// untouched), -2 for damaged data (drawn as far as it could be read).
 int kit_show_gif(const char* path, int options);
 // Makes the SVGA modes (24 and up) available from now on. 0.
 int kit_svga_init(int method);

@@ -72,7 +72,7 @@ int kit_show_pcx(const char* path, int) {
     kit::Picture picture;
     bool complete = false;
     if (sdl_reads_right(h)) {
-        complete = kit::sdl_decode(file, kit::SdlFormat::Pcx, picture);
+        complete = kit::sdl_decode_pcx(file, picture);
         if (complete) kit::pcx_palette(file, h, picture);
     }
     // What SDL2_image cannot read right, or cannot read at all (a damaged file: shown as far as

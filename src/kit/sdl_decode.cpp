@@ -15,11 +15,11 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 }  // namespace
 
-bool sdl_decode(std::span<const std::uint8_t> bytes, SdlFormat format, Picture& out) {
+bool sdl_decode_pcx(std::span<const std::uint8_t> bytes, Picture& out) {
     if (bytes.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) return false;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return false;
-    SurfacePtr surface(format == SdlFormat::Pcx ? IMG_LoadPCX_RW(source) : IMG_LoadGIF_RW(source));
+    SurfacePtr surface(IMG_LoadPCX_RW(source));
     SDL_RWclose(source);
     if (!surface || surface->format->BitsPerPixel != 8 || surface->format->palette == nullptr) return false;
     if (!picture_size_ok(surface->w, surface->h)) return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,51 @@ TEST(DamagedPictureSizes, ATruncatedPictureKeepsTheRowsItHolds) {
     top_row.height = 1;
     top_row.rgb.resize(static_cast<std::size_t>(truth.width) * 3);
     EXPECT_EQ(kittest::mismatches(top_row, 0, 0), 0);
+}
+
+TEST(DamagedPictureSizes, ATruncatedGifKeepsThePixelsItHolds) {
+    script::reset();
+    kit_reset_state();
+    qbtest::TempDir dir;
+    const std::string path = (dir.path() / "CUT.GIF").string();
+    kittest::write_bytes(path, first(fixture("local.gif"), 400));
+    kit_set_mode(20);
+    EXPECT_EQ(kit_show_gif(path.c_str(), 0), -2);
+    kittest::Ppm top_row = kittest::read_ppm(kittest::picture_path("local.ppm"));
+    top_row.height = 1;
+    top_row.rgb.resize(static_cast<std::size_t>(top_row.width) * 3);
+    EXPECT_EQ(kittest::mismatches(top_row, (320 - 64) / 2, (200 - 48) / 2), 0);
+}
+
+// Every fixture with random bytes changed (headers more often) and random lengths cut off, drawn in
+// modes of each colour depth. The seed is fixed, so a failure repeats.
+TEST(SeededDamage, NeverCrashesNorLeavesTheMode) {
+    script::reset();
+    kit_reset_state();
+    kit_svga_init(1);
+    qbtest::TempDir dir;
+    const std::string path = (dir.path() / "DAMAGED.PIC").string();
+    std::mt19937 random(20261222);
+    for (const char* name : {"mono_1x1.pcx", "cga_1x2.pcx", "cga_2x1.pcx", "ega_1x4.pcx", "ega_4x1.pcx", "vga_8x1.pcx",
+                             "vga_im.pcx", "interlaced.gif", "local.gif", "offset.gif", "large.gif"}) {
+        const Bytes original = fixture(name);
+        for (int n = 0; n < 300; ++n) {
+            Bytes b = original;
+            const std::size_t region = n % 3 == 0 ? std::min<std::size_t>(b.size(), 140) : b.size();
+            for (std::uint32_t e = 0, edits = 1 + random() % 8; e < edits; ++e)
+                b[random() % region] = static_cast<std::uint8_t>(random());
+            if (n % 5 == 0) b.resize(random() % b.size());
+            kittest::write_bytes(path, b);
+            const int mode = n % 2 ? 20 : 13;
+            kit_set_mode(mode);
+            std::array<std::uint8_t, kPcxHeaderBytes> header{};
+            if (kit_pcx_header(path.c_str(), header.data()) == 0) (void)kit_pcx_mode(header.data());
+            (void)kit_show_pcx(path.c_str(), 0);
+            (void)kit_show_gif(path.c_str(), 0);
+            ASSERT_EQ(pc::video_mode().number, mode) << name << " " << n;
+            script::clear_log();
+        }
+    }
 }
 
 }  // namespace
