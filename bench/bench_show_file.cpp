@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,20 @@ void img_load(benchmark::State& state, const char* name) {
     }
 }
 
+// The decoder alone, from memory, for what show_file's own PCX path costs beside it.
+void BM_ImgLoadPcxFromMemory(benchmark::State& state) {
+    if (!files().pictures) state.SkipWithError("ImageMagick convert is needed to make the pictures");
+    std::ifstream in(files().path("PIC.PCX"), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* surface = IMG_LoadPCX_RW(source);
+        benchmark::DoNotOptimize(surface);
+        SDL_FreeSurface(surface);
+        SDL_RWclose(source);
+    }
+}
+
 void BM_ShowFile_Pcx640x480x256(benchmark::State& state) { show(state, "PIC.PCX"); }
 void BM_ImgLoad_Pcx640x480x256(benchmark::State& state) { img_load(state, "PIC.PCX"); }
 void BM_ShowFile_Gif640x480x256(benchmark::State& state) { show(state, "PIC.GIF"); }
@@ -79,6 +94,7 @@ void BM_ShowFile_Ans4096(benchmark::State& state) { show(state, "WELCOME.ANS"); 
 
 BENCHMARK(BM_ShowFile_Pcx640x480x256);
 BENCHMARK(BM_ImgLoad_Pcx640x480x256);
+BENCHMARK(BM_ImgLoadPcxFromMemory);
 BENCHMARK(BM_ShowFile_Gif640x480x256);
 BENCHMARK(BM_ImgLoad_Gif640x480x256);
 BENCHMARK(BM_ShowFile_Bin4000);

@@ -2,9 +2,10 @@
 //
 // SDL2_image decodes the 8-bit files. It reads the 1-bit planar layouts wrongly when the width is
 // not a multiple of 8 (the last pixels of each row), gives 1-bit files the header's colours, does
-// not know the packed 2- and 4-bit layouts, and looks for the 256-colour palette by scanning for
-// the first byte 12 after the data rather than at its place before the end of the file. So the
-// kit decodes the layouts below 8 bits itself and always takes the palette from the file.
+// not know the packed 2- and 4-bit layouts, looks for the 256-colour palette by scanning for the
+// first byte 12 after the data rather than at its place before the end of the file, and asks for
+// an impossible allocation when the scan lines are longer than its rows. So the kit decodes the
+// layouts below 8 bits (and damaged 8-bit files) itself and always takes the palette from the file.
 #include <cstdio>
 #include <cstring>
 #include <limits>
