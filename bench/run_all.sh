@@ -17,8 +17,15 @@ while read -r exe; do
   fi
 done <"$list"
 awk -F, '
-  BEGIN { printf "%-48s %16s %16s %11s\n", "benchmark", "real", "cpu", "iterations" }
+  function scaled(t, unit,   ns) {
+    ns = t * (unit == "s" ? 1e9 : unit == "ms" ? 1e6 : unit == "us" ? 1e3 : 1)
+    if (ns < 1e3) return sprintf("%10.1f ns", ns)
+    if (ns < 1e6) return sprintf("%10.2f us", ns / 1e3)
+    if (ns < 1e9) return sprintf("%10.2f ms", ns / 1e6)
+    return sprintf("%10.2f s ", ns / 1e9)
+  }
+  BEGIN { printf "%-48s %13s %13s %11s\n", "benchmark", "real", "cpu", "iterations" }
   { gsub(/"/, "", $1) }
   $9 == "true" { gsub(/"/, "", $10); printf "%-48s  error: %s\n", $1, $10; next }
-  { printf "%-48s %13.3f %-2s %13.3f %-2s %11s\n", $1, $3, $5, $4, $5, $2 }' "$csv"
+  { printf "%-48s %s %s %11s\n", $1, scaled($3, $5), scaled($4, $5), $2 }' "$csv"
 exit $status
