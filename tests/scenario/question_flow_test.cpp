@@ -48,6 +48,11 @@ TEST(RoadOfOneBuzzIn, FromButtonToScoreboardToNextQuestion) {
     EXPECT_TRUE(in_order(events(r.log, {"tone", "mode", "border", "snap"}),
                          {"tone 5000", "mode 0", "border 1", "snap board", "border 0", "mode 3"}));
     EXPECT_TRUE(r.log.ends_with(" exit 0\n")) << r.log;
+    const auto board = game.snapshot_rows("board");
+    ASSERT_EQ(board.size(), 25u);
+    EXPECT_NE(board[5].find("Player One"), std::string::npos);
+    EXPECT_NE(board[10].find("Player Two"), std::string::npos);
+    EXPECT_EQ(board[12].find_first_not_of(' '), board[12].find("100")) << board[12];
 }
 
 // Contestant 2 buzzes in and is judged with each verdict key, either case, or a mouse button.

@@ -167,3 +167,21 @@ TEST(Registration, BlinksTheLedsAndCyclesTheBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scripted runner itself: a run is a function of its script.
+TEST(Runner, TheSameScriptGivesTheSameLogByteForByte) {
+    const std::string ini = "PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nUNLOCKED = UNLOCKED.BIN\nGAME = UNLOCKED\n";
+    const std::string script = "100 press 1\n100 press 2\n150 release 1\n150 release 2\n300 press 2\n"
+                               "350 release 2\n400 press 1\n400 press 2\n450 release 1\n450 release 2\n"
+                               "500 key w\n600 key Enter\n700 key n\n800 key Enter\n5000 stop\n";
+    Game first(ini);
+    Game second(ini);
+    const auto a = first.run(script);
+    const auto b = second.run(script);
+    EXPECT_EQ(a.log, b.log);
+    EXPECT_TRUE(a.log.ends_with("5000 stopped\n")) << a.log;
+}
+
+}  // namespace
