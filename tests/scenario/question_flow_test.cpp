@@ -299,6 +299,21 @@ INSTANTIATE_TEST_SUITE_P(ScoreEntry, ScoreTarget,
                                            TargetCase{"TwoPlayers", kTwoPlayers, "leds 0"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Both mouse buttons end score entry as Enter; score entry waits for their release, so the next
+// lock (which has no release wait of its own) does not take the same gesture to open at once.
+TEST(ScoreEntryByMouse, TheNextLockWaitsForANewGesture) {
+    Game game("GAME = HANDSOFF\n" + kTwoPlayers);
+    const auto r = game.run("100 key x\n200 press 1\n250 release 1\n300 key c\n"
+                            "400 mouse left down\n400 mouse right down\n600 mouse left up\n600 mouse right up\n"
+                            "800 key x\n900 key Esc\n");
+    const auto locked = scenario::times_of(r.log, "open LOCKED.BIN ok");
+    const auto opened = scenario::times_of(r.log, "open UNLOCKED.BIN ok");
+    ASSERT_EQ(locked.size(), 2u);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(locked[1] / 100, 6) << "score entry ended once the buttons were up";
+    EXPECT_EQ(opened[1] / 100, 8) << "opened by the host's key, not by the Enter gesture";
+}
+
 TEST(Stop, EndsThroughTheExitRoutinesAsASigtermWould) {
     Game game("GAME = UNLOCKED\n" + kTwoPlayers);
     const auto r = game.run("100 press 1\n150 release 1\n200 stop\n");
