@@ -1,12 +1,16 @@
-// A long scripted game: thousands of questions with buzzes, right and wrong answers, reversed
-// verdicts, points sent to another contestant and scoreboards. At the end the scoreboard must show
-// exactly the scores the script earned, every buzz and verdict must have sounded, and the
-// program's peak memory must not depend on how long the game ran.
+// A long scripted game: 10,000 questions with buzzes, right and wrong answers, reversed verdicts,
+// points sent to another contestant and scoreboards. At the end the scoreboard must show exactly
+// the scores the script earned, every buzz and verdict must have sounded, and the program's memory
+// must not have grown while it played.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +19,6 @@
 
 namespace {
 
-using qbtest::RunResult;
 using qbtest::TempDir;
 
 // Virtual milliseconds between two inputs: far more than any step of the game needs, since
@@ -171,34 +174,71 @@ std::string snapshot_row(const std::string& text, int row) {
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-long peak_children_rss_kb() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
+// What the program's resident memory was as its LOG grew. The script is read and parsed at boot,
+// so what the script's length costs is in place before the first question, and only the game
+// itself can make memory grow later.
+struct MemorySample {
+    long log_bytes = 0;
+    long rss_kb = 0;
+};
+
+long resident_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+long file_bytes(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
 struct Played {
-    RunResult run;
-    Game game;
+    int status = -1;
+    std::string log;
     std::string final_board;
+    Game game;
+    std::vector<MemorySample> memory;
 };
 
+// Runs the game in a fresh directory, sampling the program's memory every 2 ms.
 Played play(int questions) {
     TempDir dir;
     dir.write("QUIZBELL.INI", kConfig);
     write_media(dir);
     Played p;
     p.game = make_game(questions);
-    p.run = qbtest::run_script(dir, p.game.script);
+    dir.write("soak.script", p.game.script);
+    const std::string exe = qbtest::executable("QB_SCRIPTED");
+    const std::string script = (dir.path() / "soak.script").string();
+    const std::string log = (dir.path() / "soak.log").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        ::dup2(null_fd, STDOUT_FILENO);
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+        ::execl(exe.c_str(), exe.c_str(), script.c_str(), log.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        const long rss_kb = resident_kb(pid);
+        if (rss_kb > 0) p.memory.push_back({file_bytes(log), rss_kb});
+        ::usleep(2000);
+    }
+    p.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    p.log = dir.read("soak.log");
     p.final_board = dir.read("final.txt");
     return p;
 }
 
 void expect_consistent(const Played& p) {
-    EXPECT_EQ(p.run.status, 0);
-    EXPECT_EQ(count_lines_ending(p.run.log, " tone 1000"), p.game.buzzes_judged);
-    EXPECT_EQ(count_lines_ending(p.run.log, " tone 5000"), p.game.correct);
-    EXPECT_EQ(count_lines_ending(p.run.log, " tone 37"), p.game.incorrect);
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(count_lines_ending(p.log, " tone 1000"), p.game.buzzes_judged);
+    EXPECT_EQ(count_lines_ending(p.log, " tone 5000"), p.game.correct);
+    EXPECT_EQ(count_lines_ending(p.log, " tone 37"), p.game.incorrect);
     // The board lists the four contestants, names on rows 6, 11, 16, 21 and scores below them.
     constexpr std::array<const char*, 4> kNames = {"Player One", "Player Two", "Player Three", "Player Four"};
     for (int k = 1; k <= 4; ++k) {
@@ -210,19 +250,23 @@ void expect_consistent(const Played& p) {
 }
 
 TEST(Soak, TenThousandQuestionsKeepScoresAndMemory) {
-    const Played short_game = play(1000);
-    const long short_peak_kb = peak_children_rss_kb();
-    expect_consistent(short_game);
+    const Played p = play(10000);
+    expect_consistent(p);
 
-    const Played long_game = play(10000);
-    const long long_peak_kb = peak_children_rss_kb();
-    expect_consistent(long_game);
-
-    // Ten times the questions may cost the allocator's slack, not memory per question.
-    constexpr long kAllowedGrowthKb = 2048;
-    EXPECT_LE(long_peak_kb - short_peak_kb, kAllowedGrowthKb)
-        << "peak RSS " << short_peak_kb << " kB after 1,000 questions, " << long_peak_kb
-        << " kB after 10,000";
+    // Memory once a tenth of the game is played, against the most it took after that.
+    const long log_end = static_cast<long>(p.log.size());
+    long early_kb = -1;
+    long late_kb = -1;
+    for (const MemorySample& sample : p.memory) {
+        if (early_kb < 0 && sample.log_bytes >= log_end / 10) early_kb = sample.rss_kb;
+        if (early_kb >= 0 && sample.rss_kb > late_kb) late_kb = sample.rss_kb;
+    }
+    ASSERT_GE(early_kb, 0) << "the game ended before its memory could be sampled";
+    // Allocator and page slack, a few hundred kB; a game that kept anything per question would
+    // grow by megabytes over these 9,000 questions.
+    constexpr long kAllowedGrowthKb = 1024;
+    EXPECT_LE(late_kb - early_kb, kAllowedGrowthKb)
+        << "resident " << early_kb << " kB a tenth into the game, up to " << late_kb << " kB after it";
 }
 
 }  // namespace
