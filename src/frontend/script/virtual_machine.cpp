@@ -49,7 +49,9 @@ void log_line(const std::string& what) {
         std::fputs(line.c_str(), s.log_file);
         std::fputc('\n', s.log_file);
     }
-    s.log.push_back(std::move(line));
+    // Kept in memory only for in-process tests: a scripted run of thousands of questions would
+    // otherwise hold every line it has written.
+    if (s.log_file == nullptr) s.log.push_back(std::move(line));
 }
 
 std::uint8_t button_bit(int button) {

@@ -35,7 +35,8 @@ void advance_ms(std::int64_t ms);
 // Loads a script's inputs to run from the current virtual time on (tests; boot does it for a run).
 void load(const Script& script);
 
-// The observations logged so far, one "T what ..." line each (also without a LOG file).
+// The observations logged so far, one "T what ..." line each, for tests that run without a LOG
+// file. A run with a LOG file writes them there only, so a long game does not grow in memory.
 const std::vector<std::string>& log_lines();
 void clear_log();
 
