@@ -85,6 +85,24 @@ TEST_F(LineReaderTest, LongLineIsReadInPiecesOf255) {
     file.close();
 }
 
+TEST_F(LineReaderTest, CrLfArrivesAsOneLineFeedAndALoneCrStays) {
+    write_ini("A\r\nB\rC\r\r\n");
+    File file("QUIZBELL.INI");
+    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', '\n', 'B', '\r', 'C', '\r', '\n', -1}));
+    EXPECT_EQ(file.line(), 2);
+    file.close();
+}
+
+TEST_F(LineReaderTest, LineOf254CharactersAndCrLfIsOnePiece) {
+    write_ini(std::string(254, 'a') + "\r\nb\r\n");
+    File file("QUIZBELL.INI");
+    for (int i = 0; i < 254; ++i) ASSERT_EQ(file.get_char(), 'a');
+    EXPECT_EQ(file.get_char(), '\n');
+    EXPECT_EQ(file.get_char(), 'b');
+    EXPECT_EQ(file.line(), 2);
+    file.close();
+}
+
 TEST_F(LineReaderTest, NulEndsTheCharactersOfItsLine) {
     write_ini(std::string("AB\0CD\nEF", 8));
     File file("QUIZBELL.INI");
@@ -176,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"LineEndPointsAtTheNextToken", "CHECKPORT =\n\n   NO\n", 2, "line 3, col 4"},
         PositionCase{"EndOfFileAfterTheLastLine", "CHECKPORT =", 2, "line 1, col 12"},
         PositionCase{"AfterALongLine", std::string(300, 'x') + "\nCHECKPORT = MAYBE\n", 4,
-                     "line 3, col 13"}),
+                     "line 3, col 13"},
+        PositionCase{"CutOffQuotationWithCrLf", "NAME 1 \"Bob\r\nX\r\n", 2, "line 1, col 13"}),
     [](const ::testing::TestParamInfo<PositionCase>& p) { return p.param.name; });
 
 }  // namespace
