@@ -40,13 +40,14 @@ const char* File::path_text() const { return path_ ? path_->c_str() : "(null)"; 
 
 void File::close() {
     if (stream_ == nullptr) return;
-    if (std::fclose(stream_) != 0) {
-        // The stream stays set, as it was never known to be closed.
+    const bool failed = std::fclose(stream_) != 0;
+    // The stream is gone even when closing failed: reading it or closing it again would use a
+    // stream the C library has already released.
+    stream_ = nullptr;
+    if (failed) {
         pc::console_print("Error closing %s\r\n", path_text());
         count_error();
-        return;
     }
-    stream_ = nullptr;
 }
 
 bool File::read_line() {

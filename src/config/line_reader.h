@@ -25,7 +25,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Closes the stream if one is open; a failure is reported, counted, and keeps the stream set.
+    // Closes the stream if one is open; a failure is reported and counted. Either way the stream
+    // is gone afterwards, so reading then gives end of input and a second close does nothing.
     void close();
     bool is_open() const { return stream_ != nullptr; }
 
