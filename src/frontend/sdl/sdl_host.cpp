@@ -1,30 +1,138 @@
-// The real program's frontend. For now it runs start-up without a display: the window, sound,
-// keyboard, mouse and buzzers come with the SDL frontend proper.
+// The real program's frontend: the host seam over SDL. Start-up runs without a display (its
+// refusals need none); the window and the sound device open only when the program takes over the
+// console.
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
 
+#include "frontend/sdl/audio.h"
+#include "frontend/sdl/buzzers.h"
+#include "frontend/sdl/events.h"
+#include "frontend/sdl/leds.h"
+#include "frontend/sdl/pointing_device.h"
+#include "frontend/sdl/signals.h"
+#include "frontend/sdl/trace.h"
+#include "frontend/sdl/window.h"
+#include "pc/game_port.h"
 #include "pc/host.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/timer.h"
 
 namespace pc::host {
 namespace {
-const auto g_boot = std::chrono::steady_clock::now();
+
+constexpr Uint32 kBootSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+
+std::chrono::steady_clock::time_point g_boot_time = std::chrono::steady_clock::now();
+bool g_sdl = false;           // the boot subsystems are up
+bool g_display_open = false;
+bool g_leds_shown = false;    // the title shows g_shown_flags
+std::uint8_t g_shown_flags = 0;
+
+// The lock flags go to the title at once, and to the real keyboards once the program changes
+// them: a program that never uses the LEDs leaves the user's Num Lock alone.
+void show_lock_flags() {
+    if (!g_display_open) return;
+    const auto flags = static_cast<std::uint8_t>(pc::keyboard_flags() & pc::kLockFlags);
+    if (g_leds_shown && flags == g_shown_flags) return;
+    if (g_leds_shown) sdl::leds_show(flags);
+    g_leds_shown = true;
+    g_shown_flags = flags;
+    sdl::window_set_title(sdl::led_title(flags).c_str());
 }
 
-void boot(int, char**) {}
-void poll_events() {}
-void wait_for_input(int max_ms) { std::this_thread::sleep_for(std::chrono::milliseconds(max_ms)); }
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-std::int64_t clock_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_boot).count();
+void after_events() {
+    sdl::buzzers_flush();
+    show_lock_flags();
+    sdl::window_present_if_due();
 }
+
+}  // namespace
+
+void boot(int, char**) {
+    g_boot_time = std::chrono::steady_clock::now();
+    sdl::trace_init();
+    SDL_SetMainReady();
+    // Signals are ours: they end the program through its exit routines.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Contestants buzz whichever window has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Presenting must never hold the main line up until a vertical blank.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    g_sdl = SDL_Init(kBootSubsystems) == 0 || SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
+    sdl::install_signal_handlers();
+    pc::game_port_set_attached(false);  // until a buzzer device is reported
+    pc::mouse_set_present(sdl::system_has_pointing_device());
+    pc::start_tick_thread();
+}
+
+void poll_events() {
+    if (!g_sdl) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) sdl::handle_event(event);
+    after_events();
+}
+
+void wait_for_input(int max_ms) {
+    if (!g_sdl) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(max_ms));
+        return;
+    }
+    sdl::window_present_if_due();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, sdl::window_wait_limit_ms(max_ms)) != 0) sdl::handle_event(event);
+    poll_events();
+}
+
+void pause(int ms) {
+    const std::int64_t until_ms = clock_ms() + ms;
+    for (std::int64_t left_ms = ms; left_ms > 0; left_ms = until_ms - clock_ms()) {
+        poll_events();
+        wait_for_input(static_cast<int>(left_ms));
+    }
+}
+
+std::int64_t clock_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 g_boot_time)
+        .count();
+}
+
 std::int64_t calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-bool open_display() { return true; }
-void display_changed() {}
-void speaker(int) {}
+
+bool open_display() {
+    if (!sdl::window_open()) return false;
+    g_display_open = true;
+    sdl::audio_open();  // without a sound device the tones are silent
+    show_lock_flags();
+    return true;
+}
+
+void display_changed() {}  // the window compares display generations
+
+void speaker(int freq_hz) {
+    sdl::trace(SDL_GetTicks(), "tone %d", freq_hz);
+    sdl::audio_tone(freq_hz);
+}
+
 void border_sent(std::uint8_t) {}
 void mode_set(int) {}
 void file_event(const char*, bool) {}
-void shutdown() {}
+
+void shutdown() {
+    pc::stop_tick_thread();
+    sdl::leds_restore();
+    sdl::audio_close();
+    sdl::buzzers_close();
+    sdl::window_close();
+    g_display_open = false;
+    g_leds_shown = false;
+    if (g_sdl) SDL_Quit();
+    g_sdl = false;
+}
 
 }  // namespace pc::host
