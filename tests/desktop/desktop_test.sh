@@ -1,0 +1,2 @@
+#!/bin/sh
+echo "desktop test: not written yet"; exit 77
