@@ -59,6 +59,8 @@ struct RefusalCase {
     const char* expected;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusalOrder : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusalOrder, TestsPortThenMouseThenErrorsThenPlayers) {
@@ -68,6 +70,10 @@ TEST_P(RefusalOrder, TestsPortThenMouseThenErrorsThenPlayers) {
     dir.write("A.PCX", "x");
     const RunResult r = qbtest::run_script(dir, c.script_header);
     EXPECT_EQ(after_banner(r.out), c.expected);
+    // A refused start ends through the exit routines with status 1, before any display.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.log.ends_with(" exit 1\n")) << r.log;
+    EXPECT_EQ(r.log.find(" mode "), r.log.rfind(" mode ")) << "only start-up's own text mode: " << r.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
