@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/sdl/buzzers.h"
+#include "frontend/sdl/events.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
 
@@ -37,7 +38,7 @@ protected:
         SDL_Joystick* joystick = SDL_JoystickOpen(index);
         EXPECT_NE(joystick, nullptr) << SDL_GetError();
         handles_.push_back(joystick);
-        pc::host::poll_events();
+        take_in();
         return joystick;
     }
 
@@ -61,11 +62,17 @@ protected:
         return out;
     }
 
+    // The host's input step, once its take-in interval has passed, as in a waiting loop.
+    static void take_in() {
+        SDL_Delay(sdl::kTakeInIntervalMs + 1);
+        pc::host::poll_events();
+    }
+
     std::vector<SDL_Joystick*> handles_;
 };
 
 TEST_F(VirtualJoysticks, NoDeviceReadsAbsent) {
-    pc::host::poll_events();
+    take_in();
     EXPECT_EQ(samples(1), std::vector<int>{kNoDevice});
 }
 
@@ -76,7 +83,7 @@ TEST_F(VirtualJoysticks, ChangesTakenInTogetherComeOutOneSampleEachInOrder) {
     set(pad, 1, true);
     set(pad, 0, false);
     set(pad, 3, true);
-    pc::host::poll_events();  // all four reports between two samples
+    take_in();  // all four reports between two samples
     EXPECT_EQ(samples(5), (std::vector<int>{0xD0, 0xC0, 0xE0, 0xA0, 0xA0}));
 }
 
@@ -87,7 +94,7 @@ TEST_F(VirtualJoysticks, SeveralDevicesAreOneButtonEachInAttachOrder) {
     set(third, 11, true);
     set(first, 2, true);
     set(second, 0, true);
-    pc::host::poll_events();
+    take_in();
     EXPECT_EQ(samples(4), (std::vector<int>{0x70, 0x50, 0x40, 0x40}));
 }
 
@@ -96,17 +103,17 @@ TEST_F(VirtualJoysticks, HandsetSetUsesTheRedButtons) {
     set(set_of_four, 1, true);  // a colour button: nothing
     set(set_of_four, 15, true);
     set(set_of_four, 5, true);
-    pc::host::poll_events();
+    take_in();
     EXPECT_EQ(samples(3), (std::vector<int>{0xB0, 0xA0, 0xA0}));
 }
 
 TEST_F(VirtualJoysticks, UnpluggedDeviceReleasesItsLinesAndPortReadsAbsent) {
     SDL_Joystick* pad = attach(4);
     set(pad, 0, true);
-    pc::host::poll_events();
+    take_in();
     EXPECT_EQ(samples(1), std::vector<int>{0xD0});
     detach(pad);
-    pc::host::poll_events();
+    take_in();
     EXPECT_EQ(samples(1), std::vector<int>{kNoDevice});
 }
 
@@ -115,10 +122,10 @@ TEST_F(VirtualJoysticks, UnpluggingOneOfTwoKeepsTheOthersButton) {
     SDL_Joystick* second = attach(4);
     set(first, 0, true);
     set(second, 0, true);
-    pc::host::poll_events();
+    take_in();
     EXPECT_EQ(samples(2), (std::vector<int>{0xD0, 0xC0}));
     detach(first);
-    pc::host::poll_events();
+    take_in();
     // SDL lets the unplugged device's button go first; then one device is left, and its button 1
     // is contestant button 1.
     EXPECT_EQ(samples(3), (std::vector<int>{0xE0, 0xD0, 0xD0}));
@@ -127,7 +134,7 @@ TEST_F(VirtualJoysticks, UnpluggingOneOfTwoKeepsTheOthersButton) {
 TEST_F(VirtualJoysticks, KeyboardBuzzersCombineWithDeviceLines) {
     SDL_Joystick* pad = attach(4);
     set(pad, 1, true);
-    pc::host::poll_events();
+    take_in();
     sdl::buzzers_key(4, true);
     sdl::buzzers_key(4, false);
     EXPECT_EQ(samples(4), (std::vector<int>{0xE0, 0xA0, 0xE0, 0xE0}));

@@ -28,6 +28,11 @@ namespace {
 constexpr Uint32 kBootSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
 std::chrono::steady_clock::time_point g_boot_time = std::chrono::steady_clock::now();
+constexpr std::int64_t kTakeInIntervalUs = std::int64_t{1000} * sdl::kTakeInIntervalMs;
+constexpr std::int64_t kWaitStepUs = 1000;
+constexpr std::int64_t kPauseStepUs = 4000;
+
+std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
 bool g_sdl = false;           // the boot subsystems are up
 bool g_display_open = false;
 bool g_leds_shown = false;    // the title shows g_shown_flags
@@ -45,16 +50,34 @@ void show_lock_flags() {
     sdl::window_set_title(sdl::led_title(flags).c_str());
 }
 
-void after_events() {
+std::int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 g_boot_time)
+        .count();
+}
+
+bool take_in_due() { return now_us() - g_last_take_in_us >= kTakeInIntervalUs; }
+
+// Takes in every pending event; true when there was any.
+bool take_in_events() {
+    SDL_Event event;
+    bool any = false;
+    while (SDL_PollEvent(&event) != 0) {
+        sdl::handle_event(event);
+        any = true;
+    }
+    g_last_take_in_us = now_us();
     sdl::buzzers_flush();
     show_lock_flags();
     sdl::window_present_if_due();
+    return any;
 }
 
 }  // namespace
 
 void boot(int, char**) {
     g_boot_time = std::chrono::steady_clock::now();
+    g_last_take_in_us = -kTakeInIntervalUs;
     sdl::trace_init();
     SDL_SetMainReady();
     // Signals are ours: they end the program through its exit routines.
@@ -72,9 +95,8 @@ void boot(int, char**) {
 
 void poll_events() {
     if (!g_sdl) return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) sdl::handle_event(event);
-    after_events();
+    if (take_in_due()) take_in_events();
+    else sdl::window_present_if_due();
 }
 
 void wait_for_input(int max_ms) {
@@ -82,17 +104,26 @@ void wait_for_input(int max_ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(max_ms));
         return;
     }
-    sdl::window_present_if_due();
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, sdl::window_wait_limit_ms(max_ms)) != 0) sdl::handle_event(event);
-    poll_events();
+    // Sleeps in steps of at most a millisecond, taking in events after each: ends within a
+    // millisecond of an input's arrival, or when a frame falls due.
+    const std::int64_t until_us = now_us() + std::int64_t{1000} * max_ms;
+    for (;;) {
+        sdl::window_present_if_due();
+        const std::int64_t left_us = until_us - now_us();
+        if (left_us <= 0) return;
+        const std::int64_t frame_us = std::int64_t{1000} * sdl::window_wait_limit_ms(max_ms);
+        const std::int64_t step_us = std::max<std::int64_t>(0, std::min({left_us, kWaitStepUs, frame_us}));
+        std::this_thread::sleep_for(std::chrono::microseconds(step_us));
+        if (take_in_due() && take_in_events()) return;
+    }
 }
 
 void pause(int ms) {
-    const std::int64_t until_ms = clock_ms() + ms;
-    for (std::int64_t left_ms = ms; left_ms > 0; left_ms = until_ms - clock_ms()) {
-        poll_events();
-        wait_for_input(static_cast<int>(left_ms));
+    const std::int64_t until_us = now_us() + std::int64_t{1000} * ms;
+    for (std::int64_t left_us = until_us - now_us(); left_us > 0; left_us = until_us - now_us()) {
+        const std::int64_t frame_us = std::int64_t{1000} * sdl::window_wait_limit_ms(ms);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min({left_us, kPauseStepUs, frame_us})));
+        take_in_events();
     }
 }
 

@@ -31,10 +31,22 @@ bool g_repaint = true;
 std::uint32_t g_last_present_ms = 0;
 std::uint32_t g_frame_interval_ms = 1000 / kDefaultRefreshHz;
 
+// Whether the screen changes with the blink phase (blinking cells, or a cursor), worked out
+// once a display generation: the main line asks at every input query.
+bool g_blinks = false;
+bool g_blinks_known = false;
+std::uint32_t g_blinks_generation = 0;
+
 bool display_blinks() {
-    const pc::VideoMode& mode = pc::video_mode();
-    if (mode.kind != pc::ModeKind::Text) return false;
-    return text_blinks(pc::text_memory(), mode.width, mode.height) || pc::cursor_visible();
+    const std::uint32_t generation = pc::display_generation();
+    if (!g_blinks_known || generation != g_blinks_generation) {
+        const pc::VideoMode& mode = pc::video_mode();
+        g_blinks = mode.kind == pc::ModeKind::Text &&
+                   (text_blinks(pc::text_memory(), mode.width, mode.height) || pc::cursor_visible());
+        g_blinks_known = true;
+        g_blinks_generation = generation;
+    }
+    return g_blinks;
 }
 
 bool frame_due(std::uint32_t now_ms) {
