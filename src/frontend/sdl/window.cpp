@@ -108,8 +108,8 @@ void present(std::uint32_t now_ms) {
     g_presented_blink_on = blink_on;
     g_repaint = false;
     g_last_present_ms = now_ms;
-    trace(SDL_GetTicks(), "present generation %u mode %d", g_presented_generation,
-          pc::video_mode().number);
+    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms)", g_presented_generation,
+          pc::video_mode().number, SDL_GetTicks() - now_ms);
 }
 
 }  // namespace
@@ -135,6 +135,8 @@ bool window_open() {
         window_close();
         return false;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(g_renderer.get(), &info) == 0) trace(SDL_GetTicks(), "renderer %s", info.name);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     read_refresh_rate();
