@@ -1,5 +1,6 @@
 // Buzz arbitration: armed buttons that show pressed enter BuzzOrder once, ties ordered by the
-// Tiebreaker setting.
+// Tiebreaker setting. All of it runs on the main line; BuzzOrder, BuzzCount and ArmedMask live in
+// game/settings.h.
 #pragma once
 
 #include <array>
@@ -7,10 +8,17 @@
 
 // The game-port bit of each button, in button order.
 inline constexpr std::array<std::int16_t, 4> ButtonMask = {0x20, 0x10, 0x80, 0x40};
-// How many times each button, pressed alone, found the buzz order empty; never reset in a run.
+// How many times each button, pressed alone, found the buzz order empty; never reset in a run
+// (tests reset it by hand).
 extern std::array<std::uint16_t, 4> FirstBuzzCount;
 
-void arbitrate();             // drains the ring into BuzzOrder
-std::int16_t arm_all();       // arms all buttons, clears ring and order; 1 when all armed are up
-std::int16_t disarm_all();    // disarms all, clears ring and order; always 1
+// Drains the ring into BuzzOrder: single presses in a loop; returns at an empty ring, at a sample
+// with no armed button pressed, or after a tie (ordered by Tiebreaker). With BuzzCount at 4 it
+// drops the sample it took.
+void arbitrate();
+// Arms all buttons, clears the ring and the order, reads the port once: 1 when all armed buttons
+// are up, else 0.
+std::int16_t arm_all();
+// The same with no button armed; always 1.
+std::int16_t disarm_all();
 void poll_step();             // sample_port, then arbitrate

@@ -4,16 +4,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "pc/ansi_driver.h"
+#include "pc/video.h"
+
 namespace pc {
 namespace {
 bool g_passthrough = true;
-std::uint8_t g_colour = 7;
 }  // namespace
 
 void console_write(const void* bytes, std::size_t count) {
     if (count == 0) return;
     if (g_passthrough) std::fwrite(bytes, 1, count, stdout);
-    // TODO(display): the ANSI console driver into the virtual screen.
+    ansi_write(static_cast<const std::uint8_t*>(bytes), count);
+    display_changed();
 }
 
 void console_print(const char* format, ...) {
@@ -31,7 +34,7 @@ void console_print(const char* format, ...) {
     va_end(args);
 }
 
-void console_set_text_colour(std::uint8_t colour) { g_colour = colour; }
+void console_set_text_colour(std::uint8_t colour) { ansi_set_foreground(colour); }
 
 void console_stop_passthrough() {
     std::fflush(stdout);

@@ -10,11 +10,13 @@
 
 namespace pc {
 
+// Draws count bytes into the virtual screen through the ANSI driver (pc/ansi_driver.h) and calls
+// display_changed() once; until console_stop_passthrough() also writes them unchanged to stdout.
 void console_write(const void* bytes, std::size_t count);
 // printf-style formatted output through console_write.
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Sets the text colour (foreground, 0-15) used for later output.
+// Sets the text colour (foreground, 0-15) used for later output; background and blink stay.
 void console_set_text_colour(std::uint8_t colour);
 
 // Until called, output also goes to the process's stdout (pc::take_over_console calls it).

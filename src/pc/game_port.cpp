@@ -45,4 +45,11 @@ void game_port_set_attached(bool attached) {
     g_attached = attached;
 }
 
+void game_port_reset() {
+    std::lock_guard lock(g_mutex);
+    g_pending.clear();
+    g_lines = kGamePortButtonLines;
+    g_attached = true;
+}
+
 }  // namespace pc

@@ -28,4 +28,7 @@ void game_port_push_lines(std::uint8_t lines);
 // Whether a buzzer device is attached (the axis lines read 0) or not (they read 1).
 void game_port_set_attached(bool attached);
 
+// Drops the queued changes, releases every line and attaches a device, as at start (tests).
+void game_port_reset();
+
 }  // namespace pc

@@ -1,7 +1,175 @@
 #include "pc/render.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "pc/font.h"
+#include "pc/video.h"
+
 namespace pc {
-// TODO(display): the renderer.
-void render_display(DisplayFrame& out, bool) { out = DisplayFrame{}; }
-void render_active(RgbaImage& out, bool) { out = RgbaImage{}; }
+namespace {
+
+constexpr std::uint8_t kOpaque = 0xFF;
+constexpr int kTextPaletteMask = 0x0F;
+
+// One RGBA pixel as a 32-bit word whose bytes in memory are R, G, B, A.
+std::uint32_t pack(Rgb c) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+               static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(kOpaque) << 24;
+    else
+        return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+               static_cast<std::uint32_t>(c.b) << 8 | kOpaque;
+}
+
+// For every glyph row byte, the 8 pixels as all-ones (ink) or zero (paper) masks.
+using RowMasks = std::array<std::array<std::uint32_t, kGlyphWidth>, 256>;
+const RowMasks kRowMasks = [] {
+    RowMasks m{};
+    for (std::size_t bits = 0; bits < 256; ++bits)
+        for (std::size_t x = 0; x < kGlyphWidth; ++x) m[bits][x] = (bits & (0x80u >> x)) != 0 ? ~0u : 0u;
+    return m;
+}();
+
+// Where output goes: a pixel buffer of `stride` pixels a row, starting at (x, y).
+struct Target {
+    std::uint8_t* pixels;
+    int stride;
+    int x, y;
+    std::uint8_t* at(int px, int py) const {
+        return pixels + (static_cast<std::size_t>(y + py) * static_cast<std::size_t>(stride) +
+                         static_cast<std::size_t>(x + px)) * 4;
+    }
+};
+
+// Rows of the 16-line cell that an 8-line BIOS cursor shape covers: underline shapes sit at the
+// bottom of the cell, taller ones are stretched to fit.
+void cursor_rows(int& first, int& last) {
+    const int start = cursor_start() & 0x1F, end = cursor_end() & 0x1F;
+    if (end < 8 && start >= 4) {
+        first = start + 7;
+        last = end + 7;
+    } else if (end < 8) {
+        first = start * 2;
+        last = end * 2 + 1;
+    } else {
+        first = start;
+        last = std::min(end, kGlyphHeight - 1);
+    }
+}
+
+// One glyph row of a cell, each font pixel scale pixels wide.
+template <int Scale>
+void put_glyph_row(std::uint8_t* dst, std::uint8_t bits, std::uint32_t fg, std::uint32_t bg) {
+    std::uint32_t row[static_cast<std::size_t>(kGlyphWidth * Scale)];
+    const auto& mask = kRowMasks[bits];
+    const std::uint32_t diff = fg ^ bg;
+    for (int x = 0; x < kGlyphWidth; ++x)
+        for (int s = 0; s < Scale; ++s) row[x * Scale + s] = bg ^ (diff & mask[static_cast<std::size_t>(x)]);
+    std::memcpy(dst, row, sizeof row);
+}
+
+template <int Scale>
+void render_text(const Target& t, bool blink_on) {
+    const int columns = text_columns(), bytes_per_row = text_bytes_per_row();
+    constexpr int cell_width = kGlyphWidth * Scale;
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
+    static constexpr std::uint8_t kNoInk[kGlyphHeight] = {};
+
+    const std::uint8_t* memory = text_memory();
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::uint8_t* cell = memory + row * bytes_per_row + column * 2;
+            const std::uint8_t attr = cell[1];
+            const std::uint32_t fg = colours[attr & kAttrForeground];
+            const std::uint32_t bg = colours[(attr & kAttrBackground) >> 4];
+            const std::uint8_t* rows = (attr & kAttrBlink) != 0 && !blink_on ? kNoInk : glyph(cell[0]);
+            for (int y = 0; y < kGlyphHeight; ++y)
+                put_glyph_row<Scale>(t.at(column * cell_width, row * kGlyphHeight + y), rows[y], fg, bg);
+        }
+    }
+
+    const int crow = cursor_row(), ccol = cursor_column();
+    if (!blink_on || !cursor_visible() || crow < 0 || crow >= kTextRows || ccol < 0 || ccol >= columns) return;
+    int first = 0, last = 0;
+    cursor_rows(first, last);
+    const std::uint32_t ink = colours[memory[crow * bytes_per_row + ccol * 2 + 1] & kAttrForeground];
+    for (int y = first; y <= last; ++y)
+        put_glyph_row<Scale>(t.at(ccol * cell_width, crow * kGlyphHeight + y), 0xFF, ink, ink);
+}
+
+void render_graphics(const Target& t, int width, int height) {
+    std::array<std::uint32_t, kPaletteSize> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
+    const std::uint8_t* src = framebuffer();
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < line.size(); ++x) line[x] = colours[*src++];
+        std::memcpy(t.at(0, y), line.data(), line.size() * 4);
+    }
+}
+
+void active_size(int& width, int& height) {
+    if (video_mode().kind == ModeKind::Text) {
+        width = kTextPixelWidth;
+        height = kTextPixelHeight;
+    } else {
+        width = framebuffer_width();
+        height = framebuffer_height();
+    }
+}
+
+void render_into(const Target& t, bool blink_on) {
+    if (video_mode().kind == ModeKind::Text) {
+        if (text_columns() == 40)
+            render_text<2>(t, blink_on);
+        else
+            render_text<1>(t, blink_on);
+    } else {
+        render_graphics(t, framebuffer_width(), framebuffer_height());
+    }
+}
+
+void size_image(RgbaImage& image, int width, int height) {
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+}
+
+}  // namespace
+
+void render_active(RgbaImage& out, bool blink_on) {
+    int width = 0, height = 0;
+    active_size(width, height);
+    size_image(out, width, height);
+    if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on);
+}
+
+void render_display(DisplayFrame& out, bool blink_on) {
+    int width = 0, height = 0;
+    active_size(width, height);
+    const int margin_x = width / kBorderDivisor, margin_y = height / kBorderDivisor;
+    out.active_x = margin_x;
+    out.active_y = margin_y;
+    out.active_width = width;
+    out.active_height = height;
+    size_image(out.image, width + 2 * margin_x, height + 2 * margin_y);
+
+    const bool text = video_mode().kind == ModeKind::Text;
+    const std::uint32_t border = pack(palette_entry(text ? overscan() & kTextPaletteMask : overscan()));
+    const Target whole{out.image.pixels.data(), out.image.width, 0, 0};
+    const auto fill = [&whole, border](int x, int y, int w, int h) {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) std::memcpy(whole.at(col, row), &border, 4);
+    };
+    fill(0, 0, out.image.width, margin_y);                                    // top
+    fill(0, margin_y + height, out.image.width, margin_y);                    // bottom
+    fill(0, margin_y, margin_x, height);                                      // left
+    fill(margin_x + width, margin_y, margin_x, height);                       // right
+    if (width > 0 && height > 0) render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on);
+}
+
 }  // namespace pc

@@ -1,5 +1,12 @@
 // Renders the whole virtual display as RGBA: text through the 8 x 16 font, graphics through the
 // palette, the border (overscan) colour around the active area.
+//
+// Text cells take their colours from palette entries 0-15 (the CGA colours after a mode set):
+// foreground from attribute bits 0-3, background from bits 4-6. A cell with bit 7 set shows only
+// its background while blink_on is false. The cursor, when visible, is drawn in the foreground
+// colour of its cell during the blink-on phase only. Without a loaded font, text cells show their
+// background alone. The border is palette entry (overscan & 15) in text modes and palette entry
+// overscan in graphics modes.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +28,14 @@ struct DisplayFrame {
     int active_height = 0;
 };
 
-// The whole display. blink_on selects the phase of blinking characters (true: shown).
+// Text modes render 640 x 400: 8 x 16 cells at 80 columns, 16 x 16 (each glyph doubled) at 40.
+inline constexpr int kTextPixelWidth = 640;
+inline constexpr int kTextPixelHeight = 400;
+// The border on each side is this fraction of the active area's width and height.
+inline constexpr int kBorderDivisor = 16;
+
+// The whole display. blink_on selects the phase of blinking characters (true: shown). The
+// frame's buffers are reused from call to call.
 void render_display(DisplayFrame& out, bool blink_on);
 
 // The active area alone at the mode's own resolution, without border: 80-column text 640 x 400,

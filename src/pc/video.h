@@ -7,7 +7,8 @@
 // Text attribute byte:
 //   bit  7      6..4        3..0
 //        blink  background  foreground (bit 3: bright)
-// Bit 7 blinks the character, as a VGA does in its default state.
+// Bit 7 blinks the character, as a VGA does in its default state. Colours 0-15 are the CGA
+// colours, drawn through palette entries 0-15.
 //
 // Graphics modes draw into an indexed framebuffer through a 256-entry palette.
 #pragma once
@@ -19,6 +20,15 @@ namespace pc {
 
 inline constexpr std::size_t kTextMemoryBytes = 0x8000;
 inline constexpr int kTextBytesPerRow80 = 160;
+inline constexpr int kTextRows = 25;
+inline constexpr int kPaletteSize = 256;
+
+// Text attribute fields (see the diagram above) and the attribute of a blank cell.
+inline constexpr std::uint8_t kAttrForeground = 0x0F;
+inline constexpr std::uint8_t kAttrBright = 0x08;
+inline constexpr std::uint8_t kAttrBackground = 0x70;
+inline constexpr std::uint8_t kAttrBlink = 0x80;
+inline constexpr std::uint8_t kBlankAttribute = 0x07;
 
 enum class ModeKind : std::uint8_t { Text, Graphics };
 
@@ -38,10 +48,20 @@ struct Rgb {
 VideoMode text_mode_80();
 VideoMode text_mode_40();
 
-// Sets a mode: text memory or framebuffer cleared, the mode's default palette, cursor at the
-// top-left with the mode's normal shape, the overscan colour black (as a mode set does on a VGA).
+// Sets a mode: text memory blank (spaces, attribute 7) and framebuffer zero, the default palette
+// (in 2- and 4-colour modes entries 1-3 as a PC shows them: white; light cyan, light magenta,
+// white), cursor at the top-left with the mode's normal shape (6, 7), the overscan colour black
+// (as a mode set does on a VGA).
 void set_video_mode(const VideoMode& mode);
 const VideoMode& video_mode();
+
+// The layout of text memory as the current mode reads it: 80 or 40 columns in text modes, 80 in
+// graphics modes (text memory is still there, just not shown); two bytes a cell.
+int text_columns();
+int text_bytes_per_row();
+
+// The VGA's default palette: the 16 CGA colours, 16 greys, 216 hues, 8 black. 8 bits a channel.
+Rgb default_palette_entry(int index);
 
 // Text memory, kTextMemoryBytes long, owned by the adapter. Writers call display_changed().
 std::uint8_t* text_memory();
@@ -53,6 +73,8 @@ std::uint8_t cursor_start();
 std::uint8_t cursor_end();
 bool cursor_visible();
 void set_cursor_position(int row, int column);
+// The same without display_changed(), for a writer that announces its whole change once.
+void place_cursor(int row, int column);
 int cursor_row();
 int cursor_column();
 
@@ -64,7 +86,8 @@ std::uint8_t overscan();
 void set_palette_entry(int index, Rgb colour);
 Rgb palette_entry(int index);
 
-// The indexed framebuffer of a graphics mode: width x height bytes, row by row.
+// The indexed framebuffer of a graphics mode: width x height bytes, row by row, owned by the
+// adapter until the next mode set. Null, 0 and 0 in text modes.
 std::uint8_t* framebuffer();
 int framebuffer_width();
 int framebuffer_height();

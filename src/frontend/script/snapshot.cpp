@@ -1,5 +1,57 @@
 #include "frontend/script/snapshot.h"
-// TODO(display): PNG and text snapshots.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "pc/cp437.h"
+#include "pc/render.h"
+#include "pc/video.h"
+
 namespace script {
-bool write_snapshot(const std::string&) { return true; }
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool write_png(const std::string& path) {
+    pc::RgbaImage image;
+    pc::render_active(image, true);
+    if (image.width <= 0 || image.height <= 0) return false;
+    // RGBA32 is R, G, B, A in memory whatever the byte order, as the renderer writes them.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    return surface != nullptr && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+// The text cells of the current layout (80 x 25 in graphics modes), one UTF-8 line a row.
+bool write_text(const std::string& path) {
+    const int columns = pc::text_columns(), bytes_per_row = pc::text_bytes_per_row();
+    const std::uint8_t* memory = pc::text_memory();
+    std::string text;
+    for (int row = 0; row < pc::kTextRows; ++row) {
+        for (int column = 0; column < columns; ++column)
+            pc::append_cp437_utf8(memory[row * bytes_per_row + column * 2], text);
+        text += '\n';
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    return std::fclose(file.release()) == 0 && written;
+}
+
+}  // namespace
+
+bool write_snapshot(const std::string& name) {
+    const bool png = write_png(name + ".png");
+    const bool txt = write_text(name + ".txt");
+    return png && txt;
+}
+
 }  // namespace script

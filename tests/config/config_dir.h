@@ -1,0 +1,52 @@
+// A fresh working directory for one configuration test, with the reader's globals reset, and the
+// capture of what the reader prints.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "config/lexer.h"
+#include "game/settings.h"
+#include "media/media_list.h"
+#include "support/program_run.h"
+
+namespace configtest {
+
+class ConfigDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        reset_game_settings();
+        clear_all_media_lists();
+        FileNameMode = 0;
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        reset_game_settings();
+        clear_all_media_lists();
+        FileNameMode = 0;
+    }
+    void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+    void write_ini(const std::string& bytes) const { dir_.write("QUIZBELL.INI", bytes); }
+
+    qbtest::TempDir dir_;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// What body prints to stdout (the console passes through to it before take-over).
+template <typename Body>
+std::string printed_by(Body body) {
+    ::testing::internal::CaptureStdout();
+    body();
+    std::fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace configtest
