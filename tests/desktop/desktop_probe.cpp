@@ -90,17 +90,24 @@ struct Image {
     }
 };
 
-// A binary PPM (P6, 8 bits a channel), as ImageMagick's import writes it.
+// A binary PPM (P6) of 8 or 16 bits a channel, as ImageMagick's import writes it.
 bool read_ppm(const char* path, Image& image) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int max_value = 0;
     in >> magic >> image.width >> image.height >> max_value;
-    if (!in || magic != "P6" || max_value != 255 || image.width <= 0 || image.height <= 0) return false;
+    if (!in || magic != "P6" || (max_value != 255 && max_value != 65535) || image.width <= 0 ||
+        image.height <= 0)
+        return false;
     in.get();
-    image.rgb.resize(3 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
-    return static_cast<bool>(in);
+    const std::size_t samples = 3 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    const std::size_t bytes_per_sample = max_value == 255 ? 1 : 2;
+    std::vector<std::uint8_t> raw(samples * bytes_per_sample);
+    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+    if (!in) return false;
+    image.rgb.resize(samples);
+    for (std::size_t i = 0; i < samples; ++i) image.rgb[i] = raw[i * bytes_per_sample];  // high byte first
+    return true;
 }
 
 int find_colour(char** args) {

@@ -4,8 +4,9 @@
 #   desktop_test.sh QUIZBELL DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
-QUIZBELL=$1
-PROBE=$2
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+QUIZBELL=$(absolute "$1")
+PROBE=$(absolute "$2")
 
 for tool in Xvfb xdotool import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -74,7 +75,7 @@ wait_for_colour() {
     tries=0
     while :; do
         shot=$((shot + 1))
-        import -window root "$WORK/$name.ppm" 2>/dev/null &&
+        import -window root -depth 8 "$WORK/$name.ppm" 2>/dev/null &&
             "$PROBE" find "$WORK/$name.ppm" "$2" "$3" "$4" "$5" "$6" 8 && return 0
         tries=$((tries + 1))
         [ $tries -gt 50 ] && return 1
