@@ -65,6 +65,23 @@ void read_refresh_rate() {
     g_frame_interval_ms = static_cast<std::uint32_t>(1000 / refresh_hz);
 }
 
+// The window position that centres it on a display.
+int centred_on(int display) {
+    return static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
+}
+
+// The display the mouse pointer is on: where the user is looking when the program starts.
+int pointer_display() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    const SDL_Point pointer{x, y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) return display;
+    }
+    return 0;
+}
+
 bool upload(const pc::RgbaImage& image) {
     if (!g_texture || g_texture_w != image.width || g_texture_h != image.height) {
         g_texture.reset(SDL_CreateTexture(g_renderer.get(), SDL_PIXELFORMAT_RGBA32,
@@ -124,8 +141,13 @@ bool window_open() {
     const bool windowed = std::getenv("QUIZBELL_WINDOWED") != nullptr;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
-    g_window.reset(SDL_CreateWindow("QuizBell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    kWindowedWidth, kWindowedHeight, flags));
+    // Full-screen, the window is also made the display's size at its origin, so it covers the
+    // display even where no window manager carries the full-screen request out.
+    const int display = pointer_display();
+    SDL_Rect bounds{centred_on(display), centred_on(display),
+                    kWindowedWidth, kWindowedHeight};
+    if (!windowed) SDL_GetDisplayBounds(display, &bounds);
+    g_window.reset(SDL_CreateWindow("QuizBell", bounds.x, bounds.y, bounds.w, bounds.h, flags));
     if (g_window) {
         g_renderer.reset(SDL_CreateRenderer(g_window.get(), -1, 0));
         if (!g_renderer) g_renderer.reset(SDL_CreateRenderer(g_window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -175,6 +197,12 @@ void window_toggle_fullscreen() {
     if (!g_window) return;
     const bool full = (SDL_GetWindowFlags(g_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(g_window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    if (full) {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(g_window.get()));
+        SDL_SetWindowSize(g_window.get(), kWindowedWidth, kWindowedHeight);
+        SDL_SetWindowPosition(g_window.get(), centred_on(display),
+                              centred_on(display));
+    }
     g_repaint = true;
 }
 
