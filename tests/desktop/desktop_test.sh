@@ -18,8 +18,14 @@ done
 WORK=$(mktemp -d)
 XVFB_PID=
 QB_PID=
+# The program goes first, and is given time to end, so it never outlives its X server.
 cleanup() {
-    [ -n "$QB_PID" ] && kill "$QB_PID" 2>/dev/null
+    if [ -n "$QB_PID" ]; then
+        kill "$QB_PID" 2>/dev/null
+        tries=0
+        while kill -0 "$QB_PID" 2>/dev/null && [ $tries -lt 50 ]; do tries=$((tries + 1)); sleep 0.1; done
+        kill -9 "$QB_PID" 2>/dev/null
+    fi
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }

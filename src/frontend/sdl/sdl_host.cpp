@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "pc/game_port.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/timer.h"
 
@@ -31,6 +33,7 @@ std::chrono::steady_clock::time_point g_boot_time = std::chrono::steady_clock::n
 constexpr std::int64_t kTakeInIntervalUs = std::int64_t{1000} * sdl::kTakeInIntervalMs;
 constexpr std::int64_t kWaitStepUs = 1000;
 constexpr std::int64_t kPauseStepUs = 4000;
+constexpr auto kShutdownLimit = std::chrono::seconds(3);
 
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
 bool g_sdl = false;           // the boot subsystems are up
@@ -155,6 +158,14 @@ void mode_set(int) {}
 void file_event(const char*, bool) {}
 
 void shutdown() {
+    // A window system that went away first (an X server ended before the program) can leave SDL
+    // waiting for ever while it closes the window. The program's exit routines have run by now,
+    // so a shutdown that takes longer than this ends the process where it stands, as a failure
+    // unless the program gave a status of its own.
+    std::thread([status = pc::exit_status()] {
+        std::this_thread::sleep_for(kShutdownLimit);
+        std::_Exit(status != 0 ? status : 1);
+    }).detach();
     pc::stop_tick_thread();
     sdl::leds_restore();
     sdl::audio_close();

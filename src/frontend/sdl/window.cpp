@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "frontend/sdl/display_fit.h"
 #include "frontend/sdl/sdl_handles.h"
@@ -63,6 +64,15 @@ void read_refresh_rate() {
             ? mode.refresh_rate
             : kDefaultRefreshHz;
     g_frame_interval_ms = static_cast<std::uint32_t>(1000 / refresh_hz);
+}
+
+// SDL falls back on drivers that show nothing (offscreen, dummy) when there is no display; they
+// count only when asked for by name (SDL_VIDEODRIVER, as tests do).
+bool shows_a_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 // The window position that centres it on a display.
@@ -138,6 +148,11 @@ bool window_open() {
         return false;
     }
     g_video_subsystem = true;
+    if (!shows_a_display()) {
+        std::fprintf(stderr, "QuizBell: no display to open the window on\n");
+        window_close();
+        return false;
+    }
     const bool windowed = std::getenv("QUIZBELL_WINDOWED") != nullptr;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
@@ -158,7 +173,8 @@ bool window_open() {
         return false;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(g_renderer.get(), &info) == 0) trace(SDL_GetTicks(), "renderer %s", info.name);
+    if (SDL_GetRendererInfo(g_renderer.get(), &info) == 0)
+        trace(SDL_GetTicks(), "video %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     read_refresh_rate();
@@ -196,12 +212,17 @@ void window_handle_event(const SDL_WindowEvent& event) {
 void window_toggle_fullscreen() {
     if (!g_window) return;
     const bool full = (SDL_GetWindowFlags(g_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(g_window.get()));
+    SDL_Rect bounds{};
+    // As at opening: the display's size and origin as well, for a desktop without a window manager.
+    if (!full && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(g_window.get(), bounds.x, bounds.y);
+        SDL_SetWindowSize(g_window.get(), bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(g_window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     if (full) {
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(g_window.get()));
         SDL_SetWindowSize(g_window.get(), kWindowedWidth, kWindowedHeight);
-        SDL_SetWindowPosition(g_window.get(), centred_on(display),
-                              centred_on(display));
+        SDL_SetWindowPosition(g_window.get(), centred_on(display), centred_on(display));
     }
     g_repaint = true;
 }
