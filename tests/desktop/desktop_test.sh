@@ -66,6 +66,10 @@ SCORE_CYAN=00AAAA
 "$PROBE" bin OPEN.BIN 20 && "$PROBE" pcx P1.PCX $P1_COLOUR && "$PROBE" pcx P2.PCX $P2_COLOUR ||
     fail "cannot make the media files"
 
+# In a sanitizer build, leak checking is left to the other tests: here the X, GL and D-Bus
+# libraries of the system hold allocations to the end (the GL driver is even unloaded by then,
+# so its frames cannot be told apart).
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
     "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
 QB_PID=$!
