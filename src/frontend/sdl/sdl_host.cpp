@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "frontend/sdl/audio.h"
@@ -162,10 +164,15 @@ void shutdown() {
     // waiting for ever while it closes the window. The program's exit routines have run by now,
     // so a shutdown that takes longer than this ends the process where it stands, as a failure
     // unless the program gave a status of its own.
-    std::thread([status = pc::exit_status()] {
-        std::this_thread::sleep_for(kShutdownLimit);
-        std::_Exit(status != 0 ? status : 1);
-    }).detach();
+    std::mutex mutex;
+    std::condition_variable done_signal;
+    bool done = false;
+    std::thread watchdog([&, status = pc::exit_status()] {
+        std::unique_lock lock(mutex);
+        if (!done_signal.wait_for(lock, kShutdownLimit, [&] { return done; }))
+            std::_Exit(status != 0 ? status : 1);
+    });
+
     pc::stop_tick_thread();
     sdl::leds_restore();
     sdl::audio_close();
@@ -175,6 +182,13 @@ void shutdown() {
     g_leds_shown = false;
     if (g_sdl) SDL_Quit();
     g_sdl = false;
+
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    done_signal.notify_one();
+    watchdog.join();
 }
 
 }  // namespace pc::host
