@@ -109,8 +109,9 @@ void wait_for_input(int max_ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(max_ms));
         return;
     }
-    // Sleeps in steps of at most a millisecond, taking in events after each: ends within a
-    // millisecond of an input's arrival, or when a frame falls due.
+    // Sleeps in steps of at most a millisecond, taking in events once the take-in interval has
+    // passed: ends when input has come (at most that interval after it arrived) or the time is up,
+    // and presents a frame that falls due meanwhile.
     const std::int64_t until_us = now_us() + std::int64_t{1000} * max_ms;
     for (;;) {
         sdl::window_present_if_due();
@@ -123,6 +124,7 @@ void wait_for_input(int max_ms) {
     }
 }
 
+// Sleeps through ms, taking in events and presenting frames every few milliseconds meanwhile.
 void pause(int ms) {
     const std::int64_t until_us = now_us() + std::int64_t{1000} * ms;
     for (std::int64_t left_us = until_us - now_us(); left_us > 0; left_us = until_us - now_us()) {
