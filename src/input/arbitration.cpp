@@ -97,6 +97,7 @@ void arbitrate() {
             return;
         }
         const int button = button_of_bit(pressed);
+        if (button == 0) return;  // a bit outside the button lines; ArmedMask never holds one
         if (BuzzCount == 0) {
             std::uint16_t& first = FirstBuzzCount[static_cast<std::size_t>(button - 1)];
             first = static_cast<std::uint16_t>(first + 1u);

@@ -1,11 +1,112 @@
+// Showing one media file by the extension found in its name, and the video-mode operations.
 #include "media/show_file.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
 #include "kit/kit.h"
-// TODO(display)
+#include "pc/console_out.h"
+#include "pc/dos_file.h"
+
 std::array<std::uint8_t, kFileBufferBytes> FileBuffer{};
-int show_file(const char*) { return -1; }
-int show_picture(const char*) { return -1; }
+
+namespace {
+
+constexpr std::uint8_t kScreenColumns = 80;
+constexpr std::uint8_t kScreenRows = 25;
+constexpr std::size_t kSavedScreenHeaderBytes = 7;  // a .BSV file's header, never examined
+constexpr std::uint8_t kBlankAttribute = 0x07;      // light grey on black
+constexpr int kPictureVideoPages = 1;
+
+bool contains(const char* path, const char* extension) { return std::strstr(path, extension) != nullptr; }
+
+// Text-screen images: one read into FileBuffer, one block copy. A short file leaves the cells it
+// does not reach as FileBuffer held them from the previous file.
+int show_text_screen(const char* path, bool saved_screen) {
+    std::FILE* file = pc::dos_fopen(path, "rb");
+    if (file == nullptr) return -1;
+    set_text_mode();
+    (void)std::fread(FileBuffer.data(), 1, FileBuffer.size(), file);
+    const std::uint8_t* cells = FileBuffer.data() + (saved_screen ? kSavedScreenHeaderBytes : 0);
+    put_text_block(cells, 1, 1, kScreenColumns, kScreenRows);
+    std::fclose(file);
+    return 0;
+}
+
+void clear_text_screen() {
+    static std::array<std::uint8_t, static_cast<std::size_t>(kScreenColumns) * kScreenRows * 2> blanks = [] {
+        std::array<std::uint8_t, static_cast<std::size_t>(kScreenColumns) * kScreenRows * 2> cells{};
+        for (std::size_t i = 0; i < cells.size(); i += 2) {
+            cells[i] = ' ';
+            cells[i + 1] = kBlankAttribute;
+        }
+        return cells;
+    }();
+    put_text_block(blanks.data(), 1, 1, kScreenColumns, kScreenRows);
+}
+
+// Text files go to the console as they are, so its ANSI driver interprets their sequences.
+int show_text_file(const char* path) {
+    std::FILE* file = pc::dos_fopen(path, "rb");
+    if (file == nullptr) return -1;
+    set_text_mode();
+    clear_text_screen();
+    cursor_hide();
+    locate(1, 1);
+    for (;;) {
+        const std::size_t got = std::fread(FileBuffer.data(), 1, FileBuffer.size(), file);
+        if (got > 0) pc::console_write(FileBuffer.data(), got);
+        if (got < FileBuffer.size()) break;  // end of file or a read error: either way, done
+    }
+    std::fclose(file);
+    return 0;
+}
+
+int show_pcx(const char* path) {
+    std::uint8_t header[kPcxHeaderBytes] = {};
+    if (kit_pcx_header(path, header) != 0) return -1;
+    const int mode = kit_pcx_mode(header);
+    if (mode < 0 || kit_test_mode(mode, kPictureVideoPages) == 0) return -1;
+    kit_set_mode(mode);
+    (void)kit_show_pcx(path, 0);
+    return 0;
+}
+
+int show_gif(const char* path) {
+    if (kit_test_mode(kKitSvga640, kPictureVideoPages) != 0)
+        kit_set_mode(kKitSvga640);
+    else if (kit_test_mode(kKitVga256, kPictureVideoPages) != 0)
+        kit_set_mode(kKitVga256);
+    else
+        return -1;
+    (void)kit_show_gif(path, 0);
+    return 0;
+}
+
+}  // namespace
+
+int show_file(const char* path) {
+    if (path == nullptr || path[0] == '\0') return -1;
+    const bool saved_screen = contains(path, ".BSV");
+    if (contains(path, ".BIN") || saved_screen) return show_text_screen(path, saved_screen);
+    if (contains(path, ".ANS") || contains(path, ".ASC")) return show_text_file(path);
+    return show_picture(path);
+}
+
+int show_picture(const char* path) {
+    if (path == nullptr) return -1;
+    if (contains(path, ".PCX")) return show_pcx(path);
+    if (contains(path, ".GIF")) return show_gif(path);
+    return -1;
+}
+
 void set_text_mode() { kit_set_mode(kKitTextMode80); }
 void set_text_mode_40() { kit_set_mode(kKitTextMode40); }
-void restore_text_mode() { kit_set_mode(kKitTextMode80); kit_reset(); }
-void enable_svga() { kit_svga_init(1); }
+
+void restore_text_mode() {
+    kit_set_mode(kKitTextMode80);
+    kit_reset();
+}
+
+void enable_svga() { (void)kit_svga_init(1); }

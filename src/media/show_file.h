@@ -8,10 +8,14 @@
 inline constexpr std::size_t kFileBufferBytes = 4008;
 extern std::array<std::uint8_t, kFileBufferBytes> FileBuffer;
 
-// Shows a file by the extension found anywhere in its (upper-case) path: ".BIN"/".BSV" text-screen
-// images, ".ANS"/".ASC" text through the console, ".PCX"/".GIF" pictures. 0 when put up, -1 when not.
+// Shows a file by the extension found anywhere in its (upper-case) path, tested in this order:
+// ".BIN"/".BSV" text-screen images (one read into FileBuffer, 80 x 25 cells from its start, or
+// from byte 7 when the path holds ".BSV"), ".ANS"/".ASC" text through the console (mode 3, screen
+// blanked grey on black, cursor hidden at the top-left, then the file in chunks of at most
+// kFileBufferBytes), ".PCX"/".GIF" pictures. 0 when put up; -1 when not, the screen unchanged.
 int show_file(const char* path);
-// A PCX or GIF picture in a mode chosen for it; 0 or -1.
+// A PCX picture in the mode the kit names for its header (-1 when that is not available), or a
+// GIF in mode 25, else 20. 0 once the mode is set, whatever the drawing gives; -1 before that.
 int show_picture(const char* path);
 
 void set_text_mode();      // kit mode 3, screen cleared

@@ -43,13 +43,10 @@ std::string resolve_dos_path(const char* dos_name) {
     std::size_t pos = 0;
     const bool has_drive = name.size() >= 2 && name[1] == ':' &&
                            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-    if (has_drive) {
-        // A drive letter names the root; "C:NAME" (no slash) is read as "/NAME" too.
-        pos = 2;
-        result = "/";
-        while (pos < name.size() && name[pos] == '/') ++pos;
-    } else if (!name.empty() && name[0] == '/') {
-        result = "/";
+    // A drive letter names the root; "C:NAME" (no slash) is read as "/NAME" too.
+    if (has_drive) pos = 2;
+    if (has_drive || (!name.empty() && name[0] == '/')) {
+        result.push_back('/');
         while (pos < name.size() && name[pos] == '/') ++pos;
     }
     while (pos <= name.size()) {
@@ -57,14 +54,13 @@ std::string resolve_dos_path(const char* dos_name) {
         if (end == std::string::npos) end = name.size();
         const std::string component = name.substr(pos, end - pos);
         if (!component.empty()) {
-            const std::string dir = result;
-            std::string candidate = dir + component;
-            if (component != "." && component != ".." && !exists(candidate)) {
-                const std::string match = match_case_insensitive(dir, component);
-                if (!match.empty()) candidate = dir + match;
+            const std::size_t dir_length = result.size();
+            result.append(component);
+            if (component != "." && component != ".." && !exists(result)) {
+                const std::string match = match_case_insensitive(result.substr(0, dir_length), component);
+                if (!match.empty()) result.replace(dir_length, std::string::npos, match);
             }
-            result = candidate;
-            if (end < name.size()) result += '/';
+            if (end < name.size()) result.push_back('/');
         }
         if (end == name.size()) break;
         pos = end + 1;

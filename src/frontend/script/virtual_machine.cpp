@@ -25,6 +25,7 @@ constexpr int kStoppedStatus = 128 + 15;
 struct State {
     std::int64_t now_ms = 0;
     std::int64_t ticks_run = 0;
+    std::int64_t next_tick_ms = 55;  // the first tick, at 54.925 ms
     std::vector<Event> events;
     std::size_t next_event = 0;
     std::int64_t stop_at_ms = -1;
@@ -87,12 +88,16 @@ void take_in_due() {
     if (s.stop_at_ms >= 0 && s.now_ms >= s.stop_at_ms) pc::request_stop(kStoppedStatus);
 }
 
+// The virtual time of tick n, to the nearest millisecond.
+std::int64_t tick_due_ms(std::int64_t n) {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(n) * pc::kTickMs));
+}
+
 void run_due_ticks() {
     State& s = state();
-    while (true) {
-        const auto due = static_cast<std::int64_t>(std::llround(static_cast<double>(s.ticks_run + 1) * pc::kTickMs));
-        if (due > s.now_ms) break;
+    while (s.next_tick_ms <= s.now_ms) {
         ++s.ticks_run;
+        s.next_tick_ms = tick_due_ms(s.ticks_run + 1);
         pc::run_tick();
     }
 }
@@ -174,6 +179,8 @@ void boot(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
         std::exit(2);
     }
+    // Line by line, so that a run that dies half-way still leaves what it observed.
+    std::setvbuf(s.log_file, nullptr, _IOLBF, 0);
     script::load(sc);
 }
 
@@ -211,6 +218,8 @@ void file_event(const char* dos_name, bool ok) {
 
 void shutdown() {
     script::State& s = script::state();
+    // The exit routines darken the LEDs without waiting afterwards; the end counts as a wait.
+    script::log_leds_if_changed();
     script::log_line(pc::exit_was_requested() ? std::string("stopped")
                                               : "exit " + std::to_string(pc::exit_status()));
     if (s.log_file != nullptr) {

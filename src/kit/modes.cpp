@@ -1,0 +1,91 @@
+// Video modes, the SVGA switch and the text-screen reset.
+#include <array>
+#include <cstring>
+
+#include "kit/kit.h"
+#include "kit/mode_table.h"
+#include "pc/console_out.h"
+#include "pc/video.h"
+
+namespace kit {
+namespace {
+
+using pc::ModeKind;
+
+// Pages: text modes have the BIOS's 8; graphics pages are what 64 KB a plane (planar and CGA
+// modes: 16 KB) or 1 MB of SVGA memory hold, as the adapters had them.
+constexpr std::array<ModeInfo, 14> kModes{{
+    {0, ModeKind::Text, 40, 25, 16, 8, false},
+    {3, ModeKind::Text, 80, 25, 16, 8, false},
+    {4, ModeKind::Graphics, 320, 200, 4, 1, false},
+    {6, ModeKind::Graphics, 640, 200, 2, 1, false},
+    {13, ModeKind::Graphics, 320, 200, 16, 8, false},
+    {14, ModeKind::Graphics, 640, 200, 16, 4, false},
+    {16, ModeKind::Graphics, 640, 350, 16, 2, false},
+    {17, ModeKind::Graphics, 640, 480, 2, 1, false},
+    {18, ModeKind::Graphics, 640, 480, 16, 1, false},
+    {20, ModeKind::Graphics, 320, 200, 256, 4, false},
+    {24, ModeKind::Graphics, 640, 400, 256, 4, true},
+    {25, ModeKind::Graphics, 640, 480, 256, 3, true},
+    {26, ModeKind::Graphics, 800, 600, 256, 2, true},
+    {27, ModeKind::Graphics, 1024, 768, 256, 1, true},
+}};
+
+bool g_svga_enabled = false;
+
+constexpr std::uint8_t kBlankAttribute = 0x07;
+constexpr char kEraseDisplay[] = "\x1b[2J";
+
+}  // namespace
+
+std::span<const ModeInfo> mode_table() { return kModes; }
+
+const ModeInfo* find_mode(int number) {
+    for (const ModeInfo& mode : kModes)
+        if (mode.number == number) return &mode;
+    return nullptr;
+}
+
+bool mode_available(const ModeInfo& mode) { return !mode.svga || g_svga_enabled; }
+
+}  // namespace kit
+
+int kit_set_mode(int mode) {
+    const kit::ModeInfo* info = kit::find_mode(mode);
+    if (info == nullptr || !kit::mode_available(*info)) return -1;
+    pc::set_video_mode(pc::VideoMode{info->number, info->kind, info->width, info->height, info->colours});
+    return 0;
+}
+
+int kit_test_mode(int mode, int pages) {
+    const kit::ModeInfo* info = kit::find_mode(mode);
+    if (info == nullptr || pages < 1) return 0;
+    return kit::mode_available(*info) && pages <= info->pages ? 1 : 0;
+}
+
+int kit_svga_init(int) {
+    // The virtual adapter always has a VESA-capable BIOS, whatever the method asked for.
+    kit::g_svga_enabled = true;
+    return 0;
+}
+
+int kit_reset() {
+    const pc::VideoMode& mode = pc::video_mode();
+    if (mode.kind != pc::ModeKind::Text) return 0;
+    pc::console_write(kit::kEraseDisplay, std::strlen(kit::kEraseDisplay));
+    // A console that printed the sequence instead of obeying it moved the cursor on.
+    if (pc::cursor_row() == 0 && pc::cursor_column() == 0) return 0;
+    const std::size_t row_bytes = static_cast<std::size_t>(mode.width) * 2;
+    std::uint8_t* text = pc::text_memory();
+    for (int row = 0; row < mode.height; ++row) {
+        std::uint8_t* cell = text + static_cast<std::size_t>(row) * row_bytes;
+        for (int column = 0; column < mode.width; ++column, cell += 2) {
+            cell[0] = ' ';
+            cell[1] = kit::kBlankAttribute;
+        }
+    }
+    pc::display_changed();
+    return 0;
+}
+
+void kit_reset_state() { kit::g_svga_enabled = false; }

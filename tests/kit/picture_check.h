@@ -1,0 +1,92 @@
+// Helpers for picture tests: reading the fixtures' PPM truth and comparing the screen with it.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/video.h"
+
+namespace kittest {
+
+inline std::string picture_path(const std::string& name) { return std::string(QB_FIXTURES_DIR) + "/pictures/" + name; }
+
+inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An 8-bit binary PPM (P6, maxval 255), as make_pictures.sh writes them.
+struct Ppm {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+inline Ppm read_ppm(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = read_bytes(path);
+    std::string text(bytes.begin(), bytes.end());
+    std::istringstream in(text);
+    std::string magic;
+    int maxval = 0;
+    Ppm ppm;
+    in >> magic >> ppm.width >> ppm.height >> maxval;
+    in.get();
+    const auto start = static_cast<std::size_t>(in.tellg());
+    if (magic != "P6" || maxval != 255) return {};
+    ppm.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+    if (ppm.rgb.size() != static_cast<std::size_t>(ppm.width * ppm.height * 3)) return {};
+    return ppm;
+}
+
+// Screen pixels, seen through the palette, that differ from the picture drawn with its top-left
+// at (left, top), each picture pixel covering scale x scale screen pixels.
+inline int mismatches(const Ppm& picture, int left, int top, int scale = 1) {
+    int bad = 0;
+    const std::uint8_t* screen = pc::framebuffer();
+    const int screen_w = pc::framebuffer_width();
+    for (int y = 0; y < picture.height * scale; ++y)
+        for (int x = 0; x < picture.width * scale; ++x) {
+            const std::uint8_t* want = picture.rgb.data() + ((y / scale) * picture.width + x / scale) * 3;
+            const int sx = left + x, sy = top + y;
+            if (sx >= screen_w || sy >= pc::framebuffer_height()) {
+                ++bad;
+                continue;
+            }
+            const pc::Rgb got = pc::palette_entry(screen[sy * screen_w + sx]);
+            if (got.r != want[0] || got.g != want[1] || got.b != want[2]) ++bad;
+        }
+    return bad;
+}
+
+// Everything the display shows, to tell whether a call changed it.
+struct Screen {
+    int mode = 0;
+    std::vector<std::uint8_t> text;
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> palette;
+    bool operator==(const Screen&) const = default;
+};
+
+inline Screen screen_now() {
+    Screen s;
+    s.mode = pc::video_mode().number;
+    s.text.assign(pc::text_memory(), pc::text_memory() + pc::kTextMemoryBytes);
+    s.pixels.assign(pc::framebuffer(),
+                    pc::framebuffer() + static_cast<std::ptrdiff_t>(pc::framebuffer_width()) * pc::framebuffer_height());
+    for (int i = 0; i < 256; ++i) {
+        const pc::Rgb c = pc::palette_entry(i);
+        s.palette.insert(s.palette.end(), {c.r, c.g, c.b});
+    }
+    return s;
+}
+
+}  // namespace kittest

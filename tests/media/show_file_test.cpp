@@ -1,0 +1,284 @@
+// Showing media files by type: text-screen images, text files and pictures, and the mode operations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "frontend/script/virtual_machine.h"
+#include "kit/kit.h"
+#include "kit/picture_check.h"
+#include "media/show_file.h"
+#include "pc/video.h"
+#include "support/program_run.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::size_t kScreenBytes = 4000;
+
+// Bytes that differ from cell to cell and from file to file.
+Bytes distinct_bytes(std::size_t n, std::uint8_t salt) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 7 + salt) % 251 + 1);
+    return b;
+}
+
+class ShowFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        script::reset();
+        kit_reset_state();
+        reset_console_state();
+        FileBuffer.fill(0);
+        pc::set_video_mode(pc::text_mode_80());
+        script::clear_log();
+    }
+
+    std::string file(const std::string& name, const Bytes& bytes) const {
+        const std::string path = (dir_.path() / name).string();
+        kittest::write_bytes(path, bytes);
+        return path;
+    }
+    static std::string fixture(const char* name) { return kittest::picture_path(name); }
+    // A fixture copied under an upper-case name, as media lists pass them.
+    std::string fixture_as(const char* name, const std::string& as) const {
+        return file(as, kittest::read_bytes(fixture(name)));
+    }
+    static Bytes screen_bytes(std::size_t n = kScreenBytes) { return Bytes(pc::text_memory(), pc::text_memory() + n); }
+    static bool mode_was_set() {
+        for (const std::string& line : script::log_lines())
+            if (line.find(" mode ") != std::string::npos) return true;
+        return false;
+    }
+
+    qbtest::TempDir dir_;
+};
+
+TEST_F(ShowFile, AFullTextScreenImageFillsTheScreen) {
+    const Bytes cells = distinct_bytes(kScreenBytes, 3);
+    pc::set_video_mode(pc::VideoMode{20, pc::ModeKind::Graphics, 320, 200, 256});
+    EXPECT_EQ(show_file(file("TEAM.BIN", cells).c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 3);
+    EXPECT_EQ(screen_bytes(), cells);
+}
+
+TEST_F(ShowFile, AShortImageLeavesWhatTheBufferHeldFromTheFileBefore) {
+    const Bytes before = distinct_bytes(kScreenBytes, 5);
+    const Bytes shorter = distinct_bytes(1000, 77);
+    ASSERT_EQ(show_file(file("A.BIN", before).c_str()), 0);
+    ASSERT_EQ(show_file(file("B.BIN", shorter).c_str()), 0);
+    Bytes expected = before;
+    std::copy(shorter.begin(), shorter.end(), expected.begin());
+    EXPECT_EQ(screen_bytes(), expected);
+}
+
+TEST_F(ShowFile, AShortImageAsTheFirstFileLeavesBlackEmptyCells) {
+    const Bytes shorter = distinct_bytes(322, 9);
+    ASSERT_EQ(show_file(file("A.BIN", shorter).c_str()), 0);
+    Bytes expected(kScreenBytes, 0);
+    std::copy(shorter.begin(), shorter.end(), expected.begin());
+    EXPECT_EQ(screen_bytes(), expected);
+}
+
+TEST_F(ShowFile, ATextFileLeftInTheBufferShowsUnderAShortImage) {
+    const Bytes text = distinct_bytes(3000, 11);
+    ASSERT_EQ(show_file(file("NOTE.ASC", text).c_str()), 0);
+    ASSERT_EQ(show_file(file("TINY.BIN", Bytes{'X', 0x4F}).c_str()), 0);
+    EXPECT_EQ(pc::text_memory()[0], 'X');
+    EXPECT_EQ(pc::text_memory()[1], 0x4F);
+    EXPECT_TRUE(std::equal(text.begin() + 2, text.end(), pc::text_memory() + 2));
+}
+
+TEST_F(ShowFile, BytesPastTheScreenAreReadButNotShown) {
+    const Bytes cells = distinct_bytes(4008, 13);
+    ASSERT_EQ(show_file(file("TEAM.BIN", cells).c_str()), 0);
+    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), FileBuffer.begin()));
+    EXPECT_EQ(screen_bytes(), Bytes(cells.begin(), cells.begin() + kScreenBytes));
+    EXPECT_EQ(pc::text_memory()[4000], ' ');  // the next row of memory: as the mode set left it
+    EXPECT_EQ(pc::text_memory()[4001], 0x07);
+}
+
+struct SavedScreenName {
+    const char* name;
+    std::size_t skip;
+};
+
+class TextScreenNames : public ShowFile, public ::testing::WithParamInterface<SavedScreenName> {};
+
+TEST_P(TextScreenNames, SkipSevenBytesWhenTheNameHoldsBsv) {
+    const Bytes bytes = distinct_bytes(4007, 17);
+    ASSERT_EQ(show_file(file(GetParam().name, bytes).c_str()), 0);
+    const std::size_t skip = GetParam().skip;
+    EXPECT_EQ(screen_bytes(), Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(skip),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(skip + kScreenBytes)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TextScreenNames,
+                         ::testing::Values(SavedScreenName{"TEAM.BIN", 0}, SavedScreenName{"TEAM.BSV", 7},
+                                           SavedScreenName{"TEAM.BSV.BIN", 7}, SavedScreenName{"TEAM.BIN.BSV", 7},
+                                           SavedScreenName{"TEAM.BIN.PCX", 0}, SavedScreenName{"X.BSVQ", 7},
+                                           SavedScreenName{"TEAM.BIN.ANS", 0}),
+                         [](const auto& case_info) {
+                             std::string n = case_info.param.name;
+                             for (char& c : n)
+                                 if (c == '.') c = '_';
+                             return n;
+                         });
+
+TEST_F(ShowFile, ATextFileGoesToTheConsoleByteForByteInChunks) {
+    Bytes text = distinct_bytes(10000, 19);  // more than two buffers' worth
+    text[0] = 0x1B;                          // escape sequences pass through untouched
+    text[1] = '[';
+    text[2] = 'm';
+    const std::string path = file("WELCOME.ANS", text);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(show_file(path.c_str()), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string(text.begin(), text.end()));
+    EXPECT_EQ(pc::video_mode().number, 3);
+    EXPECT_FALSE(pc::cursor_visible());
+}
+
+TEST_F(ShowFile, AnEmptyTextFileClearsTheScreenHidesTheCursorAndWritesNothing) {
+    for (std::size_t i = 0; i < kScreenBytes; ++i) pc::text_memory()[i] = 0x41;
+    pc::set_cursor_position(10, 10);
+    const std::string path = file("EMPTY.ASC", {});
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(show_file(path.c_str()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    for (std::size_t i = 0; i < kScreenBytes; i += 2) {
+        ASSERT_EQ(pc::text_memory()[i], ' ') << i;
+        ASSERT_EQ(pc::text_memory()[i + 1], 0x07) << i;
+    }
+    EXPECT_FALSE(pc::cursor_visible());
+    EXPECT_EQ(pc::cursor_row(), 0);
+    EXPECT_EQ(pc::cursor_column(), 0);
+}
+
+// (A GIF is the exception: its mode is set before the file is opened.)
+TEST_F(ShowFile, WhatCannotBeOpenedOrHasNoKnownTypeLeavesTheScreenAlone) {
+    for (std::size_t i = 0; i < kScreenBytes; ++i) pc::text_memory()[i] = static_cast<std::uint8_t>(i);
+    const kittest::Screen before = kittest::screen_now();
+    const std::string missing = (dir_.path() / "GONE").string();
+    for (const std::string& path : {missing + ".BIN", missing + ".BSV", missing + ".ANS", missing + ".ASC",
+                                    missing + ".PCX", file("NOTES.TXT", {'h', 'i'}),
+                                    std::string()}) {
+        script::clear_log();
+        EXPECT_EQ(show_file(path.c_str()), -1) << path;
+        EXPECT_FALSE(mode_was_set()) << path;
+        EXPECT_EQ(kittest::screen_now(), before) << path;
+    }
+    EXPECT_EQ(show_file(nullptr), -1);
+    EXPECT_EQ(kittest::screen_now(), before);
+}
+
+TEST_F(ShowFile, FilesAreOpenedByTheirDosNames) {
+    const std::string path = file("TEAM.BIN", distinct_bytes(4000, 1));
+    ASSERT_EQ(show_file(path.c_str()), 0);
+    bool opened = false;
+    for (const std::string& line : script::log_lines()) opened |= line.find("open " + path + " ok") != std::string::npos;
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(ShowFile, APcxPictureIsShownInTheModeItsHeaderNames) {
+    const kittest::Ppm truth = kittest::read_ppm(fixture("ega_1x4.ppm"));
+    ASSERT_EQ(show_file(fixture_as("ega_1x4.pcx", "TEAM.PCX").c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 13);
+    EXPECT_EQ(kittest::mismatches(truth, 0, 0), 0);
+}
+
+// A 256-colour PCX of 640 x 480 made from a fixture by moving its corner.
+Bytes svga_pcx() {
+    Bytes b = kittest::read_bytes(kittest::picture_path("vga_8x1.pcx"));
+    const int corner[] = {640 - 61, 480 - 37, 639, 479};
+    for (int i = 0; i < 4; ++i) {
+        b[4 + static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(corner[i] & 0xFF);
+        b[5 + static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(corner[i] >> 8);
+    }
+    b[4] = 0;  // xmin 0: 640 wide
+    b[5] = 0;
+    b[6] = 0;  // ymin 0: 480 high
+    b[7] = 0;
+    return b;
+}
+
+TEST_F(ShowFile, APcxNeedingSvgaIsRefusedUntilSvgaIsEnabled) {
+    const std::string path = file("BIG.PCX", svga_pcx());
+    pc::text_memory()[0] = 'Q';
+    const kittest::Screen before = kittest::screen_now();
+    EXPECT_EQ(show_file(path.c_str()), -1);
+    EXPECT_FALSE(mode_was_set());
+    EXPECT_EQ(kittest::screen_now(), before);
+    enable_svga();
+    EXPECT_EQ(show_file(path.c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 25);
+}
+
+TEST_F(ShowFile, APcxWithNoModeOrABadHeaderIsRefusedWithTheScreenAsItWas) {
+    Bytes true_colour = kittest::read_bytes(fixture("vga_8x1.pcx"));
+    true_colour[65] = 3;
+    Bytes not_pcx = kittest::read_bytes(fixture("vga_8x1.pcx"));
+    not_pcx[0] = 0;
+    pc::text_memory()[0] = 'Q';
+    const kittest::Screen before = kittest::screen_now();
+    enable_svga();
+    for (const std::string& path : {file("RGB.PCX", true_colour), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
+        script::clear_log();
+        EXPECT_EQ(show_file(path.c_str()), -1) << path;
+        EXPECT_FALSE(mode_was_set());
+        EXPECT_EQ(kittest::screen_now(), before) << path;
+    }
+}
+
+TEST_F(ShowFile, AGifIsShownInMode20WithoutSvgaAndInMode25WithIt) {
+    const std::string path = fixture_as("local.gif", "PIC.GIF");
+    EXPECT_EQ(show_file(path.c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 20);
+    enable_svga();
+    EXPECT_EQ(show_file(path.c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 25);
+    EXPECT_EQ(kittest::mismatches(kittest::read_ppm(fixture("local.ppm")), (640 - 64) / 2, (480 - 48) / 2), 0);
+}
+
+TEST_F(ShowFile, ADamagedOrMissingGifStillSetsItsModeAndCountsAsShown) {
+    const std::string missing = (dir_.path() / "GONE.GIF").string();
+    for (const std::string& path : {file("BAD.GIF", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 2}), missing}) {
+        pc::set_video_mode(pc::text_mode_80());
+        EXPECT_EQ(show_file(path.c_str()), 0);
+        EXPECT_EQ(pc::video_mode().number, 20);
+        const kittest::Screen screen = kittest::screen_now();
+        EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(), [](std::uint8_t v) { return v == 0; }));
+    }
+}
+
+TEST_F(ShowFile, ATruncatedPcxWithAGoodHeaderCountsAsShown) {
+    Bytes cut = kittest::read_bytes(fixture("vga_8x1.pcx"));
+    cut.resize(300);
+    EXPECT_EQ(show_file(file("CUT.PCX", cut).c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 20);
+}
+
+TEST_F(ShowFile, ModeOperations) {
+    set_text_mode_40();
+    EXPECT_EQ(pc::video_mode().number, 0);
+    set_text_mode();
+    EXPECT_EQ(pc::video_mode().number, 3);
+    EXPECT_EQ(kit_test_mode(25, 1), 0);
+    enable_svga();
+    EXPECT_NE(kit_test_mode(25, 1), 0);
+}
+
+TEST_F(ShowFile, RestoringTheTextModeLeavesABlankScreen) {
+    pc::set_video_mode(pc::VideoMode{20, pc::ModeKind::Graphics, 320, 200, 256});
+    ::testing::internal::CaptureStdout();
+    restore_text_mode();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\x1b[2J");
+    EXPECT_EQ(pc::video_mode().number, 3);
+    for (std::size_t i = 0; i < kScreenBytes; i += 2) {
+        ASSERT_EQ(pc::text_memory()[i], ' ');
+        ASSERT_EQ(pc::text_memory()[i + 1], 0x07);
+    }
+}
+
+}  // namespace
