@@ -1,4 +1,95 @@
+// Player registration: each contestant presses their own button once, before the first question.
 #include "input/registration.h"
-// TODO(game)
-void learn_players() {}
-void learn_button(int) {}
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "game/settings.h"
+#include "input/arbitration.h"
+#include "input/host_controls.h"
+#include "media/media_list.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/speaker.h"
+
+namespace {
+
+constexpr std::int16_t kMaxWarnings = 2;
+constexpr std::uint16_t kTakenToneMs = 50;
+// The blink: the border colour steps every 100 passes, and the LEDs are lit for counts 0 to 850
+// of a cycle of 1,701 passes.
+constexpr std::int16_t kBlinkStart = 100;
+constexpr std::int16_t kPassesPerColour = 100;
+constexpr std::int16_t kBlinkCycleEnd = 1700;
+constexpr std::int16_t kLitUpTo = 850;
+
+// Escape at any key test of registration ends the program; other keys are dropped.
+void drop_key_or_quit() {
+    if (pc::key_ready() && read_keystroke() == pc::kKeyEscape) pc::exit_program(0);
+}
+
+// Waits until every button is up; a held button gives the warning tone and one hands-off file.
+void wait_buttons_up_with_warning() {
+    std::int16_t warnings = 0;
+    while (arm_all() == 0) {
+        drop_key_or_quit();
+        if (warnings < kMaxWarnings) ++warnings;
+        if (warnings == 1) {
+            pc::tone_start(WarnTone);
+            HandsOffMedia.show_random();
+        }
+    }
+    pc::tone_stop();
+}
+
+// Blinks the border and the LEDs until a key is waiting or a button came in.
+void blink_until_press() {
+    std::int16_t counter = kBlinkStart;
+    while (!pc::key_ready() && BuzzCount == 0) {
+        poll_step();
+        if (counter % kPassesPerColour == 0) set_border(static_cast<std::uint8_t>(counter / kPassesPerColour));
+        if (++counter > kBlinkCycleEnd) counter = 0;
+        set_leds(counter > kLitUpTo ? 0 : kLedsAll);
+    }
+}
+
+// One attempt of the player: true when a button was taken for them.
+bool try_claim(std::int16_t player) {
+    wait_buttons_up_with_warning();
+    player_media(player).show_random();
+    border_on();
+    blink_until_press();
+    if (pc::key_ready()) {
+        if (read_keystroke() == pc::kKeyEscape) pc::exit_program(0);
+        return false;  // any other key: this player's registration again
+    }
+    if (BuzzCount > 1) return false;  // two buttons came in together
+    const std::int16_t button = BuzzOrder[0];
+    if (button < 1 || button > kMaxPlayers || button_owner(button) != 0) return false;
+    pc::tone_start(BuzzTone);
+    button_owner(button) = player;
+    pc::pause_ms(kTakenToneMs);
+    pc::tone_stop();
+    while (arm_all() == 0) drop_key_or_quit();
+    return true;
+}
+
+}  // namespace
+
+void learn_players() {
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        if (LearnPlayers == 0) {
+            button_owner(player) = static_cast<std::int16_t>(player);
+        } else if (!player_media(player).is_empty()) {
+            learn_button(player - 1);
+        }
+    }
+}
+
+void learn_button(int player_index) {
+    const auto player = static_cast<std::int16_t>(player_index + 1);
+    while (!try_claim(player)) {
+    }
+    border_off();
+    set_leds(0);
+}

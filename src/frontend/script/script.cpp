@@ -106,6 +106,17 @@ bool parse_timed(const std::string& line, Event& event) {
     return false;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A timed line whose verb is "type": a time, blanks, then "type" and a blank.
+bool is_type_line(const std::string& line) {
+    std::size_t pos = line.find_first_not_of(" \t");
+    if (pos == std::string::npos || !is_digit(line[pos])) return false;
+    while (pos < line.size() && is_digit(line[pos])) ++pos;
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    return line.compare(pos, 5, "type ") == 0;
+}
+
 }  // namespace
 
 bool parse_script(const std::string& text, Script& out, std::string& error) {
@@ -116,13 +127,12 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // A comment runs from "#" to the end of the line, except inside a "type" text.
-        const bool typed = line.find(" type ") != std::string::npos;
+        // A comment runs from "#" to the end of the line, except in a "type" line, whose text is
+        // every character after the verb, "#" included.
+        const bool typed = is_type_line(line);
         if (!typed) {
             const std::size_t hash = line.find('#');
             if (hash != std::string::npos) line.erase(hash);
-        } else if (line.find_first_not_of(' ') != std::string::npos && line[line.find_first_not_of(' ')] == '#') {
-            continue;
         }
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos) continue;

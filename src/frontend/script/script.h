@@ -6,12 +6,14 @@
 //   T press B | T release B    contestant button B (1-4)
 //   T key K                    one keystroke: a character, space, Enter Esc Backspace Tab F1..F10
 //                              Up Down Left Right Home End PgUp PgDn Ins Delete
-//   T type TEXT                each character of the rest of the line
+//   T type TEXT                each character of the rest of the line ("#" included)
 //   T mouse left|right|middle down|up
 //   T snap NAME                NAME.png and NAME.txt of the display
 //   T stop                     end the program there through its exit routines
 //
-// T is a virtual millisecond count that never decreases.
+// T is a virtual millisecond count that never decreases. Inputs with the same T are applied
+// together (two buttons pressed at the same T are one port change). After the last line the run
+// goes on for 60 virtual seconds, then stops as for "stop".
 #pragma once
 
 #include <cstdint>

@@ -179,6 +179,8 @@ void boot(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
         std::exit(2);
     }
+    // Line by line, so that a run that dies half-way still leaves what it observed.
+    std::setvbuf(s.log_file, nullptr, _IOLBF, 0);
     script::load(sc);
 }
 
@@ -216,6 +218,8 @@ void file_event(const char* dos_name, bool ok) {
 
 void shutdown() {
     script::State& s = script::state();
+    // The exit routines darken the LEDs without waiting afterwards; the end counts as a wait.
+    script::log_leds_if_changed();
     script::log_line(pc::exit_was_requested() ? std::string("stopped")
                                               : "exit " + std::to_string(pc::exit_status()));
     if (s.log_file != nullptr) {

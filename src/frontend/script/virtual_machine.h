@@ -1,6 +1,18 @@
 // The scripted frontend's virtual machine: a virtual clock, the script's inputs applied as they
 // fall due, and the log of what the program does. Unit tests that link this frontend use it
 // without a script, to move virtual time on and to read what was observed.
+//
+// LOG, one observation a line, T in virtual milliseconds:
+//   T tone HZ | T tone off     the speaker, logged on change only
+//   T leds MASK                the lit lock LEDs (bit 0 Scroll, 1 Caps, 2 Num), logged when the
+//                              program next waits (an input-query yield, a pause, or its end)
+//                              after the flags changed
+//   T border C                 a colour sent to the border register
+//   T mode N                   a video mode set (the graphics kit's number)
+//   T open NAME ok|fail        a file opened or tested, by the name the program gave
+//   T snap NAME                a snapshot written
+//   T exit STATUS | T stopped  last: the program ended by itself, or was stopped (status 143)
+// The same script gives the same LOG, byte for byte.
 #pragma once
 
 #include <cstdint>

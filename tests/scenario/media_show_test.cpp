@@ -1,0 +1,79 @@
+// The random pick's step rule and the slide show's untimed entries and gestures.
+#include "media/media_list.h"
+#include "input/host_controls.h"
+#include "support/program_run.h"
+#include "unit_fixture.h"
+
+namespace {
+
+class MediaShow : public GameUnitTest {
+protected:
+    // Fills a list with n files of this test's directory.
+    void fill(MediaList& list, int n, std::int16_t seconds) {
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "F" + std::to_string(i) + ".BIN";
+            dir_.write(name, std::string(4000, static_cast<char>('a' + i)));
+            ASSERT_EQ(list.add((dir_.path() / name).c_str(), seconds), 0);
+        }
+    }
+    qbtest::TempDir dir_;
+    MediaList list_;
+};
+
+// Seed 1 gives the values 41, 18467, 6334, 26500, 19169, 15724: steps of 1, 3, 1, 5, 3, 3 among
+// five entries, counted on from the entry shown before (from the head the first time).
+TEST_F(MediaShow, RandomPickStepsOnFromTheEntryShownLast) {
+    fill(list_, 5, 3);
+    std::vector<int> cursors;
+    for (int i = 0; i < 6; ++i) {
+        list_.show_random();
+        cursors.push_back(list_.cursor());
+    }
+    EXPECT_EQ(cursors, (std::vector<int>{1, 4, 0, 0, 3, 1}));
+}
+
+TEST_F(MediaShow, RandomPickOfOneEntryAlwaysShowsIt) {
+    fill(list_, 1, 3);
+    for (int i = 0; i < 3; ++i) {
+        list_.show_random();
+        EXPECT_EQ(list_.cursor(), 0);
+    }
+}
+
+TEST_F(MediaShow, EmptyListDrawsNothingAndReadsNothing) {
+    pc::push_key('x');
+    list_.show_random();
+    list_.show_all();
+    EXPECT_EQ(random_value(), 41) << "no value drawn";
+    EXPECT_TRUE(pc::key_ready()) << "the key stays waiting";
+    EXPECT_EQ(list_.cursor(), -1);
+}
+
+TEST_F(MediaShow, UntimedSlidesWaitForAKeyAndIgnoreTheMouse) {
+    fill(list_, 3, 0);
+    using script::EventKind;
+    later(10, EventKind::MouseDown, {}, pc::kMouseLeft | pc::kMouseRight);
+    later(20, EventKind::Keys, {'x'});
+    later(30, EventKind::Keys, {0, pc::kScanF1});  // two codes: two slides on
+    later(40, EventKind::Keys, {pc::kKeyEscape});
+    load_later();
+    EXPECT_EQ(list_.show_all(), kEscaped);
+    EXPECT_EQ(list_.cursor(), 1) << "four slides up: 0, 1, 2, 0";
+}
+
+TEST_F(MediaShow, LeftThenRightHeldTogetherEndTheShow) {
+    fill(list_, 2, 3);
+    for (int bits : {1, 3, 2, 0}) pc::mouse_push_buttons(static_cast<std::uint16_t>(bits));
+    EXPECT_EQ(list_.show_all(), kHostBoth);
+    EXPECT_EQ(list_.cursor(), 1) << "the first slide was up";
+}
+
+TEST_F(MediaShow, StartingTheShowDiscardsWaitingKeys) {
+    fill(list_, 2, 3);
+    type("\x1b");
+    pc::mouse_push_buttons(4);
+    pc::mouse_push_buttons(0);
+    EXPECT_EQ(list_.show_all(), kHostBoth) << "the Escape typed before the show was dropped";
+}
+
+}  // namespace
