@@ -42,7 +42,9 @@ TEST_P(ConfigProgram, PrintsExactly) {
     const ProgramCase& c = GetParam();
     TempDir dir;
     for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
-    const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"));
+    // The scripted frontend has a game port and a mouse, so files that do not switch the tests
+    // off reach the error count just as on a machine with buzzers.
+    const RunResult r = qbtest::run_script(dir, "");
     EXPECT_EQ(after_banner(r.out), c.expected);
     EXPECT_NE(r.status, -1);
 }
