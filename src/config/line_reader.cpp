@@ -53,12 +53,15 @@ void File::close() {
 bool File::read_line() {
     if (stream_ == nullptr) return false;
     // Read as a text stream: a CR LF pair arrives as one LF (a lone CR stays), so a file with CR LF
-    // line ends reads exactly as one with LF alone, pieces and positions included.
+    // line ends reads exactly as one with LF alone, pieces and positions included. A Ctrl-Z marks
+    // the end of a text file, as DOS editors wrote it: what follows it is never read.
+    if (at_text_end_) return false;
     std::array<char, kLineMax + 1> piece{};
     std::size_t length = 0;
     while (length < static_cast<std::size_t>(kLineMax)) {
         int c = std::getc(stream_);
-        if (c == EOF) break;
+        if (c == kTextEndMarker) at_text_end_ = true;
+        if (c == EOF || at_text_end_) break;
         if (c == '\r') {
             const int next = std::getc(stream_);
             if (next == '\n')

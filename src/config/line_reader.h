@@ -55,5 +55,7 @@ private:
     std::int32_t line_ = 0;
     std::int16_t column_ = -1;  // -1 until the first read forces one
     std::array<char, kLineMax + 1> buffer_{};
+    bool at_text_end_ = false;  // a Ctrl-Z was read: the text ends there
+    static constexpr int kTextEndMarker = 0x1A;
     std::int16_t pushed_ = -1;
 };

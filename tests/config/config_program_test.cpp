@@ -145,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"QUIZBELL.INI", "CHECKPORT = NO\r\nMOUSE = NO\r\nNAME 1 = \"Ann\r\nx\r\nz\r\n"}},
                     at("NAME 1 Expected a name in quotes.", 3, 15) +
                         at("Unexpected Identifier -- Ignoring", 5, 1) + detected(2)},
+        // Old DOS editors end a file with Ctrl-Z; the directives before it all count.
+        ProgramCase{"CtrlZAtTheEndOfAnOldFile",
+                    {{"QUIZBELL.INI", kNoDevices + "LEDS = MAYBE\r\n\x1A"}},
+                    at("LEDS expected: YES or NO", 3, 8) + detected(1)},
         ProgramCase{"CrLfLineOf254Characters",
                     {{"QUIZBELL.INI", kNoDevices + ";" + std::string(253, '-') + "\r\nx\r\n"}},
                     at("Unexpected Identifier -- Ignoring", 4, 1) + detected(1)},

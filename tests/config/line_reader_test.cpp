@@ -93,6 +93,15 @@ TEST_F(LineReaderTest, CrLfArrivesAsOneLineFeedAndALoneCrStays) {
     file.close();
 }
 
+TEST_F(LineReaderTest, CtrlZEndsTheText) {
+    write_ini("A\r\nB\x1A\r\nC\r\n");
+    File file("QUIZBELL.INI");
+    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', '\n', 'B', -1}));
+    EXPECT_EQ(file.get_char(), -1);
+    EXPECT_EQ(file.line(), 2);
+    file.close();
+}
+
 TEST_F(LineReaderTest, LineOf254CharactersAndCrLfIsOnePiece) {
     write_ini(std::string(254, 'a') + "\r\nb\r\n");
     File file("QUIZBELL.INI");
