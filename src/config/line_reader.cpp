@@ -40,18 +40,40 @@ const char* File::path_text() const { return path_ ? path_->c_str() : "(null)"; 
 
 void File::close() {
     if (stream_ == nullptr) return;
-    if (std::fclose(stream_) != 0) {
-        // The stream stays set, as it was never known to be closed.
+    const bool failed = std::fclose(stream_) != 0;
+    // The stream is gone even when closing failed: reading it or closing it again would use a
+    // stream the C library has already released.
+    stream_ = nullptr;
+    if (failed) {
         pc::console_print("Error closing %s\r\n", path_text());
         count_error();
-        return;
     }
-    stream_ = nullptr;
 }
 
 bool File::read_line() {
     if (stream_ == nullptr) return false;
-    if (std::fgets(buffer_.data(), static_cast<int>(buffer_.size()), stream_) == nullptr) return false;
+    // Read as a text stream: a CR LF pair arrives as one LF (a lone CR stays), so a file with CR LF
+    // line ends reads exactly as one with LF alone, pieces and positions included. A Ctrl-Z marks
+    // the end of a text file, as DOS editors wrote it: what follows it is never read.
+    if (at_text_end_) return false;
+    std::array<char, kLineMax + 1> piece{};
+    std::size_t length = 0;
+    while (length < static_cast<std::size_t>(kLineMax)) {
+        int c = std::getc(stream_);
+        if (c == kTextEndMarker) at_text_end_ = true;
+        if (c == EOF || at_text_end_) break;
+        if (c == '\r') {
+            const int next = std::getc(stream_);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, stream_);
+        }
+        piece[length++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    if (length == 0 || std::ferror(stream_) != 0) return false;
+    buffer_ = piece;
     // Wraps as the count's 32-bit type does, without signed overflow.
     line_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(line_) + 1u);
     column_ = 0;

@@ -25,12 +25,13 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Closes the stream if one is open; a failure is reported, counted, and keeps the stream set.
+    // Closes the stream if one is open; a failure is reported and counted. Either way the stream
+    // is gone afterwards, so reading then gives end of input and a second close does nothing.
     void close();
     bool is_open() const { return stream_ != nullptr; }
 
-    // Reads the next line piece (at most kLineMax bytes) into the buffer; false at end of input
-    // or on a read error, changing nothing.
+    // Reads the next line piece (at most kLineMax bytes, a CR LF pair counted as its one LF) into
+    // the buffer; false at end of input or on a read error, changing nothing.
     bool read_line();
     // The next character, 0 to 255, or kEndOfInput (again on every later call). Stream must be open.
     std::int16_t get_char();
@@ -54,5 +55,7 @@ private:
     std::int32_t line_ = 0;
     std::int16_t column_ = -1;  // -1 until the first read forces one
     std::array<char, kLineMax + 1> buffer_{};
+    bool at_text_end_ = false;  // a Ctrl-Z was read: the text ends there
+    static constexpr int kTextEndMarker = 0x1A;
     std::int16_t pushed_ = -1;
 };

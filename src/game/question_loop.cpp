@@ -199,6 +199,8 @@ Event buzzed_in(Question& q) {
     return Event::Done;
 }
 
+// The poll step runs only on a pass that found neither a key nor a mouse button; an input that
+// means nothing here (both buttons, another key) goes straight back to the test.
 Event judge(Question& q) {
     for (;;) {
         std::int16_t choice = 0;
@@ -208,13 +210,16 @@ Event judge(Question& q) {
             choice = judge_key(key);
         } else {
             choice = host_buttons();  // both buttons together mean nothing here
+            if (choice == kHostNone) {
+                poll_step();
+                continue;
+            }
         }
         if (choice == kHostLeft || choice == kHostRight) {
             wait_release();
             q.verdict = choice == kHostLeft ? Verdict::Correct : Verdict::Incorrect;
             return signal_of(q.verdict).event;
         }
-        poll_step();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/settings.h"
 
+#include <cstdint>
+
 std::array<std::optional<std::string>, kMaxPlayers> PlayerName;
 std::int16_t CheckPort = 1;
 std::int16_t GameGate = 1;
@@ -41,4 +43,8 @@ void reset_game_settings() {
     ArmedMask = 0;
 }
 
-void count_error() { ErrorCount = static_cast<std::int16_t>(static_cast<std::uint16_t>(ErrorCount) + 1u); }
+// Held at its largest value: a wrapping count could come back to 0 and let a broken
+// configuration start the game.
+void count_error() {
+    if (ErrorCount < INT16_MAX) ErrorCount = static_cast<std::int16_t>(ErrorCount + 1);
+}

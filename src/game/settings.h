@@ -56,5 +56,5 @@ inline std::int16_t& button_owner(int button) {
 // Puts every field back to its initial value (tests; the program starts with them).
 void reset_game_settings();
 
-// Adds one to ErrorCount (16-bit, wrapping as the count's type does).
+// Adds one to ErrorCount, holding it at 32767.
 void count_error();

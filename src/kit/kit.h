@@ -41,7 +41,8 @@ int kit_test_mode(int mode, int pages);
 // 0 when read and the first byte is 10; -1 when the file cannot be opened or read or is no PCX.
 int kit_pcx_header(const char* path, std::uint8_t* header);
 // The smallest mode (fewest pixels, then fewest colours) that shows the whole picture the header
-// describes with all its colours, whether or not it is available now; -1 when no mode can.
+// describes with all its colours, whether or not it is available now; an SVGA mode only when no
+// standard mode can. -1 when no mode can.
 int kit_pcx_mode(const std::uint8_t* header);
 // Draws a PCX picture at the position its header gives, clipped to the current graphics mode, and
 // loads its palette. 0 when drawn; -1 for a text mode or a file it cannot read (screen untouched),

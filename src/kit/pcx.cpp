@@ -47,15 +47,23 @@ int kit_pcx_mode(const std::uint8_t* header) {
     const kit::PcxHeader h = kit::parse_pcx_header(header);
     const int colours = kit::pcx_colours(h);
     if (colours == 0 || h.width() < 1 || h.height() < 1) return -1;
+    // An SVGA mode is chosen only for a picture that no standard mode can show: a 16-colour
+    // 640 x 400 picture belongs in the VGA's 640 x 480 mode, not in SVGA's 640 x 400, which
+    // would leave it unshown whenever SVGA is off.
     int best = -1;
+    bool best_svga = true;
     long best_pixels = std::numeric_limits<long>::max();
     int best_colours = 0;
     for (const kit::ModeInfo& mode : kit::mode_table()) {
         if (mode.kind != pc::ModeKind::Graphics || mode.colours < colours) continue;
         if (mode.width < h.width() || mode.height < h.height()) continue;
         const long pixels = static_cast<long>(mode.width) * mode.height;
-        if (pixels < best_pixels || (pixels == best_pixels && mode.colours < best_colours)) {
+        const bool better = best < 0 || (best_svga && !mode.svga) ||
+                            (best_svga == mode.svga &&
+                             (pixels < best_pixels || (pixels == best_pixels && mode.colours < best_colours)));
+        if (better) {
             best = mode.number;
+            best_svga = mode.svga;
             best_pixels = pixels;
             best_colours = mode.colours;
         }

@@ -42,7 +42,9 @@ TEST_P(ConfigProgram, PrintsExactly) {
     const ProgramCase& c = GetParam();
     TempDir dir;
     for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
-    const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"));
+    // The scripted frontend has a game port and a mouse, so files that do not switch the tests
+    // off reach the error count just as on a machine with buzzers.
+    const RunResult r = qbtest::run_script(dir, "");
     EXPECT_EQ(after_banner(r.out), c.expected);
     EXPECT_NE(r.status, -1);
 }
@@ -138,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
                     at("SVGA expected: YES or NO", 3, 8) + detected(1)},
         ProgramCase{"CrLfLineEnds", {{"QUIZBELL.INI", "CHECKPORT = NO\r\nMOUSE = NO\r\nLEDS = 1\r\n"}},
                     at("LEDS expected: YES or NO", 3, 8) + detected(1)},
+        // The cut-off quotation takes its whole CR LF with it, so the next line is passed over.
+        ProgramCase{"CrLfCutOffQuotationPassesOverTheNextLine",
+                    {{"QUIZBELL.INI", "CHECKPORT = NO\r\nMOUSE = NO\r\nNAME 1 = \"Ann\r\nx\r\nz\r\n"}},
+                    at("NAME 1 Expected a name in quotes.", 3, 15) +
+                        at("Unexpected Identifier -- Ignoring", 5, 1) + detected(2)},
+        // Old DOS editors end a file with Ctrl-Z; the directives before it all count.
+        ProgramCase{"CtrlZAtTheEndOfAnOldFile",
+                    {{"QUIZBELL.INI", kNoDevices + "LEDS = MAYBE\r\n\x1A"}},
+                    at("LEDS expected: YES or NO", 3, 8) + detected(1)},
+        ProgramCase{"CrLfLineOf254Characters",
+                    {{"QUIZBELL.INI", kNoDevices + ";" + std::string(253, '-') + "\r\nx\r\n"}},
+                    at("Unexpected Identifier -- Ignoring", 4, 1) + detected(1)},
         // The number runs over a 255-byte piece; its column is counted in the piece it ends in.
         ProgramCase{"PlayerNumberOf300Digits",
                     {{"QUIZBELL.INI", kNoDevices + "PLAYER " + std::string(300, '7') + " = A.PCX\n"}},

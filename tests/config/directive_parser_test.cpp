@@ -169,6 +169,12 @@ TEST_F(DirectiveTest, ErrorAtALineEndPassesOverNothing) {
     EXPECT_EQ(ErrorCount, 1);
 }
 
+TEST_F(DirectiveTest, ErrorCountStopsAtItsLargestValueInsteadOfWrappingToZero) {
+    ErrorCount = 32766;
+    load("42\n42\n42\n");
+    EXPECT_EQ(ErrorCount, 32767);
+}
+
 TEST_F(DirectiveTest, NameStoresTheQuotedText) {
     EXPECT_EQ(load("NAME 1 = \"Ann Lee\"\nNAME 4: \"\"\nNAME 2 \"" + std::string(50, 'b') + "\"\n"), "");
     EXPECT_EQ(player_name(1), "Ann Lee");

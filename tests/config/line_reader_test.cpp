@@ -85,6 +85,33 @@ TEST_F(LineReaderTest, LongLineIsReadInPiecesOf255) {
     file.close();
 }
 
+TEST_F(LineReaderTest, CrLfArrivesAsOneLineFeedAndALoneCrStays) {
+    write_ini("A\r\nB\rC\r\r\n");
+    File file("QUIZBELL.INI");
+    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', '\n', 'B', '\r', 'C', '\r', '\n', -1}));
+    EXPECT_EQ(file.line(), 2);
+    file.close();
+}
+
+TEST_F(LineReaderTest, CtrlZEndsTheText) {
+    write_ini("A\r\nB\x1A\r\nC\r\n");
+    File file("QUIZBELL.INI");
+    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', '\n', 'B', -1}));
+    EXPECT_EQ(file.get_char(), -1);
+    EXPECT_EQ(file.line(), 2);
+    file.close();
+}
+
+TEST_F(LineReaderTest, LineOf254CharactersAndCrLfIsOnePiece) {
+    write_ini(std::string(254, 'a') + "\r\nb\r\n");
+    File file("QUIZBELL.INI");
+    for (int i = 0; i < 254; ++i) ASSERT_EQ(file.get_char(), 'a');
+    EXPECT_EQ(file.get_char(), '\n');
+    EXPECT_EQ(file.get_char(), 'b');
+    EXPECT_EQ(file.line(), 2);
+    file.close();
+}
+
 TEST_F(LineReaderTest, NulEndsTheCharactersOfItsLine) {
     write_ini(std::string("AB\0CD\nEF", 8));
     File file("QUIZBELL.INI");
@@ -141,6 +168,37 @@ TEST_F(LineReaderTest, CloseTwiceIsHarmless) {
     EXPECT_EQ(out, "");
 }
 
+// The descriptor this process holds open on path, or -1.
+int open_descriptor_of(const std::filesystem::path& path) {
+    const std::filesystem::path target = std::filesystem::canonical(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path linked = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && linked == target) return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+TEST_F(LineReaderTest, FailedCloseIsReportedOnceAndTheStreamIsNotUsedAgain) {
+    write_ini("A\nB\n");
+    File file("QUIZBELL.INI");
+    ASSERT_TRUE(file.is_open());
+    EXPECT_EQ(file.get_char(), 'A');
+    const int fd = open_descriptor_of("QUIZBELL.INI");
+    ASSERT_GE(fd, 0);
+    const std::string out = printed_by([&] {
+        // Taking the descriptor away from the stream makes closing it fail; done inside the
+        // capture, so that no new descriptor can take its number first.
+        EXPECT_EQ(::close(fd), 0);
+        file.close();
+        file.close();
+    });
+    EXPECT_EQ(out, "Error closing QUIZBELL.INI\r\n");
+    EXPECT_EQ(ErrorCount, 1);
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(next_token(file).kind, TK_END_OF_FILE);
+}
+
 // The position report_error prints for the token of the given kind that the lexer reads
 // at_token-th (0-based) in text.
 struct PositionCase {
@@ -176,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"LineEndPointsAtTheNextToken", "CHECKPORT =\n\n   NO\n", 2, "line 3, col 4"},
         PositionCase{"EndOfFileAfterTheLastLine", "CHECKPORT =", 2, "line 1, col 12"},
         PositionCase{"AfterALongLine", std::string(300, 'x') + "\nCHECKPORT = MAYBE\n", 4,
-                     "line 3, col 13"}),
+                     "line 3, col 13"},
+        PositionCase{"CutOffQuotationWithCrLf", "NAME 1 \"Bob\r\nX\r\n", 2, "line 1, col 13"}),
     [](const ::testing::TestParamInfo<PositionCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Buzz arbitration: the order of single presses, release samples, the full order, ties under each
 // Tiebreaker, FirstBuzzCount, and arming.
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -203,6 +204,46 @@ TEST_P(EqualCountersTieTest, GiveBothOrders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiebreakers, EqualCountersTieTest, ::testing::Values(std::int16_t{1}, std::int16_t{2}));
+
+// The shuffle as the rule gives it, drawn from a freshly seeded generator: index = value * 4 /
+// 32768; a, then b drawn again until it differs; 16 exchanges. Pins the draws themselves, which
+// make a seeded game's ties repeatable.
+std::vector<int> shuffled_order(std::uint32_t seed, const Buttons& pressed) {
+    seed_random(seed);
+    std::array<int, 4> buttons = {1, 2, 3, 4};
+    const auto index = [] { return static_cast<std::size_t>(static_cast<std::int32_t>(random_value()) * 4 / 32768); };
+    for (int k = 0; k < 16; ++k) {
+        const std::size_t a = index();
+        std::size_t b = index();
+        while (b == a) b = index();
+        std::swap(buttons[a], buttons[b]);
+    }
+    std::vector<int> out;
+    for (int b : buttons)
+        if (std::find(pressed.begin(), pressed.end(), b) != pressed.end()) out.push_back(b);
+    return out;
+}
+
+class SeededTieTest : public ArbitrationTest, public ::testing::WithParamInterface<std::int16_t> {};
+
+// With Tiebreaker 0, or with every counter equal under 1 and 2, the shuffled order stands.
+TEST_P(SeededTieTest, FollowsTheGeneratorsDraws) {
+    Tiebreaker = GetParam();
+    FirstBuzzCount = {4, 4, 4, 4};
+    const Buttons pressed = {1, 2, 3, 4};
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        arm_all();
+        pc::game_port_push_lines(lines_of(pressed));
+        sample_port();
+        seed_random(seed);
+        arbitrate();
+        EXPECT_EQ(order(), shuffled_order(seed, pressed)) << "seed " << seed;
+        change_port(lines_of({}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiebreakers, SeededTieTest,
+                         ::testing::Values(std::int16_t{0}, std::int16_t{1}, std::int16_t{2}));
 
 // ---- Arming ----
 

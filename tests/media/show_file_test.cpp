@@ -188,20 +188,17 @@ TEST_F(ShowFile, APcxPictureIsShownInTheModeItsHeaderNames) {
     EXPECT_EQ(kittest::mismatches(truth, 0, 0), 0);
 }
 
-// A 256-colour PCX of 640 x 480 made from a fixture by moving its corner.
-Bytes svga_pcx() {
-    Bytes b = kittest::read_bytes(kittest::picture_path("vga_8x1.pcx"));
-    const int corner[] = {640 - 61, 480 - 37, 639, 479};
+// A PCX of width x height made from a fixture by moving its far corner (its data then runs short).
+Bytes stretched_pcx(const char* fixture_name, int width, int height) {
+    Bytes b = kittest::read_bytes(kittest::picture_path(fixture_name));
+    const int corners[] = {0, 0, width - 1, height - 1};
     for (int i = 0; i < 4; ++i) {
-        b[4 + static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(corner[i] & 0xFF);
-        b[5 + static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(corner[i] >> 8);
+        b[4 + static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(corners[i] & 0xFF);
+        b[5 + static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(corners[i] >> 8);
     }
-    b[4] = 0;  // xmin 0: 640 wide
-    b[5] = 0;
-    b[6] = 0;  // ymin 0: 480 high
-    b[7] = 0;
     return b;
 }
+Bytes svga_pcx() { return stretched_pcx("vga_8x1.pcx", 640, 480); }
 
 TEST_F(ShowFile, APcxNeedingSvgaIsRefusedUntilSvgaIsEnabled) {
     const std::string path = file("BIG.PCX", svga_pcx());
@@ -213,6 +210,11 @@ TEST_F(ShowFile, APcxNeedingSvgaIsRefusedUntilSvgaIsEnabled) {
     enable_svga();
     EXPECT_EQ(show_file(path.c_str()), 0);
     EXPECT_EQ(pc::video_mode().number, 25);
+}
+
+TEST_F(ShowFile, ASixteenColourPcxThatAVgaModeHoldsIsShownWithoutSvga) {
+    EXPECT_EQ(show_file(file("TALL.PCX", stretched_pcx("ega_1x4.pcx", 640, 400)).c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, 18);
 }
 
 TEST_F(ShowFile, APcxWithNoModeOrABadHeaderIsRefusedWithTheScreenAsItWas) {

@@ -242,6 +242,25 @@ TEST(NoAnswer, EmptyListStartsTheNextQuestionAtOnce) {
     EXPECT_EQ(opened[1] / 100, 1) << "at once after the key";
 }
 
+// While the host holds both mouse buttons during judging (an input that means nothing there), the
+// loop does not run the poll step: only the timer tick records port changes, and 100 of them fill
+// the ring until it reads empty, so contestant 2's press, the first of them, is never ordered.
+TEST(Judge, BothMouseButtonsHeldLeaveThePortToTheTick) {
+    Game game("GAME = UNLOCKED\n" + kThreePlayers);
+    std::string script = "100 press 1\n150 release 1\n"
+                         "200 mouse left down\n200 mouse right down\n"
+                         "300 press 2\n";
+    // 99 more changes, one a tick: button 3 down, up, ..., down.
+    for (int i = 0; i < 99; ++i)
+        script += std::to_string(400 + 60 * i) + (i % 2 == 0 ? " press 3\n" : " release 3\n");
+    script += "6500 mouse left up\n6500 mouse right up\n6600 key w\n6700 key Enter\n6800 key Esc\n";
+    const auto r = game.run(script);
+    const auto log = signals(r.log);
+    EXPECT_TRUE(in_order(log, {"open P1.BIN ok", "tone 37", "open WRONG.BIN ok", "tone off", "open UNANSW.BIN ok"}));
+    EXPECT_EQ(count(log, "open P2.BIN ok"), 0);
+    EXPECT_EQ(count(log, "open P3.BIN ok"), 0);
+}
+
 // With registration on and two contestants, buttons 2 and 4 stay unclaimed.
 TEST(UnownedButton, IsDroppedAndTheNextInLineIsJudged) {
     Game game("GAME = UNLOCKED\nPLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\n" + kEventMedia);

@@ -18,6 +18,9 @@ std::string after_banner(const std::string& out) {
 
 RunResult run_sdl(const TempDir& dir) { return qbtest::run_in(dir.path(), qbtest::executable("QB_SDL")); }
 
+// The same program on the scripted frontend, which has a game port and a mouse.
+RunResult run_with_devices(const TempDir& dir) { return qbtest::run_script(dir, ""); }
+
 TEST(Banner, NamesTheProductThenTheVersionThenAnEmptyLine) {
     TempDir dir;
     const RunResult r = run_sdl(dir);
@@ -30,7 +33,7 @@ TEST(Banner, NamesTheProductThenTheVersionThenAnEmptyLine) {
 
 TEST(Refusal, MissingConfigurationCountsOneError) {
     TempDir dir;
-    const RunResult r = run_sdl(dir);
+    const RunResult r = run_with_devices(dir);
     EXPECT_EQ(after_banner(r.out),
               "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"
               "QUIZBELL Detected (1) Errors\r\n");
@@ -40,7 +43,7 @@ TEST(Refusal, MissingConfigurationCountsOneError) {
 TEST(Refusal, EmptyConfigurationWarnsAndFindsNoPlayers) {
     TempDir dir;
     dir.write("QUIZBELL.INI", "");
-    EXPECT_EQ(after_banner(run_sdl(dir).out),
+    EXPECT_EQ(after_banner(run_with_devices(dir).out),
               "Warning, File QUIZBELL.INI is empty\r\n"
               "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n");
 }
@@ -48,8 +51,16 @@ TEST(Refusal, EmptyConfigurationWarnsAndFindsNoPlayers) {
 TEST(Refusal, ConfigurationFoundWhateverTheCaseOfItsName) {
     TempDir dir;
     dir.write("quizbell.ini", "; nothing but a comment\n");
-    EXPECT_EQ(after_banner(run_sdl(dir).out),
+    EXPECT_EQ(after_banner(run_with_devices(dir).out),
               "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n");
+}
+
+TEST(Refusal, RealProgramPrintsTheReaderMessagesBeforeItsDeviceTests) {
+    TempDir dir;
+    const RunResult r = run_sdl(dir);
+    EXPECT_TRUE(after_banner(r.out).starts_with("Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"))
+        << r.out;
+    EXPECT_EQ(r.status, 1);
 }
 
 struct RefusalCase {

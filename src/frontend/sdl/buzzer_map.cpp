@@ -1,0 +1,39 @@
+#include "frontend/sdl/buzzer_map.h"
+
+#include "pc/game_port.h"
+
+namespace sdl {
+namespace {
+
+// The line of contestant button k+1, as wired on the port.
+constexpr std::uint8_t kButtonLine[kContestantButtons] = {0x20, 0x10, 0x80, 0x40};
+
+bool down(std::uint32_t buttons, int index) {
+    return index < 32 && (buttons & (std::uint32_t{1} << index)) != 0;
+}
+
+}  // namespace
+
+std::uint8_t held_buttons(std::span<const BuzzerDevice> devices) {
+    std::uint8_t held = 0;
+    if (devices.size() == 1) {
+        const BuzzerDevice& device = devices[0];
+        const int stride = device.button_count == kHandsetSetButtons ? kHandsetButtons : 1;
+        for (int k = 0; k < kContestantButtons; ++k)
+            if (down(device.buttons_down, k * stride)) held = static_cast<std::uint8_t>(held | (1u << k));
+        return held;
+    }
+    for (const BuzzerDevice& device : devices)
+        if (device.slot >= 0 && device.slot < kContestantButtons && device.buttons_down != 0)
+            held = static_cast<std::uint8_t>(held | (1u << device.slot));
+    return held;
+}
+
+std::uint8_t port_lines(std::uint8_t held) {
+    std::uint8_t lines = pc::kGamePortButtonLines;
+    for (int k = 0; k < kContestantButtons; ++k)
+        if ((held & (1u << k)) != 0) lines = static_cast<std::uint8_t>(lines & ~kButtonLine[k]);
+    return lines;
+}
+
+}  // namespace sdl

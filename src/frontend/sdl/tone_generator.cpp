@@ -1,0 +1,33 @@
+#include "frontend/sdl/tone_generator.h"
+
+#include <algorithm>
+
+namespace sdl {
+
+void tone_fill(ToneGenerator& tone, int target_hz, int started_hz, std::span<std::int16_t> out) {
+    const int nyquist_hz = tone.rate_hz / 2;
+    if (target_hz > 0) {
+        tone.freq_hz = std::min(target_hz, nyquist_hz);
+        tone.hold_samples = 0;
+    } else if (started_hz > 0) {
+        tone.freq_hz = std::min(started_hz, nyquist_hz);
+        tone.hold_samples = tone.rate_hz * kToneShortestMs / 1000;
+    }
+    const double ramp_step = 1000.0 / (kToneRampMs * static_cast<double>(tone.rate_hz));
+    for (std::int16_t& sample : out) {
+        const bool sounding = target_hz > 0 || tone.hold_samples > 0;
+        if (tone.hold_samples > 0) --tone.hold_samples;
+        tone.gain = sounding ? std::min(1.0, tone.gain + ramp_step) : std::max(0.0, tone.gain - ramp_step);
+        if (tone.gain <= 0.0 || tone.freq_hz <= 0) {
+            sample = 0;
+            tone.phase = 0.0;
+            continue;
+        }
+        const double level = tone.phase < 0.5 ? 1.0 : -1.0;
+        sample = static_cast<std::int16_t>(level * tone.gain * kToneAmplitude);
+        tone.phase += static_cast<double>(tone.freq_hz) / tone.rate_hz;
+        if (tone.phase >= 1.0) tone.phase -= 1.0;
+    }
+}
+
+}  // namespace sdl

@@ -1,0 +1,30 @@
+// The window: the virtual display scaled to fit at 4:3 with the border colour around it,
+// full-screen on the desktop by default (QUIZBELL_WINDOWED in the environment starts it in a
+// window), Alt+Enter toggling. Frames are drawn only when the display changed, the blink phase
+// flipped on a screen that blinks, or the window needs repainting, at most once a refresh.
+// Main line only.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+// Opens the window (needs SDL's video subsystem). False, after a message on stderr, when there is
+// no display to open it on.
+bool window_open();
+void window_close();
+bool window_is_open();
+
+// Takes a window event (exposed, resized and the like).
+void window_handle_event(const SDL_WindowEvent& event);
+
+void window_toggle_fullscreen();
+void window_set_title(const char* title);
+
+// Presents a frame when one is due and the frame interval allows it.
+void window_present_if_due();
+
+// How long the main line may sleep, at most max_ms, before a frame falls due.
+int window_wait_limit_ms(int max_ms);
+
+}  // namespace sdl

@@ -1,0 +1,148 @@
+#!/bin/sh
+# The real program on a virtual X server: started in a directory of its own, driven with
+# synthetic key presses, checked by screenshots and by the recording of SDL's disk audio driver.
+#   desktop_test.sh QUIZBELL DESKTOP_PROBE
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+set -u
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+QUIZBELL=$(absolute "$1")
+PROBE=$(absolute "$2")
+
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "desktop test skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=
+QB_PID=
+# The program goes first, and is given time to end, so it never outlives its X server.
+cleanup() {
+    if [ -n "$QB_PID" ]; then
+        kill "$QB_PID" 2>/dev/null
+        tries=0
+        while kill -0 "$QB_PID" 2>/dev/null && [ $tries -lt 50 ]; do tries=$((tries + 1)); sleep 0.1; done
+        kill -9 "$QB_PID" 2>/dev/null
+    fi
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"; cat "$WORK/out" "$WORK/err" 2>/dev/null | grep -v "^quizbell-trace" | tail -20
+    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.ppm "$KEEP_SHOTS"/ 2>/dev/null
+    exit 1
+}
+
+# A display of our own: the first number from 99 up that no X server holds.
+n=99
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+export DISPLAY=":$n"
+WIDTH=1024
+HEIGHT=768
+Xvfb "$DISPLAY" -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+tries=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "Xvfb did not start on $DISPLAY"
+    sleep 0.1
+done
+
+# The quiz: no port, mouse or registration needed, every question open at once.
+cd "$WORK" || exit 1
+printf '%s\r\n' \
+    'CHECKPORT = NO' 'MOUSE = NO' 'LEARN = NO' 'GAME = UNLOCKED' 'LEDS = YES' 'SCOREBOARD = YES' \
+    'NAME 1 = "Ada"' 'PLAYER 1 = P1.PCX' 'PLAYER 2 = P2.PCX' 'UNLOCKED = OPEN.BIN' >QUIZBELL.INI
+OPEN_COLOUR=00AA00   # attribute 0x20: green blanks
+P1_COLOUR=C83090
+P2_COLOUR=20A0F0
+BORDER_BLUE=0000AA
+SCORE_CYAN=00AAAA
+"$PROBE" bin OPEN.BIN 20 && "$PROBE" pcx P1.PCX $P1_COLOUR && "$PROBE" pcx P2.PCX $P2_COLOUR ||
+    fail "cannot make the media files"
+
+# In a sanitizer build, leak checking is left to the other tests: here the X, GL and D-Bus
+# libraries of the system hold allocations to the end (the GL driver is even unloaded by then,
+# so its frames cannot be told apart).
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
+    "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
+QB_PID=$!
+
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name QuizBell | head -n 1)
+[ -n "$WINDOW" ] || fail "no window appeared"
+xdotool windowfocus "$WINDOW" 2>/dev/null
+
+shot=0
+# wait_for_colour NAME X Y W H COLOUR: screenshots until a pixel of the rectangle has the colour.
+wait_for_colour() {
+    name=$1
+    tries=0
+    while :; do
+        shot=$((shot + 1))
+        import -window root -depth 8 "$WORK/$name.ppm" 2>/dev/null &&
+            "$PROBE" find "$WORK/$name.ppm" "$2" "$3" "$4" "$5" "$6" 8 && return 0
+        tries=$((tries + 1))
+        [ $tries -gt 50 ] && return 1
+        sleep 0.1
+    done
+}
+CENTRE="$((WIDTH / 2 - 2)) $((HEIGHT / 2 - 2)) 4 4"
+
+wait_for_colour open $CENTRE $OPEN_COLOUR || fail "the open question's screen did not appear"
+
+# Waiting for a buzz: the program's CPU time over a few seconds (reported, not judged).
+HZ=$(getconf CLK_TCK)
+before=$(awk '{print $14 + $15}' "/proc/$QB_PID/stat")
+sleep 5
+after=$(awk '{print $14 + $15}' "/proc/$QB_PID/stat")
+echo "CPU while waiting for a buzz: $(awk "BEGIN { printf \"%.1f\", 100 * ($after - $before) / ($HZ * 5) }")% of one core"
+
+xdotool keydown F5
+wait_for_colour buzz1 $CENTRE $P1_COLOUR || fail "contestant 1's picture did not follow buzzer 1"
+xdotool keyup F5
+title=$(xdotool getwindowname "$WINDOW")
+case "$title" in
+    *"[Scroll]"*) ;;
+    *) fail "the title shows no Scroll Lock for contestant 1: '$title'" ;;
+esac
+
+xdotool key c
+sleep 0.3
+xdotool key plus 1 0 0 Return
+wait_for_colour board 2 2 4 4 $BORDER_BLUE || fail "no blue border: the scoreboard did not follow the points"
+"$PROBE" find "$WORK/board.ppm" 0 0 $WIDTH $HEIGHT $SCORE_CYAN 8 || fail "the scoreboard shows no score"
+
+# Leave the board, then Escape at the next question ends the game.
+xdotool key Return
+wait_for_colour open2 $CENTRE $OPEN_COLOUR || fail "the next question did not open"
+xdotool key F6
+wait_for_colour buzz2 $CENTRE $P2_COLOUR || fail "contestant 2's picture did not follow buzzer 2"
+xdotool key Escape
+tries=0
+while kill -0 "$QB_PID" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "the program did not end on Escape"
+    sleep 0.1
+done
+wait "$QB_PID"
+status=$?
+QB_PID=
+[ $status -eq 0 ] || fail "exit status $status after Escape"
+
+# Buzzer key to the first frame presented after it, on SDL's clock (reported, not judged).
+awk '/buzzer key 1 down/ { down = $2 } down != "" && /present/ { print "buzzer 1 to first frame: " $2 - down " ms"; exit }' "$WORK/err"
+
+# The tones: the buzz tone (1000 Hz) and the correct verdict's (5000 Hz) in the recording.
+"$PROBE" tone "$WORK/audio.raw" 44100 >"$WORK/tones" || fail "no sound recording"
+echo "tones (start ms, length ms, Hz):"; cat "$WORK/tones"
+awk '$3 > 970 && $3 < 1030 { found = 1 } END { exit !found }' "$WORK/tones" || fail "no 1000 Hz buzz tone"
+awk '$3 > 4850 && $3 < 5150 { found = 1 } END { exit !found }' "$WORK/tones" || fail "no 5000 Hz correct tone"
+
+echo "desktop test passed"
+exit 0
