@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
+#include <unordered_map>
 #include <vector>
 
 #include "pc/host.h"
@@ -19,18 +20,53 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals component ignoring case; the first in byte order when
-// several do. Empty when none does.
-std::string match_case_insensitive(const std::string& dir, const std::string& component) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return {};
-    std::string best;
-    while (const dirent* entry = ::readdir(d)) {
-        if (::strcasecmp(entry->d_name, component.c_str()) != 0) continue;
-        if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
+// A directory's entries by lower-cased name (the first in byte order for each), kept until the
+// directory changes: matching a component then costs one stat, not a scan of the directory.
+struct DirIndex {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    std::unordered_map<std::string, std::string> by_lower_name;
+};
+
+std::string lower(const char* text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+DirIndex scan(const std::string& path, const struct stat& st) {
+    DirIndex index{st.st_dev, st.st_ino, st.st_mtim, {}};
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(d)) {
+            auto [it, added] = index.by_lower_name.try_emplace(lower(entry->d_name), entry->d_name);
+            if (!added && std::strcmp(entry->d_name, it->second.c_str()) < 0) it->second = entry->d_name;
+        }
+        ::closedir(d);
     }
-    ::closedir(d);
-    return best;
+    return index;
+}
+
+// The entry of dir whose name equals component ignoring case; the first in byte order when
+// several do. Empty when none does. A miss, or a match that has gone, scans again: a directory
+// changed twice within one tick of its modification time keeps its time.
+std::string match_case_insensitive(const std::string& dir, const std::string& component) {
+    static std::unordered_map<std::string, DirIndex> cache;
+    const std::string path = dir.empty() ? "." : dir;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    DirIndex& index = cache[path];
+    const bool same = index.device == st.st_dev && index.inode == st.st_ino &&
+                      index.modified.tv_sec == st.st_mtim.tv_sec && index.modified.tv_nsec == st.st_mtim.tv_nsec;
+    const std::string key = lower(component.c_str());
+    if (same) {
+        const auto found = index.by_lower_name.find(key);
+        if (found != index.by_lower_name.end() && exists(dir + found->second)) return found->second;
+    }
+    index = scan(path, st);
+    const auto found = index.by_lower_name.find(key);
+    return found == index.by_lower_name.end() ? std::string() : found->second;
 }
 
 }  // namespace
