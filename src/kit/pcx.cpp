@@ -73,12 +73,14 @@ int kit_pcx_mode(const std::uint8_t* header) {
 
 int kit_show_pcx(const char* path, int) {
     if (path == nullptr || pc::video_mode().kind != pc::ModeKind::Graphics) return -1;
-    std::vector<std::uint8_t> file;
+    // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
+    static std::vector<std::uint8_t> file;
     if (!kit::read_file(path, file) || file.size() < kPcxHeaderBytes || file[0] != kit::kPcxMaker) return -1;
     const kit::PcxHeader h = kit::parse_pcx_header(file.data());
     if (!kit::pcx_decodable(h)) return -1;
 
-    kit::Picture picture;
+    static kit::Picture picture;
+    picture.palette_size = 0;
     bool complete = false;
     if (sdl_reads_right(h)) {
         complete = kit::sdl_decode_pcx(file, picture);
