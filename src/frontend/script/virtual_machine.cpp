@@ -37,10 +37,10 @@ struct State {
     std::FILE* log_file = nullptr;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// A plain file-level object: the clock is read on every input query, so no guarded static.
+State g_state;
+
+State& state() { return g_state; }
 
 void log_line(const std::string& what) {
     State& s = state();
