@@ -49,7 +49,7 @@ class Scale : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(Scale, EachOutputPixelShowsItsNearestImagePixelWithTheBorderAround) {
     const ScaleCase& c = GetParam();
     sdl::FrameScaler scaler;
-    ASSERT_TRUE(sdl::scaler_take_frame(scaler, numbered_image(c.image_w, c.image_h), kXrgb, c.fit));
+    ASSERT_TRUE(sdl::scaler_take_frame(scaler, numbered_image(c.image_w, c.image_h), kXrgb, c.fit, 4));
     Output out(c.output_w, c.output_h);
     const std::uint32_t border = sdl::pack_pixel(kXrgb, 1, 2, 3);
     sdl::fill_border(out.target(), c.fit, border);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Scale, DrawsOnlyTheOutputOfTheSourceRectangle) {
     sdl::FrameScaler scaler;
-    ASSERT_TRUE(sdl::scaler_take_frame(scaler, numbered_image(3, 2), kXrgb, {1, 0, 6, 4}));
+    ASSERT_TRUE(sdl::scaler_take_frame(scaler, numbered_image(3, 2), kXrgb, {1, 0, 6, 4}, 4));
     Output out(8, 4);
     const sdl::FitRect drawn = sdl::scaler_draw(scaler, {1, 1, 1, 1}, out.target());
     EXPECT_EQ(drawn.x, 3);
@@ -94,7 +94,7 @@ TEST(Scale, DrawsOnlyTheOutputOfTheSourceRectangle) {
 
 TEST(Scale, ClipsToTheTargetAndRefusesAnEmptyImage) {
     sdl::FrameScaler scaler;
-    ASSERT_TRUE(sdl::scaler_take_frame(scaler, numbered_image(2, 2), kXrgb, {0, 0, 4, 4}));
+    ASSERT_TRUE(sdl::scaler_take_frame(scaler, numbered_image(2, 2), kXrgb, {0, 0, 4, 4}, 4));
     Output out(3, 3);
     const sdl::FitRect drawn = sdl::scaler_draw(scaler, sdl::scaler_whole_image(scaler), out.target());
     EXPECT_EQ(drawn.w, 3);
@@ -103,7 +103,7 @@ TEST(Scale, ClipsToTheTargetAndRefusesAnEmptyImage) {
 
     pc::RgbaImage short_image = numbered_image(2, 2);
     short_image.pixels.pop_back();
-    EXPECT_FALSE(sdl::scaler_take_frame(scaler, short_image, kXrgb, {0, 0, 4, 4}));
+    EXPECT_FALSE(sdl::scaler_take_frame(scaler, short_image, kXrgb, {0, 0, 4, 4}, 4));
     EXPECT_EQ(sdl::scaler_draw(scaler, {0, 0, 2, 2}, out.target()).w, 0);
 }
 
@@ -117,11 +117,14 @@ TEST(PackPixel, PutsChannelsWhereTheLayoutSaysAndSetsTheFillBits) {
 std::vector<sdl::FitRect> changes_after(const std::vector<std::pair<int, int>>& changed, int max_rects) {
     sdl::FrameScaler scaler;
     pc::RgbaImage image = numbered_image(4, 4);
-    sdl::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4});
+    sdl::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, max_rects);
     for (const auto& [x, y] : changed)
         for (int c = 0; c < 3; ++c) image.pixels[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = 255;
-    sdl::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4});
-    return sdl::frame_changes(scaler, max_rects);
+    sdl::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, max_rects);
+    // The changed pixels are converted too.
+    for (const auto& [x, y] : changed)
+        EXPECT_EQ(scaler.pixels[static_cast<std::size_t>(y * 4 + x)], sdl::pack_pixel(kXrgb, 255, 255, 255));
+    return scaler.changes;
 }
 
 void expect_rect(const sdl::FitRect& r, int x, int y, int w, int h) {
@@ -152,11 +155,21 @@ TEST(FrameChanges, SeparateRunsApartUnlessThereAreTooMany) {
     expect_rect(merged[0], 0, 0, 4, 4);
 }
 
+TEST(FrameChanges, TheWholeImageAfterALayoutChange) {
+    sdl::FrameScaler scaler;
+    sdl::scaler_take_frame(scaler, numbered_image(4, 4), kXrgb, {0, 0, 4, 4}, 4);
+    const sdl::PixelLayout abgr{0, 8, 16, 0xff000000u};
+    sdl::scaler_take_frame(scaler, numbered_image(4, 4), abgr, {0, 0, 4, 4}, 4);
+    ASSERT_EQ(scaler.changes.size(), 1u);
+    expect_rect(scaler.changes[0], 0, 0, 4, 4);
+    EXPECT_EQ(scaler.pixels[5], sdl::pack_pixel(abgr, 1, 1, 7));
+}
+
 TEST(FrameChanges, TheWholeImageAfterASizeChange) {
     sdl::FrameScaler scaler;
-    sdl::scaler_take_frame(scaler, numbered_image(4, 4), kXrgb, {0, 0, 4, 4});
-    sdl::scaler_take_frame(scaler, numbered_image(2, 4), kXrgb, {0, 0, 4, 4});
-    const std::vector<sdl::FitRect> all = sdl::frame_changes(scaler, 4);
+    sdl::scaler_take_frame(scaler, numbered_image(4, 4), kXrgb, {0, 0, 4, 4}, 4);
+    sdl::scaler_take_frame(scaler, numbered_image(2, 4), kXrgb, {0, 0, 4, 4}, 4);
+    const std::vector<sdl::FitRect> all = scaler.changes;
     ASSERT_EQ(all.size(), 1u);
     expect_rect(all[0], 0, 0, 2, 4);
 }

@@ -33,23 +33,86 @@ std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t
            (std::uint32_t{b} << layout.b_shift) | layout.fill_bits;
 }
 
+namespace {
+
+// Converts columns [x0, x1) of rows [y0, y1) of the taken frame into the target's layout.
+void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(x0);
+        const std::uint8_t* rgba = scaler.rgba.data() + start * 4;
+        std::uint32_t* out = scaler.pixels.data() + start;
+        for (int x = x0; x < x1; ++x, rgba += 4) *out++ = pack_pixel(scaler.layout, rgba[0], rgba[1], rgba[2]);
+    }
+}
+
+}  // namespace
+
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout,
-                       const FitRect& fit) {
+                       const FitRect& fit, int max_rects) {
+    scaler.changes.clear();
     const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
     if (count == 0 || image.pixels.size() < count * 4) {
-        scaler.previous.clear();
+        scaler.rgba.clear();
         scaler.pixels.clear();
         scaler.image_w = scaler.image_h = 0;
         return false;
     }
     const bool same_width = image.width == scaler.image_w;
-    if (same_width && image.height == scaler.image_h) scaler.previous.swap(scaler.pixels);
-    else scaler.previous.clear();
+    const bool comparable = same_width && image.height == scaler.image_h && layout.r_shift == scaler.layout.r_shift &&
+                            layout.g_shift == scaler.layout.g_shift && layout.b_shift == scaler.layout.b_shift &&
+                            layout.fill_bits == scaler.layout.fill_bits && scaler.rgba.size() == count * 4;
     scaler.image_w = image.width;
     scaler.image_h = image.height;
+    scaler.layout = layout;
     scaler.pixels.resize(count);
-    const std::uint8_t* rgba = image.pixels.data();
-    for (std::size_t i = 0; i < count; ++i, rgba += 4) scaler.pixels[i] = pack_pixel(layout, rgba[0], rgba[1], rgba[2]);
+    scaler.rgba.resize(count * 4);
+    const std::size_t row_bytes = to_size(image.width) * 4;
+
+    if (!comparable) {
+        std::memcpy(scaler.rgba.data(), image.pixels.data(), count * 4);
+        convert_span(scaler, 0, image.width, 0, image.height);
+        scaler.changes.push_back(scaler_whole_image(scaler));
+    } else {
+        FitRect run;  // the run of changed rows being gathered; h == 0 while there is none
+        int run_x1 = 0;
+        for (int y = 0; y <= image.height; ++y) {
+            int x0 = -1, x1 = -1;
+            if (y < image.height) {
+                const std::uint8_t* now = image.pixels.data() + to_size(y) * row_bytes;
+                std::uint8_t* before = scaler.rgba.data() + to_size(y) * row_bytes;
+                if (std::memcmp(now, before, row_bytes) != 0) {
+                    x0 = 0;
+                    while (std::memcmp(now + 4 * x0, before + 4 * x0, 4) == 0) ++x0;
+                    x1 = image.width;
+                    while (std::memcmp(now + 4 * (x1 - 1), before + 4 * (x1 - 1), 4) == 0) --x1;
+                    std::memcpy(before + 4 * x0, now + 4 * x0, to_size(x1 - x0) * 4);
+                    convert_span(scaler, x0, x1, y, y + 1);
+                }
+            }
+            if (x0 >= 0) {
+                if (run.h == 0) {
+                    run = {x0, y, 0, 0};
+                    run_x1 = x1;
+                }
+                run.x = std::min(run.x, x0);
+                run_x1 = std::max(run_x1, x1);
+                run.h = y - run.y + 1;
+            } else if (run.h > 0) {
+                run.w = run_x1 - run.x;
+                scaler.changes.push_back(run);
+                run = {};
+            }
+        }
+        if (static_cast<int>(scaler.changes.size()) > max_rects) {
+            const FitRect first = scaler.changes.front(), last = scaler.changes.back();
+            int all_x0 = first.x, all_x1 = first.x + first.w;
+            for (const FitRect& r : scaler.changes) {
+                all_x0 = std::min(all_x0, r.x);
+                all_x1 = std::max(all_x1, r.x + r.w);
+            }
+            scaler.changes.assign(1, FitRect{all_x0, first.y, all_x1 - all_x0, last.y + last.h - first.y});
+        }
+    }
 
     // The column table, worked out once a size.
     if (!same_width || fit.w != scaler.fit.w || to_size(std::max(0, fit.w)) != scaler.source_x.size()) {
@@ -102,57 +165,6 @@ void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t p
         std::fill_n(row, inside.x, pixel);
         std::fill(row + inside.x + inside.w, row + target.width, pixel);
     }
-}
-
-std::vector<FitRect> frame_changes(const FrameScaler& scaler, int max_rects) {
-    std::vector<FitRect> rects;
-    if (scaler.image_w <= 0 || scaler.image_h <= 0) return rects;
-    if (scaler.previous.size() != scaler.pixels.size()) {
-        rects.push_back(scaler_whole_image(scaler));
-        return rects;
-    }
-    const std::size_t width = to_size(scaler.image_w);
-    FitRect run;  // the run of changed rows being gathered; h == 0 while there is none
-    int run_x1 = 0;
-    for (int y = 0; y <= scaler.image_h; ++y) {
-        int x0 = -1, x1 = -1;
-        if (y < scaler.image_h) {
-            const std::uint32_t* now = scaler.pixels.data() + to_size(y) * width;
-            const std::uint32_t* before = scaler.previous.data() + to_size(y) * width;
-            if (std::memcmp(now, before, width * sizeof(std::uint32_t)) != 0) {
-                x0 = 0;
-                while (now[x0] == before[x0]) ++x0;
-                x1 = scaler.image_w;
-                while (now[x1 - 1] == before[x1 - 1]) --x1;
-            }
-        }
-        if (x0 >= 0) {
-            if (run.h == 0) {
-                run = {x0, y, 0, 0};
-                run_x1 = x1;
-            }
-            run.x = std::min(run.x, x0);
-            run_x1 = std::max(run_x1, x1);
-            run.h = y - run.y + 1;
-        } else if (run.h > 0) {
-            run.w = run_x1 - run.x;
-            rects.push_back(run);
-            run = {};
-        }
-    }
-    if (static_cast<int>(rects.size()) > max_rects) {
-        FitRect all = rects.front();
-        int ax1 = all.x + all.w;
-        for (const FitRect& r : rects) {
-            all.x = std::min(all.x, r.x);
-            ax1 = std::max(ax1, r.x + r.w);
-        }
-        all.y = rects.front().y;
-        all.h = rects.back().y + rects.back().h - all.y;
-        all.w = ax1 - all.x;
-        rects.assign(1, all);
-    }
-    return rects;
 }
 
 }  // namespace sdl

@@ -26,20 +26,26 @@ struct PixelTarget {
     int width = 0, height = 0;
 };
 
-// The frame in the target's layout, the frame before it, and which image column each output
-// column of the fit rectangle shows. Reused from frame to frame.
+// The frame as taken (RGBA) and in the target's layout, what changed since the frame before, and
+// which image column each output column of the fit rectangle shows. Reused from frame to frame.
 struct FrameScaler {
     int image_w = 0, image_h = 0;
     FitRect fit;
+    PixelLayout layout;
+    std::vector<std::uint8_t> rgba;
     std::vector<std::uint32_t> pixels;
-    std::vector<std::uint32_t> previous;  // empty when there was no frame of this size before
     std::vector<int> source_x;
+    // The image rectangles where the frame differs from the one before: runs of changed rows,
+    // each spanning the changed columns of its rows; one rectangle around them all when there
+    // would be more than max_rects; the whole image when there was no frame of this size and
+    // layout before.
+    std::vector<FitRect> changes;
 };
 
-// Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, keeping the one
-// before for frame_changes. False when the image is empty or short.
+// Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, converting only the
+// rows that changed. False (and nothing to draw) when the image is empty or short.
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout,
-                       const FitRect& fit);
+                       const FitRect& fit, int max_rects);
 
 // Draws the output pixels that show the image rectangle source (image pixels) into target and
 // returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the
@@ -51,10 +57,5 @@ FitRect scaler_whole_image(const FrameScaler& scaler);
 
 // Fills target outside rect with pixel.
 void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t pixel);
-
-// The image rectangles where the frame differs from the one before: runs of changed rows, each
-// spanning the changed columns of its rows; when there would be more than max_rects, one
-// rectangle around them all. The whole image when there is no frame before to compare with.
-std::vector<FitRect> frame_changes(const FrameScaler& scaler, int max_rects);
 
 }  // namespace sdl

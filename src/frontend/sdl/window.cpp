@@ -139,7 +139,7 @@ void draw_frame(const pc::DisplayFrame& frame, bool full) {
     if (surface == nullptr) return;
     const FitRect fit = fit_4_3(surface->w, surface->h);
     const pc::RgbaImage& image = frame.image;
-    const bool has_image = scaler_take_frame(g_scaler, image, layout, fit);
+    const bool has_image = scaler_take_frame(g_scaler, image, layout, fit, kMaxUpdateRects);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
@@ -152,7 +152,7 @@ void draw_frame(const pc::DisplayFrame& frame, bool full) {
         if (has_image) scaler_draw(g_scaler, scaler_whole_image(g_scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        for (const FitRect& change : frame_changes(g_scaler, kMaxUpdateRects)) {
+        for (const FitRect& change : g_scaler.changes) {
             const FitRect drawn = scaler_draw(g_scaler, change, target);
             if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
         }
