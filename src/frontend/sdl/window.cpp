@@ -201,9 +201,11 @@ bool window_open() {
         window_close();
         return false;
     }
-    // The window surface is to be the window's own pixels, sent to the display as they are, not
-    // a texture behind SDL's back.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // On X the window surface is to be the window's own pixels, put to the display as they are,
+    // not a texture that SDL would draw through a renderer behind our back. Other drivers may
+    // have no window pixels of their own, and keep SDL's choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool windowed = std::getenv("QUIZBELL_WINDOWED") != nullptr;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
