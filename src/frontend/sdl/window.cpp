@@ -34,6 +34,7 @@ FrameScaler g_scaler;
 SurfacePtr g_staging;
 // The window surface size drawn last: any other size needs a full frame.
 int g_surface_w = 0, g_surface_h = 0;
+Uint32 g_surface_format = SDL_PIXELFORMAT_UNKNOWN;
 
 pc::DisplayFrame g_frame;
 bool g_presented_once = false;
@@ -133,7 +134,9 @@ SDL_Surface* drawing_surface(SDL_Surface* window_surface, PixelLayout& layout) {
 void draw_frame(const pc::DisplayFrame& frame, bool full) {
     SDL_Surface* window_surface = SDL_GetWindowSurface(g_window.get());
     if (window_surface == nullptr) return;
-    full = full || window_surface->w != g_surface_w || window_surface->h != g_surface_h;
+    full = full || window_surface->w != g_surface_w || window_surface->h != g_surface_h ||
+           window_surface->format->format != g_surface_format;
+    g_surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
     PixelLayout layout;
     SDL_Surface* surface = drawing_surface(window_surface, layout);
     if (surface == nullptr) return;
@@ -169,6 +172,7 @@ void draw_frame(const pc::DisplayFrame& frame, bool full) {
         SDL_UpdateWindowSurfaceRects(g_window.get(), updates.data(), static_cast<int>(updates.size()));
     g_surface_w = window_surface->w;
     g_surface_h = window_surface->h;
+    g_surface_format = window_surface->format->format;
 }
 
 void present(std::uint32_t now_ms) {
@@ -237,6 +241,7 @@ void window_close() {
     g_staging.reset();
     g_scaler = FrameScaler{};
     g_surface_w = g_surface_h = 0;
+    g_surface_format = SDL_PIXELFORMAT_UNKNOWN;
     g_window.reset();
     if (g_video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_video_subsystem = false;
