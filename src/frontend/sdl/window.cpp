@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "frontend/sdl/display_fit.h"
+#include "frontend/sdl/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
 #include "pc/render.h"
@@ -18,11 +20,21 @@ constexpr int kWindowedWidth = 960;  // 4:3, when started or toggled into a wind
 constexpr int kWindowedHeight = 720;
 constexpr int kDefaultRefreshHz = 60;
 
+// More changed rectangles than this in a blink-only frame are sent as one around them all.
+constexpr int kMaxUpdateRects = 16;
+
 WindowPtr g_window;
-RendererPtr g_renderer;
-TexturePtr g_texture;
-int g_texture_w = 0, g_texture_h = 0;
 bool g_video_subsystem = false;
+
+// Frames are scaled by hand into the window surface: a renderer on a desktop without a GPU
+// spends milliseconds of CPU on every present, and a blink changes only a cell or two.
+FrameScaler g_scaler;
+// Where the scaler draws when the window surface is not 32 bits with 8-bit channels: blitted
+// (converted) onto the window surface afterwards.
+SurfacePtr g_staging;
+// The window surface size drawn last: any other size needs a full frame.
+int g_surface_w = 0, g_surface_h = 0;
+Uint32 g_surface_format = SDL_PIXELFORMAT_UNKNOWN;
 
 pc::DisplayFrame g_frame;
 bool g_presented_once = false;
@@ -92,43 +104,83 @@ int pointer_display() {
     return 0;
 }
 
-bool upload(const pc::RgbaImage& image) {
-    if (!g_texture || g_texture_w != image.width || g_texture_h != image.height) {
-        g_texture.reset(SDL_CreateTexture(g_renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, image.width, image.height));
-        g_texture_w = g_texture ? image.width : 0;
-        g_texture_h = g_texture ? image.height : 0;
-        if (!g_texture) return false;
+// The window surface's channel layout, when the scaler can draw into it directly.
+bool direct_layout(const SDL_PixelFormat& format, PixelLayout& layout) {
+    if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0) return false;
+    layout.r_shift = format.Rshift;
+    layout.g_shift = format.Gshift;
+    layout.b_shift = format.Bshift;
+    layout.fill_bits = format.Amask;
+    return true;
+}
+
+// The surface the scaler draws into: the window surface itself, or the staging surface of its
+// size. Null when there is none.
+SDL_Surface* drawing_surface(SDL_Surface* window_surface, PixelLayout& layout) {
+    if (direct_layout(*window_surface->format, layout)) {
+        g_staging.reset();
+        return window_surface;
     }
-    return SDL_UpdateTexture(g_texture.get(), nullptr, image.pixels.data(), image.width * 4) == 0;
+    if (!g_staging || g_staging->w != window_surface->w || g_staging->h != window_surface->h)
+        g_staging.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+                                                       SDL_PIXELFORMAT_XRGB8888));
+    if (!g_staging) return nullptr;
+    direct_layout(*g_staging->format, layout);
+    return g_staging.get();
+}
+
+// Draws the frame's changed part (all of it when full) into the window surface and sends it to
+// the display.
+void draw_frame(const pc::DisplayFrame& frame, bool full) {
+    SDL_Surface* window_surface = SDL_GetWindowSurface(g_window.get());
+    if (window_surface == nullptr) return;
+    full = full || window_surface->w != g_surface_w || window_surface->h != g_surface_h ||
+           window_surface->format->format != g_surface_format;
+    g_surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
+    PixelLayout layout;
+    SDL_Surface* surface = drawing_surface(window_surface, layout);
+    if (surface == nullptr) return;
+    const FitRect fit = fit_4_3(surface->w, surface->h);
+    const pc::RgbaImage& image = frame.image;
+    const bool has_image = scaler_take_frame(g_scaler, image, layout, fit, kMaxUpdateRects);
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    std::vector<SDL_Rect> updates;
+    if (full || !has_image) {
+        // The border colour fills the whole window around the picture.
+        std::uint32_t border = pack_pixel(layout, 0, 0, 0);
+        if (has_image && (frame.active_x > 0 || frame.active_y > 0)) border = g_scaler.pixels.front();
+        fill_border(target, has_image ? fit : FitRect{}, border);
+        if (has_image) scaler_draw(g_scaler, scaler_whole_image(g_scaler), target);
+        updates.push_back({0, 0, surface->w, surface->h});
+    } else {
+        for (const FitRect& change : g_scaler.changes) {
+            const FitRect drawn = scaler_draw(g_scaler, change, target);
+            if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    if (surface != window_surface)
+        for (SDL_Rect& rect : updates) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(surface, &rect, window_surface, &to);
+        }
+    if (full) SDL_UpdateWindowSurface(g_window.get());
+    else if (!updates.empty())
+        SDL_UpdateWindowSurfaceRects(g_window.get(), updates.data(), static_cast<int>(updates.size()));
+    g_surface_w = window_surface->w;
+    g_surface_h = window_surface->h;
+    g_surface_format = window_surface->format->format;
 }
 
 void present(std::uint32_t now_ms) {
     const bool blink_on = blink_phase_on(now_ms);
     pc::render_display(g_frame, blink_on);
-    const pc::RgbaImage& image = g_frame.image;
-    const bool has_image = image.width > 0 && image.height > 0 &&
-                           image.pixels.size() >= static_cast<std::size_t>(image.width) *
-                                                      static_cast<std::size_t>(image.height) * 4;
-
-    // The border colour fills the whole window around the picture.
-    std::uint8_t border[3] = {0, 0, 0};
-    if (has_image && (g_frame.active_x > 0 || g_frame.active_y > 0))
-        std::copy_n(image.pixels.begin(), 3, border);
-    SDL_SetRenderDrawColor(g_renderer.get(), border[0], border[1], border[2], 255);
-    SDL_RenderClear(g_renderer.get());
-
-    if (has_image && upload(image)) {
-        int output_w = 0, output_h = 0;
-        SDL_GetRendererOutputSize(g_renderer.get(), &output_w, &output_h);
-        const FitRect fit = fit_4_3(output_w, output_h);
-        SDL_SetTextureScaleMode(g_texture.get(), is_integer_scale(fit, image.width, image.height)
-                                                     ? SDL_ScaleModeNearest
-                                                     : SDL_ScaleModeLinear);
-        const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
-        SDL_RenderCopy(g_renderer.get(), g_texture.get(), nullptr, &target);
-    }
-    SDL_RenderPresent(g_renderer.get());
+    // Only a blink leaves the display generation as it was: then only what blinked is drawn.
+    const bool full = g_repaint || !g_presented_once || pc::display_generation() != g_presented_generation;
+    draw_frame(g_frame, full);
 
     g_presented_once = true;
     g_presented_generation = pc::display_generation();
@@ -153,6 +205,11 @@ bool window_open() {
         window_close();
         return false;
     }
+    // On X the window surface is to be the window's own pixels, put to the display as they are,
+    // not a texture that SDL would draw through a renderer behind our back. Other drivers may
+    // have no window pixels of their own, and keep SDL's choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool windowed = std::getenv("QUIZBELL_WINDOWED") != nullptr;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
@@ -163,18 +220,14 @@ bool window_open() {
                     kWindowedWidth, kWindowedHeight};
     if (!windowed) SDL_GetDisplayBounds(display, &bounds);
     g_window.reset(SDL_CreateWindow("QuizBell", bounds.x, bounds.y, bounds.w, bounds.h, flags));
-    if (g_window) {
-        g_renderer.reset(SDL_CreateRenderer(g_window.get(), -1, 0));
-        if (!g_renderer) g_renderer.reset(SDL_CreateRenderer(g_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!g_window || !g_renderer) {
+    SDL_Surface* surface = g_window ? SDL_GetWindowSurface(g_window.get()) : nullptr;
+    if (surface == nullptr) {
         std::fprintf(stderr, "QuizBell: cannot open the window (%s)\n", SDL_GetError());
         window_close();
         return false;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(g_renderer.get(), &info) == 0)
-        trace(SDL_GetTicks(), "video %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
+    trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
+          SDL_GetPixelFormatName(surface->format->format));
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     read_refresh_rate();
@@ -185,9 +238,10 @@ bool window_open() {
 }
 
 void window_close() {
-    g_texture.reset();
-    g_texture_w = g_texture_h = 0;
-    g_renderer.reset();
+    g_staging.reset();
+    g_scaler = FrameScaler{};
+    g_surface_w = g_surface_h = 0;
+    g_surface_format = SDL_PIXELFORMAT_UNKNOWN;
     g_window.reset();
     if (g_video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_video_subsystem = false;
