@@ -1,4 +1,4 @@
-// The clock: calendar seconds (time of day) and milliseconds since boot.
+// The clock: calendar seconds (time of day).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,5 @@ namespace pc {
 
 // Whole seconds since the epoch, as the C library's time() gives them.
 std::int32_t calendar_seconds();
-std::int64_t uptime_ms();
 
 }  // namespace pc

@@ -67,6 +67,5 @@ void take_over_console() {
     g_taken_over = true;
 }
 
-bool console_is_taken_over() { return g_taken_over; }
 
 }  // namespace pc

@@ -26,6 +26,5 @@ void request_stop(int status);
 // the process's stdout, the font is loaded and the frontend opens its display. A missing font or
 // display is a message on stderr, and the program ends through its exit routines.
 void take_over_console();
-bool console_is_taken_over();
 
 }  // namespace pc
