@@ -14,15 +14,7 @@ using kittest::mismatches;
 using kittest::picture_path;
 using kittest::read_ppm;
 
-class GifFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        script::reset();
-        kit_reset_state();
-        kit_svga_init(1);
-        pc::set_video_mode(pc::text_mode_80());
-    }
-};
+using GifFiles = kittest::PictureTest;
 
 struct GifPicture {
     const char* name;

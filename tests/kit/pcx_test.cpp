@@ -81,14 +81,8 @@ TEST(PcxModeChoiceWindow, ReversedOrEmptyCornersHaveNoMode) {
     EXPECT_EQ(kit_pcx_mode(not_pcx.data()), -1);
 }
 
-class PcxFiles : public ::testing::Test {
+class PcxFiles : public kittest::PictureTest {
 protected:
-    void SetUp() override {
-        script::reset();
-        kit_reset_state();
-        kit_svga_init(1);
-        pc::set_video_mode(pc::text_mode_80());
-    }
     qbtest::TempDir dir_;
 
     std::string temp_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {

@@ -8,9 +8,24 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "frontend/script/virtual_machine.h"
+#include "kit/kit.h"
 #include "pc/video.h"
 
 namespace kittest {
+
+// Pictures start from a clean machine in 80-column text, with the SVGA modes offered.
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        script::reset();
+        kit_reset_state();
+        kit_svga_init(1);
+        pc::set_video_mode(pc::text_mode_80());
+    }
+};
 
 inline std::string picture_path(const std::string& name) { return std::string(QB_FIXTURES_DIR) + "/pictures/" + name; }
 
