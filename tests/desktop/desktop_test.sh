@@ -70,7 +70,7 @@ SCORE_CYAN=00AAAA
 # libraries of the system hold allocations to the end (the GL driver is even unloaded by then,
 # so its frames cannot be told apart).
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
+XDG_STATE_HOME="$WORK/state" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
     "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
 QB_PID=$!
 

@@ -42,6 +42,8 @@ State g_state;
 
 State& state() { return g_state; }
 
+}  // namespace
+
 void log_line(const std::string& what) {
     State& s = state();
     std::string line = std::to_string(s.now_ms) + " " + what;
@@ -53,6 +55,8 @@ void log_line(const std::string& what) {
     // otherwise hold every line it has written.
     if (s.log_file == nullptr) s.log.push_back(std::move(line));
 }
+
+namespace {
 
 std::uint8_t button_bit(int button) {
     static constexpr std::uint8_t bits[] = {0x20, 0x10, 0x80, 0x40};
@@ -84,7 +88,8 @@ void take_in_due() {
                 case EventKind::Stop: s.stop_at_ms = s.now_ms; break;
             }
         }
-        if (s.lines != lines_before) pc::game_port_push_lines(s.lines);
+        // Stamped with the virtual time, so a buzz entry carries the time of its press.
+        if (s.lines != lines_before) pc::game_port_push_lines(s.lines, s.now_ms * 1000);
         if (s.mouse != mouse_before) pc::mouse_push_buttons(s.mouse);
     }
     if (s.stop_at_ms >= 0 && s.now_ms >= s.stop_at_ms) pc::request_stop(kStoppedStatus);

@@ -19,7 +19,7 @@ void key_event(const SDL_KeyboardEvent& event) {
     if (result.action == KeyAction::Buzzer) {
         if (event.repeat != 0) return;
         trace(event.timestamp, "buzzer key %d %s", result.code, down ? "down" : "up");
-        buzzers_key(result.code, down);
+        buzzers_key(result.code, down, event.timestamp);
         return;
     }
     if (!down) return;
@@ -69,11 +69,7 @@ void handle_event(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: mouse_button_event(event.button); break;
-        case SDL_JOYDEVICEADDED:
-        case SDL_JOYDEVICEREMOVED:
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: buzzers_handle_event(event); break;
-        default: break;
+        default: buzzers_handle_event(event); break;  // the fallback's joysticks, the wake-up
     }
 }
 

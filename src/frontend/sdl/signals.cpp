@@ -3,6 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "frontend/linux_input/input_thread.h"
 #include "pc/machine.h"
 
 namespace sdl {
@@ -10,7 +11,11 @@ namespace {
 
 constexpr int kSignalStatusBase = 128;
 
-void on_signal(int signal_number) { pc::request_stop(kSignalStatusBase + signal_number); }
+// The input thread wakes the main line, which may be blocked waiting for input.
+void on_signal(int signal_number) {
+    pc::request_stop(kSignalStatusBase + signal_number);
+    linux_input::input_wake_async();
+}
 
 }  // namespace
 
