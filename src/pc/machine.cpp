@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "pc/console_out.h"
 #include "pc/font.h"
 #include "pc/host.h"
+#include "pc/input_query.h"
 
 namespace pc {
 namespace {
@@ -66,6 +68,5 @@ void take_over_console() {
     console_stop_passthrough();
     g_taken_over = true;
 }
-
 
 }  // namespace pc

@@ -144,7 +144,6 @@ int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 
 void display_changed() {
     ++g_generation;
-    host::display_changed();
 }
 std::uint32_t display_generation() { return g_generation; }
 

@@ -92,7 +92,8 @@ std::uint8_t* framebuffer();
 int framebuffer_width();
 int framebuffer_height();
 
-// Called after any change to what the display shows; counts a generation and tells the frontend.
+// Called after any change to what the display shows; counts a generation, which the frontends
+// compare to know when to present again.
 void display_changed();
 std::uint32_t display_generation();
 

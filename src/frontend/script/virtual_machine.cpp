@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "frontend/script/snapshot.h"
-#include "game/settings.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
@@ -40,10 +39,8 @@ struct State {
 // A plain file-level object: the clock is read on every input query, so no guarded static.
 State g_state;
 
-State& state() { return g_state; }
-
 void log_line(const std::string& what) {
-    State& s = state();
+    State& s = g_state;
     std::string line = std::to_string(s.now_ms) + " " + what;
     if (s.log_file != nullptr) {
         std::fputs(line.c_str(), s.log_file);
@@ -62,7 +59,7 @@ std::uint8_t button_bit(int button) {
 // Takes in every input due by now. Inputs of the same time are one change: one port byte, one
 // mouse state.
 void take_in_due() {
-    State& s = state();
+    State& s = g_state;
     while (s.next_event < s.events.size() && s.events[s.next_event].time_ms <= s.now_ms) {
         const std::int64_t time = s.events[s.next_event].time_ms;
         const std::uint8_t lines_before = s.lines;
@@ -96,7 +93,7 @@ std::int64_t tick_due_ms(std::int64_t n) {
 }
 
 void run_due_ticks() {
-    State& s = state();
+    State& s = g_state;
     while (s.next_tick_ms <= s.now_ms) {
         ++s.ticks_run;
         s.next_tick_ms = tick_due_ms(s.ticks_run + 1);
@@ -106,7 +103,7 @@ void run_due_ticks() {
 
 // The LEDs are logged when the program next waits after they changed.
 void log_leds_if_changed() {
-    State& s = state();
+    State& s = g_state;
     const int leds = pc::led_mask_from_flags(pc::keyboard_flags());
     if (leds != s.logged_leds) {
         s.logged_leds = leds;
@@ -125,10 +122,10 @@ bool read_file(const char* path, std::string& text) {
 
 }  // namespace
 
-std::int64_t now_ms() { return state().now_ms; }
+std::int64_t now_ms() { return g_state.now_ms; }
 
 void advance_ms(std::int64_t ms) {
-    State& s = state();
+    State& s = g_state;
     for (std::int64_t i = 0; i < ms; ++i) {
         ++s.now_ms;
         take_in_due();
@@ -137,7 +134,7 @@ void advance_ms(std::int64_t ms) {
 }
 
 void load(const Script& sc) {
-    State& s = state();
+    State& s = g_state;
     s.events = sc.events;
     s.next_event = 0;
     const std::int64_t last = s.events.empty() ? s.now_ms : s.events.back().time_ms;
@@ -146,11 +143,11 @@ void load(const Script& sc) {
     pc::mouse_set_present(sc.mouse_present);
 }
 
-const std::vector<std::string>& log_lines() { return state().log; }
-void clear_log() { state().log.clear(); }
+const std::vector<std::string>& log_lines() { return g_state.log; }
+void clear_log() { g_state.log.clear(); }
 
 void reset() {
-    State& s = state();
+    State& s = g_state;
     if (s.log_file != nullptr) std::fclose(s.log_file);
     s = State{};
 }
@@ -175,7 +172,7 @@ void boot(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
         std::exit(2);
     }
-    script::State& s = script::state();
+    script::State& s = script::g_state;
     s.log_file = std::fopen(argv[2], "w");
     if (s.log_file == nullptr) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
@@ -198,14 +195,12 @@ void pause(int ms) {
     script::advance_ms(ms);
 }
 
-std::int64_t clock_ms() { return script::state().now_ms; }
-std::int64_t calendar_seconds() { return script::kEpochSeconds + script::state().now_ms / 1000; }
+std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state.now_ms / 1000; }
 
 bool open_display() { return true; }
-void display_changed() {}
 
 void speaker(int freq_hz) {
-    script::State& s = script::state();
+    script::State& s = script::g_state;
     if (freq_hz == s.tone_hz) return;
     s.tone_hz = freq_hz;
     script::log_line(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
@@ -219,7 +214,7 @@ void file_event(const char* dos_name, bool ok) {
 }
 
 void shutdown() {
-    script::State& s = script::state();
+    script::State& s = script::g_state;
     // The exit routines darken the LEDs without waiting afterwards; the end counts as a wait.
     script::log_leds_if_changed();
     script::log_line(pc::exit_was_requested() ? std::string("stopped")

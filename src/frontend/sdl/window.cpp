@@ -247,8 +247,6 @@ void window_close() {
     g_video_subsystem = false;
 }
 
-bool window_is_open() { return static_cast<bool>(g_window); }
-
 void window_handle_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
