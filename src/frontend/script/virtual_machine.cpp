@@ -51,11 +51,6 @@ void log_line(const std::string& what) {
     if (s.log_file == nullptr) s.log.push_back(std::move(line));
 }
 
-std::uint8_t button_bit(int button) {
-    static constexpr std::uint8_t bits[] = {0x20, 0x10, 0x80, 0x40};
-    return bits[button - 1];
-}
-
 // Takes in every input due by now. Inputs of the same time are one change: one port byte, one
 // mouse state.
 void take_in_due() {
@@ -67,8 +62,12 @@ void take_in_due() {
         for (; s.next_event < s.events.size() && s.events[s.next_event].time_ms == time; ++s.next_event) {
             const Event& e = s.events[s.next_event];
             switch (e.kind) {
-                case EventKind::Press: s.lines = static_cast<std::uint8_t>(s.lines & ~button_bit(e.button)); break;
-                case EventKind::Release: s.lines = static_cast<std::uint8_t>(s.lines | button_bit(e.button)); break;
+                case EventKind::Press:
+                    s.lines = static_cast<std::uint8_t>(s.lines & ~pc::game_port_button_line(e.button));
+                    break;
+                case EventKind::Release:
+                    s.lines = static_cast<std::uint8_t>(s.lines | pc::game_port_button_line(e.button));
+                    break;
                 case EventKind::Keys:
                     for (std::uint8_t code : e.codes) pc::push_key(code);
                     break;
