@@ -15,13 +15,14 @@ std::int16_t ScoreboardOn = 1;
 std::int16_t ScoreboardAlways = 0;
 std::int16_t Tiebreaker = 0;
 
-std::int16_t ErrorCount = 0;
-std::int16_t PlayerCount = 0;
-std::array<std::int32_t, kMaxPlayers> PlayerScore{};
-std::array<std::int16_t, kMaxPlayers> ButtonOwner{};
-std::array<std::int16_t, kMaxPlayers> BuzzOrder{};
-std::int16_t BuzzCount = 0;
-std::uint16_t ArmedMask = 0;
+// The game state starts at zero, as every variable of static storage does.
+std::int16_t ErrorCount;
+std::int16_t PlayerCount;
+std::array<std::int32_t, kMaxPlayers> PlayerScore;
+std::array<std::int16_t, kMaxPlayers> ButtonOwner;
+std::array<std::int16_t, kMaxPlayers> BuzzOrder;
+std::int16_t BuzzCount;
+std::uint16_t ArmedMask;
 
 namespace {
 
