@@ -9,13 +9,11 @@
 #include "pc/cp437.h"
 #include "pc/render.h"
 #include "pc/video.h"
+#include "sdl_util/surface.h"
 
 namespace script {
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -25,7 +23,7 @@ bool write_png(const std::string& path) {
     pc::render_active(image, true);
     if (image.width <= 0 || image.height <= 0) return false;
     // RGBA32 is R, G, B, A in memory whatever the byte order, as the renderer writes them.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+    sdl_util::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
         image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
     return surface != nullptr && IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
