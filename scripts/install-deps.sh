@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config          # the build
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
   console-data                              # the 8 x 16 console font default8x16
+  libcli11-dev                              # the command line
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick netpbm giflib-tools           # independent encoders for the picture tests
   xvfb xdotool x11-utils                    # the desktop test
