@@ -18,6 +18,7 @@
 namespace script {
 namespace {
 
+constexpr const char* kProgram = "quizbell-scripted";
 // A stop asked for by the script ends the run as a SIGTERM would.
 constexpr int kStoppedStatus = 128 + 15;
 
@@ -51,6 +52,15 @@ void log_line(const std::string& what) {
     if (s.log_file == nullptr) s.log.push_back(std::move(line));
 }
 
+// A snapshot is logged once written; one that failed is said on stderr, and the run goes on.
+void snap(const std::string& name) {
+    std::string error;
+    if (write_snapshot(name, error))
+        log_line("snap " + name);
+    else
+        std::fprintf(stderr, "%s: snapshot %s not written: %s\n", kProgram, name.c_str(), error.c_str());
+}
+
 // Takes in every input due by now. Inputs of the same time are one change: one port byte, one
 // mouse state.
 void take_in_due() {
@@ -73,10 +83,7 @@ void take_in_due() {
                     break;
                 case EventKind::MouseDown: s.mouse = static_cast<std::uint16_t>(s.mouse | e.button); break;
                 case EventKind::MouseUp: s.mouse = static_cast<std::uint16_t>(s.mouse & ~e.button); break;
-                case EventKind::Snap:
-                    write_snapshot(e.name);
-                    log_line("snap " + e.name);
-                    break;
+                case EventKind::Snap: snap(e.name); break;
                 case EventKind::Stop: s.stop_at_ms = s.now_ms; break;
             }
         }
@@ -156,13 +163,13 @@ void reset() {
 namespace pc::host {
 
 CommandLineShape command_line_shape() {
-    return {"quizbell-scripted",
+    return {script::kProgram,
             {{"SCRIPT", "The script of timed inputs to run"},
              {"LOG", "Where to write the log of what the program does"}}};
 }
 
 void boot(const Options& options) {
-    const char* program = "quizbell-scripted";
+    const char* program = script::kProgram;
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);
     std::string text;
