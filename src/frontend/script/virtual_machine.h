@@ -10,7 +10,7 @@
 //   T border C                 a colour sent to the border register
 //   T mode N                   a video mode set (the graphics kit's number)
 //   T open NAME ok|fail        a file opened or tested, by the name the program gave
-//   T snap NAME                a snapshot written
+//   T snap NAME                a snapshot written (one that failed is said on stderr instead)
 //   T question N               question N of the run opened (1 first)
 //   T buzz C POSITION [tie]    an entry of the buzz order as the arbitration appends it: the
 //                              owner C of the button (0 while nobody owns it, as in registration)
