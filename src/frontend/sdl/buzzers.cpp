@@ -33,7 +33,12 @@ std::atomic<void (*)(const TableEvent&)> g_listener{nullptr};
 
 // Main line.
 std::uint8_t g_keyboard_down = 0;
-std::vector<linux_input::Report> g_keyboard_reports;  // this intake's
+// This intake's keyboard buzzer reports, each with its SDL event time.
+struct KeyReport {
+    linux_input::Report report;
+    std::uint32_t sdl_ms = 0;
+};
+std::vector<KeyReport> g_keyboard_reports;
 bool g_started = false;
 
 std::atomic<std::uint32_t> g_wake_type{static_cast<std::uint32_t>(-1)};
@@ -128,11 +133,16 @@ void on_unreadable(const std::vector<linux_input::UnreadableDevice>& devices) {
 
 void on_wake() { wake_main_line(); }
 
-// An SDL event time (milliseconds on SDL's clock) on the merge's clock.
-std::int64_t sdl_time_us(std::uint32_t sdl_ms) {
-    const auto ago_ms = static_cast<std::int32_t>(SDL_GetTicks() - sdl_ms);
-    return linux_input::monotonic_us() - std::int64_t{1000} * std::max<std::int32_t>(0, ago_ms);
-}
+// SDL event times (milliseconds on SDL's clock) on the merge's clock, against one reading of
+// both clocks, so that events of the same millisecond get the same stamp.
+struct SdlClock {
+    std::uint32_t ticks_ms = SDL_GetTicks();
+    std::int64_t now_us = linux_input::monotonic_us();
+    std::int64_t stamp_us(std::uint32_t sdl_ms) const {
+        const auto ago_ms = static_cast<std::int32_t>(ticks_ms - sdl_ms);
+        return now_us - std::int64_t{1000} * std::max<std::int32_t>(0, ago_ms);
+    }
+};
 
 bool is_event_node_path(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -215,21 +225,32 @@ void buzzers_key(int button, bool down, std::uint32_t sdl_ms) {
     const auto held = static_cast<std::uint8_t>(down ? (g_keyboard_down | bit) : (g_keyboard_down & ~bit));
     if (held == g_keyboard_down) return;
     linux_input::Report report;
-    report.t_us = sdl_time_us(sdl_ms);
     report.device = kKeyboardDevice;
     report.down = held;
     report.changed = held ^ g_keyboard_down;
     g_keyboard_down = held;
+    if (g_started) {
+        g_keyboard_reports.push_back({report, sdl_ms});
+        return;
+    }
     // No input thread: the change goes straight on, in the order the keys came.
-    if (!g_started) on_change({report.t_us, {report}});
-    else g_keyboard_reports.push_back(report);
+    report.t_us = SdlClock{}.stamp_us(sdl_ms);
+    on_change({report.t_us, {report}});
 }
 
 void buzzers_flush() {
     // The intake's keys go to the merge together, so they are ordered by their times among
     // themselves even when taken in after their settle window.
-    linux_input::input_submit(g_keyboard_reports);
-    g_keyboard_reports.clear();
+    if (!g_keyboard_reports.empty()) {
+        const SdlClock clock;
+        std::vector<linux_input::Report> reports;
+        for (KeyReport& key : g_keyboard_reports) {
+            key.report.t_us = clock.stamp_us(key.sdl_ms);
+            reports.push_back(key.report);
+        }
+        g_keyboard_reports.clear();
+        linux_input::input_submit(reports);
+    }
     if (g_fallback_wanted.exchange(false)) {
         if (fallback_is_open()) fallback_rescan();
         else fallback_open();

@@ -49,6 +49,9 @@ constexpr int kIdleWaitMs = 500;
 // (a pass may query again before it acts on what came), and a loop that counts its passes
 // (registration's blink) changes its output every few hundred passes.
 constexpr std::int64_t kPacedHoldMs = 1000;
+// Right after input came the main line does not wait at all: the pass that takes it in (a buzz
+// in the ring, a key in the queue) runs through before the first wait that could hold it up.
+constexpr std::int64_t kBriskAfterInputUs = 3000;
 constexpr int kMsPerSecond = 1000;
 
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
@@ -60,6 +63,7 @@ bool g_calendar_read = false;
 std::uint32_t g_seen_generation = 0;
 std::uint8_t g_seen_flags = 0;
 std::int64_t g_last_activity_ms = 0;  // input came, or the program changed its output
+std::int64_t g_last_input_us = -kBriskAfterInputUs;
 bool g_leds_shown = false;    // the title shows g_shown_flags
 std::uint8_t g_shown_flags = 0;
 
@@ -96,11 +100,11 @@ void end_intake() {
 void take_in_events() {
     SDL_Event event;
     bool any = false;
-    while (SDL_PollEvent(&event) != 0) {
-        sdl::handle_event(event);
-        any = true;
+    while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
+    if (any) {
+        g_last_input_us = now_us();
+        g_last_activity_ms = g_last_input_us / 1000;
     }
-    if (any) g_last_activity_ms = now_us() / 1000;
     end_intake();
 }
 
@@ -108,9 +112,12 @@ void take_in_events() {
 void wait_events(int limit_ms) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::max(0, limit_ms)) != 0) {
-        sdl::handle_event(event);
-        while (SDL_PollEvent(&event) != 0) sdl::handle_event(event);
-        g_last_activity_ms = now_us() / 1000;
+        bool any = sdl::handle_event(event);
+        while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
+        if (any) {
+            g_last_input_us = now_us();
+            g_last_activity_ms = g_last_input_us / 1000;
+        }
     }
     end_intake();
 }
@@ -178,6 +185,10 @@ void wait_for_input(int max_ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(max_ms));
         return;
     }
+    if (now_us() - g_last_input_us < kBriskAfterInputUs) {
+        take_in_events();
+        return;
+    }
     sdl::window_present_if_due();
     wait_events(main_line_wait_ms(max_ms));
 }
@@ -218,7 +229,7 @@ bool open_display() {
 }
 
 void speaker(int freq_hz) {
-    sdl::trace(SDL_GetTicks(), "tone %d", freq_hz);
+    sdl::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(linux_input::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
