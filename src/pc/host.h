@@ -17,8 +17,12 @@ void boot(const Options& options);
 // Takes in the frontend's pending input events (keys, mouse, buzzers, window, signals). Never blocks.
 void poll_events();
 
-// Yields the main line for at most max_ms milliseconds, ending at once when any input arrives.
-// The scripted frontend counts it as max_ms of virtual time.
+// Yields the main line until input arrives or the main line's next deadline. max_ms is the pace
+// of a pass: while anything happens (input came, the display or the lock flags changed; a loop
+// that counts its passes, as registration's blink does, changes them) the wait lasts at most
+// max_ms. Otherwise a frontend may block until input or its own next deadline (a frame, the
+// cursor's blink, the next calendar second once the program read the calendar). The scripted
+// frontend counts it as max_ms of virtual time.
 void wait_for_input(int max_ms);
 
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
