@@ -42,6 +42,10 @@ std::uint8_t port_byte() {
 
 }  // namespace
 
+namespace detail {
+bool port_changes_queued() { return g_port.queued.load() != 0; }
+}  // namespace detail
+
 std::uint8_t game_port_read() {
     detail::begin_query();
     if (g_port.queued.load() != 0) {

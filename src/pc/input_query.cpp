@@ -3,15 +3,31 @@
 #include <array>
 
 #include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc::detail {
-
-void stop_if_requested();  // machine.cpp
-
 namespace {
+
+constexpr auto kQueries = static_cast<std::size_t>(Query::Count);
+
 // Only the main line queries; the timer tick's port reads bypass this.
-std::array<unsigned, static_cast<int>(Query::Count)> g_last{};
-std::array<bool, static_cast<int>(Query::Count)> g_seen{};
+struct QueryState {
+    std::array<unsigned, kQueries> last{};
+    std::array<bool, kQueries> seen{};
+};
+
+QueryState g_queries;
+
+bool input_waiting(Query query) {
+    switch (query) {
+        case Query::GamePort: return port_changes_queued();
+        case Query::Keyboard: return keys_queued();
+        case Query::Mouse: return mouse_states_queued();
+        case Query::Count: break;
+    }
+    return false;
+}
+
 }  // namespace
 
 void begin_query() {
@@ -21,12 +37,12 @@ void begin_query() {
 
 void end_query(Query query, unsigned value) {
     const auto i = static_cast<std::size_t>(query);
-    if (g_seen[i] && g_last[i] == value) {
+    if (g_queries.seen[i] && g_queries.last[i] == value && !input_waiting(query)) {
         host::wait_for_input(1);
         stop_if_requested();
     }
-    g_seen[i] = true;
-    g_last[i] = value;
+    g_queries.seen[i] = true;
+    g_queries.last[i] = value;
 }
 
 }  // namespace pc::detail

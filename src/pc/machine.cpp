@@ -44,15 +44,17 @@ void request_stop(int status) {
     g_stop_requested.store(true);
 }
 
-namespace detail {
-// Called at every input query of the main line.
 void stop_if_requested() {
     if (g_stop_requested.exchange(false)) {
         g_exit_requested.store(true);
         exit_program(g_requested_status.load());
     }
 }
-}  // namespace detail
+
+void stop_point() {
+    host::take_in_stop_requests();
+    stop_if_requested();
+}
 
 void take_over_console() {
     if (g_taken_over) return;

@@ -12,6 +12,10 @@ std::uint16_t g_buttons = 0;
 std::deque<std::uint16_t> g_pending;
 }  // namespace
 
+namespace detail {
+bool mouse_states_queued() { return !g_pending.empty(); }
+}  // namespace detail
+
 bool mouse_present() { return g_present; }
 
 std::uint16_t mouse_button_state() {
@@ -30,7 +34,11 @@ bool mouse_pointer_hidden() { return g_hidden; }
 void mouse_set_present(bool present) { g_present = present; }
 
 void mouse_push_buttons(std::uint16_t bits) {
-    g_pending.push_back(static_cast<std::uint16_t>(bits & (kMouseLeft | kMouseRight | kMouseMiddle)));
+    const auto state = static_cast<std::uint16_t>(bits & (kMouseLeft | kMouseRight | kMouseMiddle));
+    if (g_pending.size() >= kMouseQueueStates)
+        g_pending.back() = state;
+    else
+        g_pending.push_back(state);
 }
 
 }  // namespace pc
