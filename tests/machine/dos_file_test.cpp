@@ -79,12 +79,15 @@ TEST_F(DosFile, AccessDeniedIsEacces) {
 
 TEST_F(DosFile, OpenReadsThroughTheResolver) {
     dir_.write("sub/data.bin", "abc");
-    std::FILE* f = pc::dos_fopen("SUB\\DATA.BIN", "rb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(pc::dos_file_length(f), 3);
-    std::fclose(f);
-    EXPECT_EQ(pc::dos_fopen("SUB\\NONE.BIN", "rt"), nullptr);
+    pc::DosFile f;
+    ASSERT_TRUE(f.open("SUB\\DATA.BIN"));
+    EXPECT_EQ(f.length(), 3u);
+    char bytes[8] = {};
+    EXPECT_EQ(f.read(bytes, sizeof bytes), 3u);
+    EXPECT_STREQ(bytes, "abc");
+    EXPECT_FALSE(f.open("SUB\\NONE.BIN"));
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(f.is_open());
 }
 
 }  // namespace
