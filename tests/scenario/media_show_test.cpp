@@ -24,12 +24,12 @@ protected:
 // five entries, counted on from the entry shown before (from the head the first time).
 TEST_F(MediaShow, RandomPickStepsOnFromTheEntryShownLast) {
     fill(list_, 5, 3);
-    std::vector<int> cursors;
+    std::vector<std::ptrdiff_t> cursors;
     for (int i = 0; i < 6; ++i) {
         list_.show_random();
         cursors.push_back(list_.cursor());
     }
-    EXPECT_EQ(cursors, (std::vector<int>{1, 4, 0, 0, 3, 1}));
+    EXPECT_EQ(cursors, (std::vector<std::ptrdiff_t>{1, 4, 0, 0, 3, 1}));
 }
 
 TEST_F(MediaShow, RandomPickOfOneEntryAlwaysShowsIt) {
