@@ -1,5 +1,9 @@
 #include "pc/machine.h"
 
+#include <poll.h>
+#include <stdio_ext.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,13 @@ bool g_taken_over = false;
 
 void shutdown_frontend() { host::shutdown(); }
 
+// An end asked for from outside must not wait for a reader that has stopped reading (a full
+// pipe, a terminal held with Ctrl+S): what stdout cannot take now is dropped.
+void drop_output_stdout_cannot_take() {
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    if (::poll(&out, 1, 0) == 0) __fpurge(stdout);
+}
+
 }  // namespace
 
 void power_on(int argc, char** argv) {
@@ -32,6 +43,7 @@ void at_exit(void (*routine)()) { std::atexit(routine); }
 
 void exit_program(int status) {
     g_exit_status.store(status);
+    if (g_exit_requested.load()) drop_output_stdout_cannot_take();
     std::fflush(stdout);
     std::exit(status);
 }
