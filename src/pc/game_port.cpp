@@ -42,18 +42,16 @@ std::uint8_t port_byte() {
 
 }  // namespace
 
-namespace detail {
-bool port_changes_queued() { return g_port.queued.load() != 0; }
-}  // namespace detail
-
 std::uint8_t game_port_read() {
     detail::begin_query();
+    bool found_waiting = false;
     if (g_port.queued.load() != 0) {
         std::lock_guard lock(g_port.mutex);
+        found_waiting = g_port.count != 0;  // the tick may have applied it meanwhile
         apply_one_locked();
     }
     const std::uint8_t value = port_byte();
-    detail::end_query(detail::Query::GamePort, value);
+    detail::end_query(detail::Query::GamePort, value, found_waiting);
     return value;
 }
 

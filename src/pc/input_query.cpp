@@ -18,16 +18,6 @@ struct QueryState {
 
 QueryState g_queries;
 
-bool input_waiting(Query query) {
-    switch (query) {
-        case Query::GamePort: return port_changes_queued();
-        case Query::Keyboard: return keys_queued();
-        case Query::Mouse: return mouse_states_queued();
-        case Query::Count: break;
-    }
-    return false;
-}
-
 }  // namespace
 
 void begin_query() {
@@ -35,9 +25,9 @@ void begin_query() {
     stop_if_requested();
 }
 
-void end_query(Query query, unsigned value) {
+void end_query(Query query, unsigned value, bool found_waiting) {
     const auto i = static_cast<std::size_t>(query);
-    if (g_queries.seen[i] && g_queries.last[i] == value && !input_waiting(query)) {
+    if (g_queries.seen[i] && g_queries.last[i] == value && !found_waiting) {
         host::wait_for_input(1);
         stop_if_requested();
     }

@@ -6,10 +6,9 @@
 // ending at once when input arrives; so no waiting loop spins without seeing new input, and the
 // CPU idles while everyone waits.
 //
-// A query never yields while its own input waits in a queue (keys, mouse states, port changes not
-// yet applied): it returns at once, so a backlog of typed-ahead keys is worked off without a
-// pause per key for the keyboard, while a loop that never reads the keyboard still idles when
-// keys wait. The other queries of a loop keep their rule, so each pass of a waiting loop still
+// A query that finds its own input waiting in a queue (keys, a mouse state or port change not yet
+// applied) returns at once, so a backlog of typed-ahead keys is worked off without a pause per
+// key, while a loop that never reads the keyboard still idles when keys wait. The other queries of a loop keep their rule, so each pass of a waiting loop still
 // yields once per query whose answer did not change.
 //
 // Contract for the frontends (pc/host.h): host::wait_for_input(1) returns within about 1 ms, or
@@ -23,12 +22,8 @@ enum class Query { GamePort, Keyboard, Mouse, Count };
 // Takes in pending events; ends the program here when a stop was requested.
 void begin_query();
 
-// Yields when value equals the value this query gave last time and none of its own input waits.
-void end_query(Query query, unsigned value);
-
-// Whether a queue holds input not yet read (keyboard.cpp, mouse.cpp, game_port.cpp).
-bool keys_queued();
-bool mouse_states_queued();
-bool port_changes_queued();
+// Yields when value equals the value this query gave last time, unless the query found input of
+// its own waiting (a key, or a queued mouse state or port change it applied).
+void end_query(Query query, unsigned value, bool found_waiting);
 
 }  // namespace pc::detail

@@ -33,14 +33,10 @@ std::atomic<std::uint8_t> g_flags{0};
 
 }  // namespace
 
-namespace detail {
-bool keys_queued() { return g_keys.count != 0; }
-}  // namespace detail
-
 bool key_ready() {
     detail::begin_query();
     const bool ready = g_keys.count != 0;
-    detail::end_query(detail::Query::Keyboard, ready ? 1u : 0u);
+    detail::end_query(detail::Query::Keyboard, ready ? 1u : 0u, ready);
     return ready;
 }
 

@@ -12,20 +12,17 @@ std::uint16_t g_buttons = 0;
 std::deque<std::uint16_t> g_pending;
 }  // namespace
 
-namespace detail {
-bool mouse_states_queued() { return !g_pending.empty(); }
-}  // namespace detail
-
 bool mouse_present() { return g_present; }
 
 std::uint16_t mouse_button_state() {
     detail::begin_query();
-    if (!g_pending.empty()) {
+    const bool found_waiting = !g_pending.empty();
+    if (found_waiting) {
         g_buttons = g_pending.front();
         g_pending.pop_front();
     }
     const std::uint16_t bits = g_buttons;
-    detail::end_query(detail::Query::Mouse, bits);
+    detail::end_query(detail::Query::Mouse, bits, found_waiting);
     return bits;
 }
 
