@@ -8,8 +8,9 @@
 //
 // A query that finds its own input waiting in a queue (keys, a mouse state or port change not yet
 // applied) returns at once, so a backlog of typed-ahead keys is worked off without a pause per
-// key, while a loop that never reads the keyboard still idles when keys wait. The other queries of a loop keep their rule, so each pass of a waiting loop still
-// yields once per query whose answer did not change.
+// key, while a loop that never reads the keyboard still idles when keys wait. The other queries
+// of a loop keep their rule: each pass of a waiting loop still yields once for every query whose
+// answer did not change.
 //
 // Contract for the frontends (pc/host.h): host::wait_for_input(1) returns within about 1 ms, or
 // at once when input arrives; a stop request must never be held up by it for longer.

@@ -27,9 +27,9 @@ void request_stop(int status);
 void stop_if_requested();
 
 // A stop point of the main line's long work (reading a file, drawing a long text, loading a big
-// configuration): takes in what the frontend has that would end the program (its window closed,
-// Ctrl+C) without delivering other input early, then stop_if_requested. Costs well under a
-// microsecond, so loops may call it every step of a few kilobytes.
+// configuration): the frontend takes in what would end the program (its window closed, Ctrl+C;
+// host::take_in_stop_requests), then stop_if_requested. Costs well under a microsecond, so loops
+// may call it every step of a few kilobytes.
 void stop_point();
 
 // Called by start-up when it takes over the console for the game: the console output stops going to
