@@ -2,7 +2,7 @@
 #include "input/host_controls.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/score_entry.h"
 #include "input/host_controls.h"
 #include "pc/keyboard.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
