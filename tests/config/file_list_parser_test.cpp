@@ -9,6 +9,7 @@
 #include "config/line_reader.h"
 #include "config_dir.h"
 #include "media/media_list.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"NO", &NoAnswerMedia}, FillCase{"CORRECTLY", &CorrectlyMedia},
                       FillCase{"INCORRECTLY", &IncorrectlyMedia}, FillCase{"UNANSWERED", &UnansweredMedia},
                       FillCase{"PLAYER 1", &PlayerMedia[0]}, FillCase{"PLAYER 2", &PlayerMedia[1]},
-                      FillCase{"PLAYER 3", &PlayerMedia[2]}, FillCase{"PLAYER 4", &PlayerMedia[3]}));
+                      FillCase{"PLAYER 3", &PlayerMedia[2]}, FillCase{"PLAYER 4", &PlayerMedia[3]}),
+    [](const auto& case_info) { return qbtest::case_name(case_info.param.keyword); });
 
 TEST_F(FileListTest, ErrorNamesEachList) {
     EXPECT_EQ(load("NO = =\nUNA = =\n"),

@@ -56,6 +56,7 @@ struct Damage {
     const char* file_name;
     std::function<Bytes()> make;
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class DamagedPictures : public ::testing::TestWithParam<Damage> {
 protected:
