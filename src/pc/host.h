@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include "pc/command_line.h"
+
 namespace pc::host {
 
-// Called by pc::power_on with the process arguments.
-void boot(int argc, char** argv);
+// The positional arguments this frontend's command line takes (the options are shared).
+CommandLineShape command_line_shape();
+
+// Called by pc::power_on once the command line is read (and the program is in its quiz folder).
+void boot(const Options& options);
 
 // Takes in the frontend's pending input events (keys, mouse, buzzers, window, signals). Never blocks.
 void poll_events();

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "frontend/script/snapshot.h"
-#include "game/settings.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
@@ -159,26 +158,31 @@ void reset() {
 
 namespace pc::host {
 
-void boot(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SCRIPT LOG\n", argc > 0 ? argv[0] : "quizbell-scripted");
-        std::exit(2);
-    }
+CommandLineShape command_line_shape() {
+    return {"quizbell-scripted",
+            {{"SCRIPT", "The script of timed inputs to run"},
+             {"LOG", "Where to write the log of what the program does"}}};
+}
+
+void boot(const Options& options) {
+    const char* program = "quizbell-scripted";
+    const std::string& script_path = options.positionals.at(0);
+    const std::string& log_path = options.positionals.at(1);
     std::string text;
-    if (!script::read_file(argv[1], text)) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", argv[0], argv[1], std::strerror(errno));
+    if (!script::read_file(script_path.c_str(), text)) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", program, script_path.c_str(), std::strerror(errno));
         std::exit(2);
     }
     script::Script sc;
     std::string error;
     if (!script::parse_script(text, sc, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", program, script_path.c_str(), error.c_str());
         std::exit(2);
     }
     script::State& s = script::state();
-    s.log_file = std::fopen(argv[2], "w");
+    s.log_file = std::fopen(log_path.c_str(), "w");
     if (s.log_file == nullptr) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, log_path.c_str(), std::strerror(errno));
         std::exit(2);
     }
     // Line by line, so that a run that dies half-way still leaves what it observed.

@@ -80,7 +80,13 @@ bool take_in_events() {
 
 }  // namespace
 
-void boot(int, char**) {
+CommandLineShape command_line_shape() {
+    return {"quizbell",
+            {{"[QUIZ_DIR]",
+              "The folder of QUIZBELL.INI and the media (default: the current directory)"}}};
+}
+
+void boot(const Options&) {
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     sdl::trace_init();

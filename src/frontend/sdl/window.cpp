@@ -10,6 +10,7 @@
 #include "frontend/sdl/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
+#include "pc/command_line.h"
 #include "pc/render.h"
 #include "pc/video.h"
 
@@ -210,7 +211,7 @@ bool window_open() {
     // have no window pixels of their own, and keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const bool windowed = std::getenv("QUIZBELL_WINDOWED") != nullptr;
+    const bool windowed = pc::options().windowed;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     // Full-screen, the window is also made the display's size at its origin, so it covers the
