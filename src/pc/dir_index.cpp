@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "pc/ascii.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -44,8 +45,7 @@ int notify_descriptor() {
 
 std::string lower(const char* text) {
     std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = ascii_lower(c);
     return out;
 }
 

@@ -16,7 +16,6 @@ bool mouse_present();
 // Main line: the button bits (an input query). Applies one queued change per call.
 std::uint16_t mouse_button_state();
 void mouse_set_pointer_hidden(bool hidden);
-bool mouse_pointer_hidden();
 
 // How many button states wait at most to be applied.
 inline constexpr std::size_t kMouseQueueStates = 256;

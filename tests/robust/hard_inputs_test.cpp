@@ -75,6 +75,7 @@ struct BigConfig {
     int errors;
     int welcome_files;
 };
+void PrintTo(const BigConfig& c, std::ostream* os) { *os << c.name; }
 
 // Lines of three kinds until 1 MB: a good setting, a bad value (one error each), a file list.
 BigConfig many_lines() {
@@ -99,7 +100,7 @@ std::vector<BigConfig> big_configs() {
         // An opening quote and 1 MB that never closes it.
         {"UnclosedQuote", "NAME 1 = \"" + std::string(kOneMiB, 'q'), 1, 0},
         // A comment of 1 MB, then a good directive.
-        {"HugeComment", "#" + std::string(kOneMiB, '-') + "\nWELCOME A.BIN", 0, 1},
+        {"HugeComment", std::string("#").append(kOneMiB, '-').append("\nWELCOME A.BIN"), 0, 1},
         // 1 MB of commas after a list: the second comma breaks it (two errors), the rest of the
         // line is passed over.
         {"EndlessCommas", "WELCOME = A.BIN" + std::string(kOneMiB, ','), 2, 1},
@@ -126,7 +127,7 @@ TEST_F(HardInput, MediaListOfTenThousandFiles) {
     constexpr int kFiles = 10000;
     std::string ini = "CREDITS =";
     for (int i = 0; i < kFiles; ++i) {
-        const std::string name = "F" + std::to_string(i) + ".BIN";
+        const std::string name = std::string("F").append(std::to_string(i)).append(".BIN");
         dir_.write(name, "");
         // Ten names a line, the list carried on by a comma at each line's end.
         ini += " " + name + (i + 1 == kFiles ? "\n" : i % 10 == 9 ? ",\n" : ",");
@@ -170,6 +171,7 @@ struct OddGif {
     const char* name;
     const char* fixture;
 };
+void PrintTo(const OddGif& c, std::ostream* os) { *os << c.fixture; }
 
 class OddGifFile : public HardInput, public ::testing::WithParamInterface<OddGif> {};
 

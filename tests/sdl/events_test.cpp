@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "frontend/sdl/events.h"
@@ -21,7 +22,7 @@ constexpr int kNoDeviceReleased = 0xFF;
 class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::host::boot(0, nullptr);
+        pc::host::boot(pc::Options{});
         for (int i = 0; i < 256; ++i) pc::game_port_read_tick();  // what earlier tests queued
         for (int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) mouse(static_cast<Uint8>(button), false);
         take_in();
@@ -118,6 +119,7 @@ struct TitleCase {
     std::uint8_t flags;
     const char* title;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "flags " << int{c.flags}; }
 
 class LedTitle : public ::testing::TestWithParam<TitleCase> {};
 
@@ -130,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{pc::kFlagScrollLock | pc::kFlagCapsLock, "QuizBell  [Scroll] [Caps]"},
                       TitleCase{pc::kFlagNumLock, "QuizBell  [Num]"},
                       TitleCase{pc::kLockFlags, "QuizBell  [Scroll] [Caps] [Num]"},
-                      TitleCase{0x8F, "QuizBell"}));
+                      TitleCase{0x8F, "QuizBell"}),
+    [](const ::testing::TestParamInfo<TitleCase>& p) { return "Flags" + std::to_string(p.param.flags); });
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "media/media_list.h"
 #include "input/host_controls.h"
 #include "support/program_run.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ protected:
     // Fills a list with n files of this test's directory.
     void fill(MediaList& list, int n, std::int16_t seconds) {
         for (int i = 0; i < n; ++i) {
-            const std::string name = "F" + std::to_string(i) + ".BIN";
+            const std::string name = std::string("F").append(std::to_string(i)).append(".BIN");
             dir_.write(name, std::string(4000, static_cast<char>('a' + i)));
             ASSERT_EQ(list.add((dir_.path() / name).c_str(), seconds), 0);
         }
