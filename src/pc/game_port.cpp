@@ -53,12 +53,14 @@ std::uint8_t port_byte(PackedLines packed) {
 
 PackedLines read_main_line() {
     detail::begin_query();
+    bool found_waiting = false;
     if (g_port.queued.load() != 0) {
         std::lock_guard lock(g_port.mutex);
+        found_waiting = g_port.count != 0;  // the tick may have applied it meanwhile
         apply_one_locked();
     }
     const PackedLines packed = g_port.lines.load();
-    detail::end_query(detail::Query::GamePort, port_byte(packed));
+    detail::end_query(detail::Query::GamePort, port_byte(packed), found_waiting);
     return packed;
 }
 

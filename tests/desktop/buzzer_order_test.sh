@@ -10,6 +10,8 @@ absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 QUIZBELL=$(absolute "$1")
 RACE=$(absolute "$2")
 PROBE=$(absolute "$3")
+SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 
 for tool in Xvfb xdotool convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -63,7 +65,7 @@ race() {
     printf '%s\r\n' 'CHECKPORT = YES' 'MOUSE = NO' 'LEARN = NO' 'GAME = UNLOCKED' 'SCOREBOARD = NO' \
         'PLAYER 1 = P1.BIN' 'PLAYER 2 = P2.BIN' "UNLOCKED = $1" >QUIZBELL.INI
     rm -f record.jsonl err
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" QUIZBELL_INPUT_DIR="$WORK/input" QUIZBELL_TRACE=1 \
+    QUIZBELL_INPUT_DIR="$WORK/input" QUIZBELL_TRACE=1 \
     SDL_AUDIODRIVER=dummy QUIZBELL_WINDOWED=1 \
         "$QUIZBELL" --record "$WORK/record.jsonl" >"$WORK/out" 2>"$WORK/err" &
     QB_PID=$!

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "frontend/sdl/buzzers.h"
@@ -147,6 +148,7 @@ struct TitleCase {
     std::uint8_t flags;
     const char* title;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "flags " << int{c.flags}; }
 
 class LedTitle : public ::testing::TestWithParam<TitleCase> {};
 
@@ -159,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{pc::kFlagScrollLock | pc::kFlagCapsLock, "QuizBell  [Scroll] [Caps]"},
                       TitleCase{pc::kFlagNumLock, "QuizBell  [Num]"},
                       TitleCase{pc::kLockFlags, "QuizBell  [Scroll] [Caps] [Num]"},
-                      TitleCase{0x8F, "QuizBell"}));
+                      TitleCase{0x8F, "QuizBell"}),
+    [](const ::testing::TestParamInfo<TitleCase>& p) { return "Flags" + std::to_string(p.param.flags); });
 
 }  // namespace

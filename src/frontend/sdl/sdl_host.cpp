@@ -165,8 +165,10 @@ void boot(const Options& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Presenting must never hold the main line up until a vertical blank.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    g_sdl = SDL_Init(kBootSubsystems) == 0;
+    // Before SDL_Init, which can take a while (device discovery): a stop meanwhile waits for the
+    // first input query instead of ending the process where it stands.
     sdl::install_signal_handlers();
+    g_sdl = SDL_Init(kBootSubsystems) == 0;
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();
@@ -179,6 +181,8 @@ void poll_events() {
     if (take_in_due()) take_in_events();
     else sdl::window_present_if_due();
 }
+
+void take_in_stop_requests() { poll_events(); }
 
 void wait_for_input(int max_ms) {
     if (!g_sdl) {
