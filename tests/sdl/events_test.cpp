@@ -13,6 +13,7 @@
 #include "frontend/sdl/leds.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "support/program_run.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -23,6 +24,8 @@ constexpr int kNoDeviceReleased = 0xFF;
 class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No real buzzer of the machine running the tests takes part.
+        setenv(sdl::kInputDirVariable, input_dir_.path().c_str(), 1);
         pc::Options options;
         options.no_record = true;
         pc::host::boot(options);
@@ -56,6 +59,7 @@ protected:
         sdl::handle_event(event);
     }
     Uint32 start_ms_ = SDL_GetTicks();
+    qbtest::TempDir input_dir_;
 
     static void text(const char* utf8) {
         SDL_Event event{};

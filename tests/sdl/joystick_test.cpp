@@ -13,6 +13,7 @@
 #include "frontend/sdl/joystick_fallback.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr std::uint8_t kNoDevice = 0xFF;  // released, axis lines high: no devic
 class VirtualJoysticks : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No real buzzer of the machine running the tests takes part.
+        setenv(sdl::kInputDirVariable, input_dir_.path().c_str(), 1);
         pc::Options options;
         options.no_record = true;
         pc::host::boot(options);
@@ -75,6 +78,7 @@ protected:
         sdl::buzzers_settle();
     }
 
+    qbtest::TempDir input_dir_;
     std::vector<SDL_Joystick*> handles_;
 };
 

@@ -53,6 +53,7 @@ constexpr std::int64_t kPacedHoldMs = 1000;
 // in the ring, a key in the queue) runs through before the first wait that could hold it up.
 constexpr std::int64_t kBriskAfterInputUs = 3000;
 constexpr int kMsPerSecond = 1000;
+constexpr int kShortWaitMs = 2;
 
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
 bool g_sdl = false;           // the boot subsystems are up
@@ -108,8 +109,16 @@ void take_in_events() {
     end_intake();
 }
 
-// Blocks until an event arrives or limit_ms pass; takes in whatever came.
+// Blocks until an event arrives or limit_ms pass; takes in whatever came. A wait of a millisecond
+// or two (the pace of a loop while things happen) just sleeps and takes events in once the take-in
+// interval has passed: SDL's event wait talks to the window system at every call.
 void wait_events(int limit_ms) {
+    if (limit_ms <= kShortWaitMs) {
+        if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
+        if (take_in_due()) take_in_events();
+        else sdl::window_present_if_due();
+        return;
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::max(0, limit_ms)) != 0) {
         bool any = sdl::handle_event(event);
