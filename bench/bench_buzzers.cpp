@@ -40,9 +40,9 @@
 
 namespace {
 
-constexpr int kStampTrials = 60;
-constexpr int kPictureTrials = 20;
-constexpr int kWaitSeconds = 5;
+[[maybe_unused]] constexpr int kStampTrials = 60;
+[[maybe_unused]] constexpr int kPictureTrials = 20;
+[[maybe_unused]] constexpr int kWaitSeconds = 5;
 constexpr std::int64_t kTimeoutUs = 10000000;
 
 std::int64_t now_us() {
