@@ -236,7 +236,7 @@ bool open_display() {
         }
     }
     g_display_open = true;
-    sdl::audio_open();  // without a sound device the tones are silent
+    sdl::audio_open(pc::options().min_tone_ms);  // without a sound device the tones are silent
     show_lock_flags();
     return true;
 }
