@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "game/question_loop.h"
 #include "game/random.h"
+#include "game/resume.h"
 #include "game/settings.h"
 #include "input/host_controls.h"
 #include "input/registration.h"
@@ -12,6 +13,7 @@
 #include "pc/clock.h"
 #include "pc/console_out.h"
 #include "pc/machine.h"
+#include "pc/resume_state.h"
 #include "pc/show_events.h"
 
 namespace {
@@ -53,18 +55,27 @@ int run_program() {
     border_off();
     load_config(kConfigFileName);
     if (refuse_to_start()) return kRefusedStatus;
+    const std::vector<pc::show::Contestant> quiz = quiz_contestants();
+    // A record of another quiz is refused before the console is taken over, as the others are.
+    if (!pc::resume_fits(quiz)) return kRefusedStatus;
+    pc::show::quiz(quiz);
 
     pc::take_over_console();
     pc::at_exit(restore_console);
     cursor_hide();
     if (UseSvga != 0) enable_svga();
-    pc::show::phase(pc::show::Phase::SlideShow, 0);
-    AdvertisementsMedia.show_all();
-    WelcomeMedia.show_all();
+    const bool resumed = pc::resume_state() != nullptr;
+    const int questions_before = apply_resume();
+    // A resumed show goes on where it stopped: its audience has seen the opening slide shows.
+    if (!resumed) {
+        pc::show::phase(pc::show::Phase::SlideShow, 0);
+        AdvertisementsMedia.show_all();
+        WelcomeMedia.show_all();
+    }
     learn_players();
     // Seeded only now, so registration's random picks come from the unseeded sequence.
     seed_random(static_cast<std::uint32_t>(pc::calendar_seconds()));
-    run_questions();
+    run_questions(questions_before);
     pc::show::phase(pc::show::Phase::SlideShow, 0);
     CreditsMedia.show_all();
     return 0;

@@ -11,8 +11,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace pc::show {
+
+// A contestant of the quiz: one with a PLAYER list.
+struct Contestant {
+    int number = 0;    // 1-4
+    std::string name;  // as the scoreboard shows it (the NAME, else "Player One" ...), CP437 bytes
+};
+
+// The quiz's contestants, in number order, told once at start-up before the show begins (before
+// the console is taken over): a record names them first, so a run can be resumed only with its
+// own QUIZBELL.INI.
+void quiz(const std::vector<Contestant>& contestants);
+
+// This run goes on from the record of an earlier one (--resume; pc/resume_state.h holds what it
+// restored): told once the console is taken over, before the buzzer owners it restored are told
+// (through owner) and before anything else of the show.
+void resumed(const char* record_path);
 
 // Where the show is; a host view names it. Told when the phase begins.
 enum class Phase : std::uint8_t {
@@ -47,7 +65,8 @@ void verdict(int contestant, bool correct);
 // Points entered: amount added to contestant's score (negative for taken off), score the result.
 void score(int contestant, std::int32_t amount, std::int32_t score);
 
-// Button (game-port line) now belongs to contestant: registration, or LEARN = NO at start.
+// Button (game-port line) now belongs to contestant: registration, LEARN = NO at start, or a
+// resumed record.
 void owner(int line, int contestant);
 
 }  // namespace pc::show

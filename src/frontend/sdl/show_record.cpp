@@ -1,16 +1,13 @@
-// The show's events into the press record (see press_record.h for the file, pc/show_events.h for
-// the events).
+// The show's events into the press record (see frontend/record/ for the file and its lines,
+// pc/show_events.h for the events).
 #include "frontend/linux_input/monotonic_clock.h"
-#include "frontend/sdl/json_line.h"
-#include "frontend/sdl/press_record.h"
+#include "frontend/record/press_record.h"
+#include "frontend/record/show_lines.h"
+#include "pc/resume_state.h"
 #include "pc/show_events.h"
 
 namespace pc::show {
 namespace {
-
-constexpr int kGapDigits = 3;  // microseconds
-// The stamp of the entry that opened the buzz order: the gaps are measured from it.
-std::int64_t g_first_buzz_us = 0;
 
 std::int64_t now_us() { return linux_input::monotonic_us(); }
 
@@ -19,36 +16,28 @@ std::int64_t now_us() { return linux_input::monotonic_us(); }
 // The host view of a later issue takes the phases; the record keeps to what happened.
 void phase(Phase, int) {}
 
-void question(int number) {
-    sdl::record_line(sdl::JsonLine("question", now_us()).number("number", number).text());
+// Told before the record opens: it becomes the record's first line.
+void quiz(const std::vector<Contestant>& contestants) {
+    record::set_opening_line(record::quiz_line(now_us(), contestants));
 }
 
-void buzz(const Buzz& entry) {
-    if (entry.position == 1) g_first_buzz_us = entry.t_us;
-    sdl::JsonLine line("buzz", entry.t_us);
-    line.number_or_null("contestant", entry.contestant, 0)
-        .number("line", entry.button)
-        .number("position", entry.position)
-        .decimal("gap_ms", static_cast<double>(entry.t_us - g_first_buzz_us) / 1000.0, kGapDigits);
-    if (entry.tie) line.boolean("tie", true);
-    sdl::record_line(line.text());
+void resumed(const char*) {
+    if (const pc::ResumeState* state = pc::resume_state())
+        record::write_line(record::resumed_line(now_us(), *state));
 }
+
+void question(int number) { record::write_line(record::question_line(now_us(), number)); }
+
+void buzz(const Buzz& entry) { record::write_line(record::buzz_line(entry)); }
 
 void verdict(int contestant, bool correct) {
-    sdl::record_line(
-        sdl::JsonLine("verdict", now_us()).number("contestant", contestant).boolean("correct", correct).text());
+    record::write_line(record::verdict_line(now_us(), contestant, correct));
 }
 
 void score(int contestant, std::int32_t amount, std::int32_t score) {
-    sdl::record_line(sdl::JsonLine("score", now_us())
-                         .number("contestant", contestant)
-                         .number("amount", amount)
-                         .number("score", score)
-                         .text());
+    record::write_line(record::score_line(now_us(), contestant, amount, score));
 }
 
-void owner(int line, int contestant) {
-    sdl::record_line(sdl::JsonLine("owner", now_us()).number("line", line).number("contestant", contestant).text());
-}
+void owner(int line, int contestant) { record::write_line(record::owner_line(now_us(), line, contestant)); }
 
 }  // namespace pc::show

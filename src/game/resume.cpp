@@ -1,0 +1,38 @@
+#include "game/resume.h"
+
+#include <string>
+
+#include "game/settings.h"
+#include "input/arbitration.h"
+#include "media/media_list.h"
+#include "pc/resume_state.h"
+
+std::vector<pc::show::Contestant> quiz_contestants() {
+    std::vector<pc::show::Contestant> quiz;
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        if (player_media(player).is_empty()) continue;
+        const std::optional<std::string>& name = player_name(player);
+        quiz.push_back({player, name && !name->empty()
+                                    ? *name
+                                    : std::string(DefaultPlayerName[static_cast<std::size_t>(player - 1)])});
+    }
+    return quiz;
+}
+
+int apply_resume() {
+    const pc::ResumeState* state = pc::resume_state();
+    if (state == nullptr) return 0;
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        player_score(player) = state->scores[static_cast<std::size_t>(player - 1)];
+    FirstBuzzCount = state->first_buzzes;
+    pc::show::resumed(state->record_path.c_str());
+    for (int line = 1; line <= kMaxPlayers; ++line) {
+        const std::int16_t owner = state->owners[static_cast<std::size_t>(line - 1)];
+        // Only the quiz's contestants own buttons the record gave them; with LEARN = NO,
+        // registration gives every button its own contestant again, as at every start.
+        if (owner < 1 || owner > kMaxPlayers || player_media(owner).is_empty()) continue;
+        button_owner(line) = owner;
+        pc::show::owner(line, owner);
+    }
+    return state->questions;
+}
