@@ -8,6 +8,7 @@
 #include "config/line_reader.h"
 #include "game/settings.h"
 #include "media/media_list.h"
+#include "pc/cp437.h"
 
 namespace {
 
@@ -168,7 +169,9 @@ Next name_directive(Reader& reader) {
         reader.report(message.c_str());
         return Next::Recover;
     }
-    player_name(n) = reader.current.text->substr(0, kMaxNameLength);
+    // Stored as the scoreboard shows it, so the cut counts characters shown; the token keeps the
+    // file's bytes for messages.
+    player_name(n) = pc::text_to_cp437(*reader.current.text).substr(0, kMaxNameLength);
     return Next::Read;
 }
 
