@@ -5,6 +5,7 @@
 
 #include "config/file_list_parser.h"
 #include "config/lexer.h"
+#include "config/listed_files.h"
 #include "config/line_reader.h"
 #include "game/settings.h"
 #include "media/media_list.h"
@@ -211,6 +212,7 @@ void load_config(const char* name) {
 }
 
 void parse_config(const char* name) {
+    ListedFiles.clear();  // the record is of this load
     File file(name);
     Reader reader{file, Token{}};
     Next next = Next::Read;
