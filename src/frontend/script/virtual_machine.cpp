@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "frontend/script/snapshot.h"
-#include "game/settings.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
