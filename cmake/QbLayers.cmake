@@ -1,7 +1,7 @@
 # The program's layers. Each layer is one object library; a layer may use only the layers it
 # names, and only the layers named EXTERNAL may include the outside headers of that group.
 #
-#   qb_layer(NAME [DIRS folder...] [FILES path-stem...] [USES layer...] [EXTERNAL group...])
+#   qb_layer(NAME [HEADER_ONLY] [DIRS folder...] [FILES path-stem...] [USES layer...] [EXTERNAL group...])
 #
 # A file of src/ belongs to the layer whose FILES names it (its path below src/ without the
 # extension, so x.h and x.cpp go together), else to the layer whose DIRS holds its folder. USES
@@ -10,8 +10,11 @@
 # #include of src/. Object libraries that use each other share include paths and libraries, not
 # object files: an executable gets the objects of the layers it links directly (qb_bundle).
 #
-# Outside header groups: the include prefixes each name stands for.
-set(QB_EXTERNAL_sdl "SDL.h;SDL_;SDL2/")
+# A HEADER_ONLY layer is an interface library: it has no objects of its own.
+#
+# Outside header groups: the include prefixes each name stands for. sdl_util/ (our own SDL helpers)
+# is guarded with SDL: whoever may include SDL may include it, and nobody else.
+set(QB_EXTERNAL_sdl "SDL.h;SDL_;SDL2/;sdl_util/")
 set(QB_EXTERNAL_zlib "zlib.h")
 set(QB_EXTERNAL_cli11 "CLI/")
 set(QB_EXTERNAL_evdev "libevdev")
@@ -20,12 +23,19 @@ set(QB_EXTERNAL_udev "libudev.h")
 set_property(GLOBAL PROPERTY QB_LAYER_ROWS "")
 
 function(qb_layer name)
-  cmake_parse_arguments(arg "" "" "DIRS;FILES;USES;EXTERNAL" ${ARGN})
-  add_library(qb_${name} OBJECT)
-  target_include_directories(qb_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(qb_${name} PRIVATE ${QB_WARNINGS})
+  cmake_parse_arguments(arg "HEADER_ONLY" "" "DIRS;FILES;USES;EXTERNAL" ${ARGN})
+  if(arg_HEADER_ONLY)
+    add_library(qb_${name} INTERFACE)
+    target_include_directories(qb_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    set(usage INTERFACE)
+  else()
+    add_library(qb_${name} OBJECT)
+    target_include_directories(qb_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(qb_${name} PRIVATE ${QB_WARNINGS})
+    set(usage PUBLIC)
+  endif()
   foreach(use IN LISTS arg_USES)
-    target_link_libraries(qb_${name} PUBLIC qb_${use})
+    target_link_libraries(qb_${name} ${usage} qb_${use})
   endforeach()
   list(JOIN arg_DIRS "," dirs)
   list(JOIN arg_FILES "," files)

@@ -3,23 +3,16 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
-#include <memory>
+
+#include "sdl_util/surface.h"
 
 namespace kit {
-namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-}  // namespace
 
 bool sdl_decode_pcx(std::span<const std::uint8_t> bytes, Picture& out) {
     if (bytes.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) return false;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return false;
-    SurfacePtr surface(IMG_LoadPCX_RW(source));
+    sdl_util::SurfacePtr surface(IMG_LoadPCX_RW(source));
     SDL_RWclose(source);
     if (!surface || surface->format->BitsPerPixel != 8 || surface->format->palette == nullptr) return false;
     if (!picture_size_ok(surface->w, surface->h)) return false;

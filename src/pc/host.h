@@ -25,18 +25,12 @@ void wait_for_input(int max_ms);
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
 void pause(int ms);
 
-// Milliseconds since boot on the frontend's clock (real or virtual).
-std::int64_t clock_ms();
-
 // Calendar time in whole seconds since the epoch (real, or virtual from a fixed time of day).
 std::int64_t calendar_seconds();
 
 // The program takes over the console: the frontend opens its display. Returns false (after its own
 // message on stderr) when it has none to open.
 bool open_display();
-
-// The display changed (text memory, mode, palette, framebuffer, cursor or border).
-void display_changed();
 
 // The speaker: a tone of freq_hz, or silence for 0.
 void speaker(int freq_hz);

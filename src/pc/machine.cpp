@@ -12,6 +12,7 @@
 #include "pc/console_out.h"
 #include "pc/font.h"
 #include "pc/host.h"
+#include "pc/input_query.h"
 
 namespace pc {
 namespace {
@@ -88,6 +89,5 @@ void take_over_console() {
     console_stop_passthrough();
     g_taken_over = true;
 }
-
 
 }  // namespace pc

@@ -4,8 +4,10 @@
 #   NAME|DIRS|FILES|USES|EXTERNAL        one layer
 #   file|STEM|PREFIX,...                 one file that may include more outside headers
 # A quoted include names a file below SRC; it must be of the including file's layer or of a layer
-# that one USES. An angle include that starts with a guarded prefix must be one the layer (or the
-# file) may include. Prints every breach and fails when there is any.
+# that one USES, unless it starts with a guarded prefix (our own helpers for an outside library):
+# then it is checked as that library's headers are. An angle include that starts with a guarded
+# prefix must be one the layer (or the file) may include. Prints every breach and fails when there
+# is any.
 #   cmake -DTABLE=layers.txt -DSRC=src -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT TABLE OR NOT SRC)
@@ -87,6 +89,15 @@ foreach(source IN LISTS sources)
   foreach(line IN LISTS includes)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
+      starts_with_any("${target}" "${guarded}" is_guarded)
+      if(is_guarded)
+        starts_with_any("${target}" "${external_${layer}};${file_external_${stem}}" allowed)
+        if(NOT allowed)
+          message("${source}: ${layer} may not include \"${target}\"")
+          math(EXPR breaches "${breaches} + 1")
+        endif()
+        continue()
+      endif()
       if(NOT EXISTS ${SRC}/${target})
         continue()  # a header beside the including file or outside src/
       endif()

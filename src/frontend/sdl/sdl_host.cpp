@@ -140,12 +140,6 @@ void pause(int ms) {
     }
 }
 
-std::int64_t clock_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 g_boot_time)
-        .count();
-}
-
 std::int64_t calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 bool open_display() {
@@ -155,8 +149,6 @@ bool open_display() {
     show_lock_flags();
     return true;
 }
-
-void display_changed() {}  // the window compares display generations
 
 void speaker(int freq_hz) {
     sdl::trace(SDL_GetTicks(), "tone %d", freq_hz);
