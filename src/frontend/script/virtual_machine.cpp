@@ -223,7 +223,7 @@ void speaker(int freq_hz) {
 // go to the log.
 Equipment survey_equipment() {
     Equipment equipment;
-    if (script::state().port_present)
+    if (script::g_state.port_present)
         equipment.buzzers.push_back({"the script's buzzers", "", true, ""});
     else
         equipment.buzzers_note = "the script says port absent";
