@@ -18,7 +18,7 @@
 //     26  SVGA      800 x 600     256      2    after kit_svga_init
 //     27  SVGA     1024 x 768     256      1    after kit_svga_init
 //
-// Every other number below 30 names no mode. Files are opened through pc::dos_fopen by their DOS
+// Every other number below 30 names no mode. Files are opened through pc::DosFile by their DOS
 // names; nothing here keeps a file open or keeps memory between calls.
 #pragma once
 

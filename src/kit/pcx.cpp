@@ -6,7 +6,6 @@
 // first byte 12 after the data rather than at its place before the end of the file, and asks for
 // an impossible allocation when the scan lines are longer than its rows. So the kit decodes the
 // layouts below 8 bits (and damaged 8-bit files) itself and always takes the palette from the file.
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -32,12 +31,10 @@ bool sdl_reads_right(const kit::PcxHeader& h) {
 
 int kit_pcx_header(const char* path, std::uint8_t* header) {
     if (path == nullptr || header == nullptr) return -1;
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) return -1;
+    pc::DosFile file;
+    if (!file.open(path)) return -1;
     std::uint8_t bytes[kPcxHeaderBytes];
-    const bool read = std::fread(bytes, 1, kPcxHeaderBytes, file) == kPcxHeaderBytes;
-    std::fclose(file);
-    if (!read) return -1;
+    if (file.read(bytes, kPcxHeaderBytes) != kPcxHeaderBytes) return -1;
     std::memcpy(header, bytes, kPcxHeaderBytes);
     return bytes[0] == kit::kPcxMaker ? 0 : -1;
 }

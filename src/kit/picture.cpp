@@ -2,7 +2,6 @@
 #include "kit/picture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "pc/dos_file.h"
@@ -24,15 +23,13 @@ bool picture_size_ok(long width, long height) {
 
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) return false;
-    const long length = pc::dos_file_length(file);
-    bool ok = length >= 0 && length <= kMaxPictureFileBytes;
+    pc::DosFile file;
+    if (!file.open(path)) return false;
+    bool ok = file.length() <= static_cast<std::uint64_t>(kMaxPictureFileBytes);
     if (ok) {
-        bytes.resize(static_cast<std::size_t>(length));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        bytes.resize(static_cast<std::size_t>(file.length()));
+        ok = file.read(bytes.data(), bytes.size()) == bytes.size();
     }
-    std::fclose(file);
     if (!ok) bytes.clear();
     return ok;
 }
