@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,18 +20,18 @@ MediaVerdict fault(std::string problem) { return {false, std::move(problem)}; }
 std::string cannot_read(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
 // Bytes show_file would read of a text file or screen: up to limit, false with errno when the file
-// cannot be opened or read (a folder, say).
+// cannot be opened or read.
 bool read_start(const char* path, std::size_t limit, std::size_t& got, int& error) {
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) {
+    pc::DosFile file;
+    if (!file.open(path)) {
         error = errno;
         return false;
     }
     std::vector<std::uint8_t> bytes(limit);
-    got = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
+    got = file.read(bytes.data(), bytes.size());
+    const bool failed = file.failed();
     error = failed ? errno : 0;
-    std::fclose(file);
+    file.close();
     return !failed;
 }
 
