@@ -32,8 +32,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/quizbell.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quizbell.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-quizbell-buzzers.rules
-        DESTINATION ${QB_UDEV_RULES_DIR} OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-quizbell-buzzers.rules DESTINATION ${QB_UDEV_RULES_DIR})
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME quizbell)

@@ -1,7 +1,9 @@
 // quizbell --check: start-up's own messages, then each listed file that will not show as intended
 // with the directive and line that listed it, what the machine offers, and the exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,6 +177,25 @@ TEST(QuizCheck, RealProgramChecksTheNamedFolderWithoutAWindow) {
     dir.write("quiz/screens/a.bin", screen_bytes(4000));
     const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"--check", "quiz"});
     EXPECT_TRUE(r.out.starts_with(kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\nBuzzers: "))
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with(kRuns)) << r.out;
+    EXPECT_EQ(r.status, 0);
+}
+
+// The real program lists the buzzer devices it will read and how: a FIFO device in the input
+// folder is read with the time stamps its reports carry, and it counts for CHECKPORT = YES.
+TEST(QuizCheck, RealProgramListsTheBuzzersWithHowTheyAreRead) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", "MOUSE = NO\nPLAYER 1 = A.BIN\n");
+    dir.write("A.BIN", screen_bytes(4000));
+    std::filesystem::create_directory(dir.path() / "input");
+    const std::string fifo = (dir.path() / "input" / "event0").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::setenv("QUIZBELL_INPUT_DIR", (dir.path() / "input").c_str(), 1);
+    const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"--check"});
+    ::unsetenv("QUIZBELL_INPUT_DIR");
+    EXPECT_NE(r.out.find("\r\nBuzzers: 1 seen\r\n  FIFO event0 (" + fifo + "): read with time stamps\r\nSound: "),
+              std::string::npos)
         << r.out;
     EXPECT_TRUE(r.out.ends_with(kRuns)) << r.out;
     EXPECT_EQ(r.status, 0);

@@ -23,7 +23,7 @@ deb=${debs[0]}
 # What the package says it needs: the libraries the program links, and the font.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 zlib1g libc6 console-data; do
+for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 libevdev2 libudev1 zlib1g libc6 console-data; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 
@@ -40,7 +40,7 @@ dpkg --admindir="$admin" -s quizbell | grep -q '^Status: install ok installed' |
 
 for file in usr/bin/quizbell usr/share/doc/quizbell/manual.md usr/share/quizbell/demo/QUIZBELL.INI \
             usr/share/applications/quizbell.desktop usr/share/icons/hicolor/scalable/apps/quizbell.svg \
-            usr/share/icons/hicolor/256x256/apps/quizbell.png; do
+            usr/share/icons/hicolor/256x256/apps/quizbell.png usr/lib/udev/rules.d/60-quizbell-buzzers.rules; do
   [ -f "$root/$file" ] || fail "$file is not installed"
 done
 grep -qx "Path=/usr/share/quizbell/demo" "$root/usr/share/applications/quizbell.desktop" ||

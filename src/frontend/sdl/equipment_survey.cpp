@@ -1,4 +1,4 @@
-// The SDL frontend's answer to the quiz check: the buzzer devices SDL sees, whether the sound device
+// The SDL frontend's answer to the quiz check: the buzzer devices and how they will be read, whether the sound device
 // opens, and which keyboards' lock LEDs the program may set. No window is opened.
 #include <SDL.h>
 #include <dirent.h>
@@ -7,29 +7,62 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "frontend/linux_input/input_thread.h"
 #include "frontend/sdl/audio.h"
+#include "frontend/sdl/buzzers.h"
 #include "pc/host.h"
 
 namespace pc::host {
 namespace {
 
-// The buzzer devices and how they are read. Today every one comes through SDL's joystick events,
-// which carry no time stamps of the device's own; the kernel-event reader replaces this list with
-// its own once buzzers are read on an input thread.
-std::vector<BuzzerDevice> buzzer_devices() {
-    std::vector<BuzzerDevice> devices;
+constexpr const char* kThroughSdl = "read through SDL's joystick events: presses taken in together are a tie";
+
+struct SdlJoystick {
+    std::string path;
+    std::string name;
+    bool listed = false;  // the event reader listed it too
+};
+
+std::vector<SdlJoystick> sdl_joysticks() {
+    std::vector<SdlJoystick> joysticks;
     SDL_JoystickUpdate();
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        const char* name = SDL_JoystickNameForIndex(i);
         const char* path = SDL_JoystickPathForIndex(i);
-        devices.push_back({name != nullptr ? name : "joystick", path != nullptr ? path : "", false,
-                           "read through SDL's joystick events: presses taken in together are a tie"});
+        const char* name = SDL_JoystickNameForIndex(i);
+        joysticks.push_back({path != nullptr ? path : "", name != nullptr ? name : "joystick"});
     }
+    return joysticks;
+}
+
+// The buzzer devices and how each will be read: with time stamps by the input thread, or, where it
+// cannot open one, through SDL (which also names the devices the thread could not open).
+std::vector<BuzzerDevice> buzzer_devices() {
+    std::vector<SdlJoystick> joysticks = sdl_joysticks();
+    std::vector<BuzzerDevice> devices;
+    for (const linux_input::DeviceStatus& status : sdl::buzzer_device_list()) {
+        BuzzerDevice device{status.info.name, status.info.path, status.stamped, ""};
+        SdlJoystick* joystick = nullptr;
+        for (SdlJoystick& j : joysticks)
+            if (!j.path.empty() && j.path == status.info.path) joystick = &j;
+        if (joystick != nullptr) {
+            joystick->listed = true;
+            if (device.name.empty()) device.name = joystick->name;
+        }
+        if (device.name.empty()) device.name = "buzzer device";
+        if (!status.stamped) {
+            device.note = status.why + ": " + std::strerror(status.error) + "; " +
+                          (joystick != nullptr ? kThroughSdl : "not read at all");
+        }
+        devices.push_back(std::move(device));
+    }
+    for (const SdlJoystick& j : joysticks)
+        if (!j.listed) devices.push_back({j.name, j.path, false, kThroughSdl});
     return devices;
 }
 
