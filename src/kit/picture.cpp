@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pc/animation.h"
 #include "pc/dos_file.h"
 
 namespace kit {
@@ -22,19 +23,37 @@ bool picture_size_ok(long width, long height) {
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
+bool photo_size_ok(long width, long height) {
+    return width >= 1 && height >= 1 && width <= kMaxPhotoSide && height <= kMaxPhotoSide &&
+           width * height <= kMaxPhotoPixels;
+}
+
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes) {
+    return read_file(path, bytes, [](std::span<const std::uint8_t>) { return kMaxPictureFileBytes; });
+}
+
+bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
     bytes.clear();
     std::FILE* file = pc::dos_fopen(path, "rb");
     if (file == nullptr) return false;
     const long length = pc::dos_file_length(file);
-    bool ok = length >= 0 && length <= kMaxPictureFileBytes;
+    std::array<std::uint8_t, kFileHeadBytes> head{};
+    const std::size_t head_bytes = length < 0 ? 0 : std::min(head.size(), static_cast<std::size_t>(length));
+    bool ok = length >= 0 && std::fread(head.data(), 1, head_bytes, file) == head_bytes &&
+              length <= limit_for(std::span<const std::uint8_t>(head.data(), head_bytes));
     if (ok) {
         bytes.resize(static_cast<std::size_t>(length));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        std::copy_n(head.begin(), head_bytes, bytes.begin());
+        const std::size_t rest = bytes.size() - head_bytes;
+        ok = std::fread(bytes.data() + head_bytes, 1, rest, file) == rest;
     }
     std::fclose(file);
     if (!ok) bytes.clear();
     return ok;
+}
+
+void release_if_large(std::vector<std::uint8_t>& bytes) {
+    if (bytes.capacity() > static_cast<std::size_t>(kMaxPictureFileBytes)) std::vector<std::uint8_t>().swap(bytes);
 }
 
 void load_palette(const Picture& picture) {
@@ -43,6 +62,7 @@ void load_palette(const Picture& picture) {
 }
 
 void draw_at(const Picture& picture, int x, int y) {
+    pc::stop_animation();
     const int screen_w = pc::framebuffer_width();
     const int screen_h = pc::framebuffer_height();
     const int left = std::max(x, 0);
@@ -68,6 +88,7 @@ void draw_at(const Picture& picture, int x, int y) {
 }
 
 void draw_fitted(const Picture& picture) {
+    pc::stop_animation();
     const int screen_w = pc::framebuffer_width();
     const int screen_h = pc::framebuffer_height();
     if (screen_w <= 0 || screen_h <= 0 || picture.width <= 0 || picture.height <= 0) return;

@@ -95,8 +95,10 @@ inline Screen screen_now() {
     Screen s;
     s.mode = pc::video_mode().number;
     s.text.assign(pc::text_memory(), pc::text_memory() + pc::kTextMemoryBytes);
-    s.pixels.assign(pc::framebuffer(),
-                    pc::framebuffer() + static_cast<std::ptrdiff_t>(pc::framebuffer_width()) * pc::framebuffer_height());
+    const std::ptrdiff_t pixels = static_cast<std::ptrdiff_t>(pc::framebuffer_width()) * pc::framebuffer_height();
+    if (pc::framebuffer() != nullptr) s.pixels.assign(pc::framebuffer(), pc::framebuffer() + pixels);
+    if (pc::direct_framebuffer() != nullptr)
+        s.pixels.assign(pc::direct_framebuffer(), pc::direct_framebuffer() + pixels * pc::kDirectPixelBytes);
     for (int i = 0; i < 256; ++i) {
         const pc::Rgb c = pc::palette_entry(i);
         s.palette.insert(s.palette.end(), {c.r, c.g, c.b});

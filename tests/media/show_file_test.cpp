@@ -218,14 +218,14 @@ TEST_F(ShowFile, ASixteenColourPcxThatAVgaModeHoldsIsShownWithoutSvga) {
 }
 
 TEST_F(ShowFile, APcxWithNoModeOrABadHeaderIsRefusedWithTheScreenAsItWas) {
-    Bytes true_colour = kittest::read_bytes(fixture("vga_8x1.pcx"));
-    true_colour[65] = 3;
+    Bytes two_planes = kittest::read_bytes(fixture("vga_8x1.pcx"));
+    two_planes[65] = 2;
     Bytes not_pcx = kittest::read_bytes(fixture("vga_8x1.pcx"));
     not_pcx[0] = 0;
     pc::text_memory()[0] = 'Q';
     const kittest::Screen before = kittest::screen_now();
     enable_svga();
-    for (const std::string& path : {file("RGB.PCX", true_colour), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
+    for (const std::string& path : {file("TWO.PCX", two_planes), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
         script::clear_log();
         EXPECT_EQ(show_file(path.c_str()), -1) << path;
         EXPECT_FALSE(mode_was_set());

@@ -1,0 +1,143 @@
+#include "kit/photo_format.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace kit {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr std::size_t kPngSizeEnd = 24;  // signature, chunk length, "IHDR", width, height
+
+constexpr std::uint8_t kJpegMarker = 0xFF;
+constexpr std::uint8_t kJpegStartOfImage = 0xD8;
+constexpr std::uint8_t kJpegEndOfImage = 0xD9;
+constexpr std::uint8_t kJpegStartOfScan = 0xDA;
+
+constexpr std::size_t kBmpInfoOffset = 14;
+constexpr std::uint32_t kBmpCoreHeaderBytes = 12;
+constexpr std::uint32_t kBmpSmallestInfoBytes = 16;
+
+constexpr std::size_t kWebpChunkOffset = 12;
+constexpr std::size_t kWebpChunkData = 20;
+constexpr std::uint8_t kVp8lSignature = 0x2F;
+constexpr std::uint8_t kVp8xAnimationFlag = 0x02;
+
+bool begins_with(Bytes b, std::size_t at, const char* text) {
+    const std::size_t n = std::strlen(text);
+    return b.size() >= at + n && std::memcmp(b.data() + at, text, n) == 0;
+}
+std::uint32_t be16(Bytes b, std::size_t at) { return static_cast<std::uint32_t>(b[at] << 8 | b[at + 1]); }
+std::uint32_t be32(Bytes b, std::size_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
+std::uint32_t le16(Bytes b, std::size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8); }
+std::uint32_t le24(Bytes b, std::size_t at) { return le16(b, at) | static_cast<std::uint32_t>(b[at + 2]) << 16; }
+std::uint32_t le32(Bytes b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+
+PhotoHeader sized(PhotoFormat format, long width, long height) {
+    const bool empty = width < 1 || height < 1;
+    return PhotoHeader{empty ? PhotoHeaderResult::Damaged : PhotoHeaderResult::Ok, format, width, height};
+}
+PhotoHeader failed(PhotoFormat format, PhotoHeaderResult result) { return PhotoHeader{result, format, 0, 0}; }
+
+PhotoHeader png_header(Bytes b) {
+    if (b.size() < kPngSizeEnd) return failed(PhotoFormat::Png, PhotoHeaderResult::Short);
+    if (!begins_with(b, 12, "IHDR")) return failed(PhotoFormat::Png, PhotoHeaderResult::Damaged);
+    return sized(PhotoFormat::Png, static_cast<long>(be32(b, 16)), static_cast<long>(be32(b, 20)));
+}
+
+bool is_jpeg_frame_header(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+bool jpeg_marker_stands_alone(std::uint8_t marker) {
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);  // TEM, RST0-7, SOI
+}
+
+PhotoHeader jpeg_header(Bytes b) {
+    std::size_t at = 2;
+    for (;;) {
+        if (at >= b.size()) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+        if (b[at] != kJpegMarker) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
+        while (at < b.size() && b[at] == kJpegMarker) ++at;  // fill bytes
+        if (at >= b.size()) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+        const std::uint8_t marker = b[at++];
+        if (marker == 0x00 || marker == kJpegEndOfImage || marker == kJpegStartOfScan)
+            return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);  // no frame before the data
+        if (jpeg_marker_stands_alone(marker)) continue;
+        if (b.size() - at < 2) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+        const std::size_t length = be16(b, at);
+        if (length < 2) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
+        if (is_jpeg_frame_header(marker)) {
+            if (length < 7) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
+            if (b.size() - at < 7) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+            return sized(PhotoFormat::Jpeg, static_cast<long>(be16(b, at + 5)), static_cast<long>(be16(b, at + 3)));
+        }
+        at += length;
+    }
+}
+
+PhotoHeader bmp_header(Bytes b) {
+    if (b.size() < kBmpInfoOffset + 4) return failed(PhotoFormat::Bmp, PhotoHeaderResult::Short);
+    const std::uint32_t info_bytes = le32(b, kBmpInfoOffset);
+    if (info_bytes == kBmpCoreHeaderBytes) {
+        if (b.size() < kBmpInfoOffset + 8) return failed(PhotoFormat::Bmp, PhotoHeaderResult::Short);
+        return sized(PhotoFormat::Bmp, static_cast<long>(le16(b, 18)), static_cast<long>(le16(b, 20)));
+    }
+    if (info_bytes < kBmpSmallestInfoBytes) return failed(PhotoFormat::Bmp, PhotoHeaderResult::Damaged);
+    if (b.size() < kBmpInfoOffset + 12) return failed(PhotoFormat::Bmp, PhotoHeaderResult::Short);
+    const auto width = static_cast<std::int32_t>(le32(b, 18));
+    const auto height = static_cast<std::int32_t>(le32(b, 22));
+    return sized(PhotoFormat::Bmp, width, static_cast<long>(std::llabs(static_cast<long long>(height))));
+}
+
+PhotoHeader webp_header(Bytes b) {
+    if (b.size() < kWebpChunkData) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
+    if (begins_with(b, kWebpChunkOffset, "VP8 ")) {
+        if (b.size() < kWebpChunkData + 10) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
+        const std::size_t start = kWebpChunkData + 3;  // after the 3-byte frame tag
+        if (b[start] != 0x9D || b[start + 1] != 0x01 || b[start + 2] != 0x2A)
+            return failed(PhotoFormat::Webp, PhotoHeaderResult::Damaged);
+        return sized(PhotoFormat::Webp, static_cast<long>(le16(b, start + 3) & 0x3FFF),
+                     static_cast<long>(le16(b, start + 5) & 0x3FFF));
+    }
+    if (begins_with(b, kWebpChunkOffset, "VP8L")) {
+        if (b.size() < kWebpChunkData + 5) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
+        if (b[kWebpChunkData] != kVp8lSignature) return failed(PhotoFormat::Webp, PhotoHeaderResult::Damaged);
+        const std::uint32_t bits = le32(b, kWebpChunkData + 1);
+        return sized(PhotoFormat::Webp, static_cast<long>((bits & 0x3FFF) + 1), static_cast<long>(((bits >> 14) & 0x3FFF) + 1));
+    }
+    if (begins_with(b, kWebpChunkOffset, "VP8X")) {
+        if (b.size() < kWebpChunkData + 10) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
+        if ((b[kWebpChunkData] & kVp8xAnimationFlag) != 0) return failed(PhotoFormat::Webp, PhotoHeaderResult::Animated);
+        return sized(PhotoFormat::Webp, static_cast<long>(le24(b, kWebpChunkData + 4) + 1),
+                     static_cast<long>(le24(b, kWebpChunkData + 7) + 1));
+    }
+    return failed(PhotoFormat::Webp, PhotoHeaderResult::Damaged);
+}
+
+}  // namespace
+
+PhotoHeader read_photo_header(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= kPngSignature.size() && std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0)
+        return png_header(bytes);
+    if (bytes.size() >= 3 && bytes[0] == kJpegMarker && bytes[1] == kJpegStartOfImage && bytes[2] == kJpegMarker)
+        return jpeg_header(bytes);
+    if (begins_with(bytes, 0, "BM")) return bmp_header(bytes);
+    if (begins_with(bytes, 0, "RIFF") && begins_with(bytes, 8, "WEBP")) return webp_header(bytes);
+    return PhotoHeader{};
+}
+
+const char* photo_format_name(PhotoFormat format) {
+    switch (format) {
+        case PhotoFormat::Png: return "PNG";
+        case PhotoFormat::Jpeg: return "JPEG";
+        case PhotoFormat::Bmp: return "BMP";
+        case PhotoFormat::Webp: return "WebP";
+        case PhotoFormat::None: break;
+    }
+    return "";
+}
+
+}  // namespace kit
