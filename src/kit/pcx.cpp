@@ -60,13 +60,6 @@ int kit_pcx_mode(const std::uint8_t* header) {
 
 namespace {
 
-// True-colour files may be as large as photos; the rest as large as indexed pictures.
-long pcx_file_limit(std::span<const std::uint8_t> head) {
-    if (head.size() < kPcxHeaderBytes || head[0] != kit::kPcxMaker) return kit::kMaxPictureFileBytes;
-    return kit::pcx_is_true_colour(kit::parse_pcx_header(head.data())) ? kit::kMaxPhotoFileBytes
-                                                                        : kit::kMaxPictureFileBytes;
-}
-
 int show_true_colour(std::span<const std::uint8_t> file, const kit::PcxHeader& h) {
     if (pc::video_mode().kind != pc::ModeKind::DirectColour || !kit::pcx_true_colour_decodable(h)) return -1;
     kit::TrueColourPicture picture;
@@ -92,7 +85,7 @@ int kit_show_pcx(const char* path, int) {
     // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
     static std::vector<std::uint8_t> file;
     int result = -1;
-    if (kit::read_file(path, file, pcx_file_limit) && file.size() >= kPcxHeaderBytes && file[0] == kit::kPcxMaker) {
+    if (kit::read_file(path, file, kit::pcx_file_limit) && file.size() >= kPcxHeaderBytes && file[0] == kit::kPcxMaker) {
         const kit::PcxHeader h = kit::parse_pcx_header(file.data());
         result = kit::pcx_is_true_colour(h) ? show_true_colour(file, h) : show_indexed(file, h);
     }

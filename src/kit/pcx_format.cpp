@@ -111,6 +111,11 @@ bool pcx_decodable(const PcxHeader& h) {
     return h.bytes_per_line >= needed;
 }
 
+long pcx_file_limit(std::span<const std::uint8_t> head) {
+    if (head.size() < kHeaderBytes || head[0] != kPcxMaker) return kMaxPictureFileBytes;
+    return pcx_is_true_colour(parse_pcx_header(head.data())) ? kMaxPhotoFileBytes : kMaxPictureFileBytes;
+}
+
 bool pcx_is_true_colour(const PcxHeader& h) { return h.bits_per_pixel == 8 && (h.planes == 3 || h.planes == 4); }
 
 bool pcx_true_colour_decodable(const PcxHeader& h) {

@@ -35,9 +35,13 @@ int pcx_colours(const PcxHeader& header);
 // True when the header describes a picture this kit can decode: a known layout, a size from 1 to
 // kMaxPictureSide each way and scan lines long enough for it.
 bool pcx_decodable(const PcxHeader& header);
-// The same for true-colour layouts (8 bits in 3 or 4 planes), up to the photo sizes of picture.h.
+// Whether the layout is true colour (8 bits in 3 or 4 planes), and whether such a header can be
+// decoded (a size up to the photo sizes of picture.h, scan lines long enough).
 bool pcx_is_true_colour(const PcxHeader& header);
 bool pcx_true_colour_decodable(const PcxHeader& header);
+// The largest file read for a header's first bytes (a FileLimit): a true-colour PCX may be as
+// large as a photo, the rest as large as an indexed picture.
+long pcx_file_limit(std::span<const std::uint8_t> head);
 
 // Decodes a whole file whose header is pcx_decodable into out, with its palette. False when the
 // data ends early; the rows decoded until then are kept (the rest index 0).

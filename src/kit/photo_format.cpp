@@ -55,27 +55,34 @@ bool jpeg_marker_stands_alone(std::uint8_t marker) {
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);  // TEM, RST0-7, SOI
 }
 
-PhotoHeader jpeg_header(Bytes b) {
-    std::size_t at = 2;
+// Walks a JPEG's marker segments from after its start-of-image marker until the first whose
+// marker stop() accepts; the result, and at the offset just after that segment's marker.
+template <typename Stop>
+PhotoHeaderResult walk_jpeg(Bytes b, std::size_t& at, Stop stop) {
+    at = 2;
     for (;;) {
-        if (at >= b.size()) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
-        if (b[at] != kJpegMarker) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
+        if (at >= b.size()) return PhotoHeaderResult::Short;
+        if (b[at] != kJpegMarker) return PhotoHeaderResult::Damaged;
         while (at < b.size() && b[at] == kJpegMarker) ++at;  // fill bytes
-        if (at >= b.size()) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+        if (at >= b.size()) return PhotoHeaderResult::Short;
         const std::uint8_t marker = b[at++];
-        if (marker == 0x00 || marker == kJpegEndOfImage || marker == kJpegStartOfScan)
-            return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);  // no frame before the data
+        if (stop(marker)) return PhotoHeaderResult::Ok;
+        if (marker == 0x00 || marker == kJpegEndOfImage || marker == kJpegStartOfScan) return PhotoHeaderResult::Damaged;
         if (jpeg_marker_stands_alone(marker)) continue;
-        if (b.size() - at < 2) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+        if (b.size() - at < 2) return PhotoHeaderResult::Short;
         const std::size_t length = be16(b, at);
-        if (length < 2) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
-        if (is_jpeg_frame_header(marker)) {
-            if (length < 7) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
-            if (b.size() - at < 7) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
-            return sized(PhotoFormat::Jpeg, static_cast<long>(be16(b, at + 5)), static_cast<long>(be16(b, at + 3)));
-        }
+        if (length < 2) return PhotoHeaderResult::Damaged;
         at += length;
     }
+}
+
+PhotoHeader jpeg_header(Bytes b) {
+    std::size_t at = 0;
+    const PhotoHeaderResult walked = walk_jpeg(b, at, is_jpeg_frame_header);
+    if (walked != PhotoHeaderResult::Ok) return failed(PhotoFormat::Jpeg, walked);
+    if (b.size() - at < 7) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Short);
+    if (be16(b, at) < 7) return failed(PhotoFormat::Jpeg, PhotoHeaderResult::Damaged);
+    return sized(PhotoFormat::Jpeg, static_cast<long>(be16(b, at + 5)), static_cast<long>(be16(b, at + 3)));
 }
 
 PhotoHeader bmp_header(Bytes b) {
@@ -127,6 +134,17 @@ PhotoHeader read_photo_header(std::span<const std::uint8_t> bytes) {
     if (begins_with(bytes, 0, "BM")) return bmp_header(bytes);
     if (begins_with(bytes, 0, "RIFF") && begins_with(bytes, 8, "WEBP")) return webp_header(bytes);
     return PhotoHeader{};
+}
+
+bool jpeg_is_whole(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    if (walk_jpeg(bytes, at, [](std::uint8_t marker) { return marker == kJpegStartOfScan; }) != PhotoHeaderResult::Ok)
+        return false;
+    // In the entropy-coded data a marker byte is always followed by 0 or a restart marker, so the
+    // first FF D9 after the scan header is the end of the image.
+    for (std::size_t i = at; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == kJpegMarker && bytes[i + 1] == kJpegEndOfImage) return true;
+    return false;
 }
 
 const char* photo_format_name(PhotoFormat format) {

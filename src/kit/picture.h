@@ -51,9 +51,35 @@ bool read_file(const char* path, std::vector<std::uint8_t>& bytes);
 inline constexpr std::size_t kFileHeadBytes = 128;
 using FileLimit = long (*)(std::span<const std::uint8_t> head);
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
+// The same, saying what went wrong: the errno of a failed open, the length of a file too large.
+enum class FileRead { Ok, CannotOpen, TooLarge, CannotRead };
+struct FileStatus {
+    FileRead result = FileRead::Ok;
+    int error = 0;
+    long length = -1;
+};
+FileStatus read_file_status(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
 // Gives a buffer's memory back when it has grown past what an indexed picture needs, so one large
 // true-colour file does not stay in memory after it was shown.
 void release_if_large(std::vector<std::uint8_t>& bytes);
+
+// The bits of an index the current mode keeps: a mode of fewer colours keeps only the low bits,
+// as the adapter's planes do.
+std::uint8_t colour_mask();
+
+// Where draw_fitted puts a picture of picture_w x picture_h on the current graphics screen:
+// centred as it is when it fits, else scaled down, aspect kept (the side that overflows more
+// fills the screen, the other follows, rounded down). All 0 without a screen or a picture.
+struct IndexedFit {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+IndexedFit fit_indexed(int picture_w, int picture_h);
+// The same on a screen of screen_w x screen_h.
+IndexedFit fit_indexed(int picture_w, int picture_h, int screen_w, int screen_h);
+// Scales width x height indices to fit.width x fit.height (nearest neighbour, the colour mask
+// applied) into rows to_stride bytes apart starting at to.
+void scale_indices(const std::uint8_t* from, int width, int height, const IndexedFit& fit, std::uint8_t* to,
+                   std::size_t to_stride);
 
 // Loads the picture's palette into the adapter.
 void load_palette(const Picture& picture);

@@ -10,6 +10,8 @@
 #include "frontend/sdl/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
+#include "pc/animation.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/video.h"
 
@@ -40,6 +42,7 @@ pc::DisplayFrame g_frame;
 bool g_presented_once = false;
 std::uint32_t g_presented_generation = 0;
 bool g_presented_blink_on = true;
+int g_presented_animation_frame = -1;
 bool g_repaint = true;
 std::uint32_t g_last_present_ms = 0;
 std::uint32_t g_frame_interval_ms = 1000 / kDefaultRefreshHz;
@@ -62,10 +65,12 @@ bool display_blinks() {
     return g_blinks;
 }
 
+// An animation's frames change on the machine's clock, the blink on SDL's.
 bool frame_due(std::uint32_t now_ms) {
     if (!g_window) return false;
     return g_repaint || !g_presented_once || pc::display_generation() != g_presented_generation ||
-           (display_blinks() && blink_phase_on(now_ms) != g_presented_blink_on);
+           (display_blinks() && blink_phase_on(now_ms) != g_presented_blink_on) ||
+           pc::animation_frame_at(pc::host::clock_ms()) != g_presented_animation_frame;
 }
 
 void read_refresh_rate() {
@@ -177,7 +182,8 @@ void draw_frame(const pc::DisplayFrame& frame, bool full) {
 
 void present(std::uint32_t now_ms) {
     const bool blink_on = blink_phase_on(now_ms);
-    pc::render_display(g_frame, blink_on);
+    const std::int64_t machine_ms = pc::host::clock_ms();
+    pc::render_display(g_frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
     const bool full = g_repaint || !g_presented_once || pc::display_generation() != g_presented_generation;
     draw_frame(g_frame, full);
@@ -185,6 +191,7 @@ void present(std::uint32_t now_ms) {
     g_presented_once = true;
     g_presented_generation = pc::display_generation();
     g_presented_blink_on = blink_on;
+    g_presented_animation_frame = pc::animation_frame_at(machine_ms);
     g_repaint = false;
     g_last_present_ms = now_ms;
     trace(SDL_GetTicks(), "present generation %u mode %d (%u ms)", g_presented_generation,
@@ -297,11 +304,14 @@ int window_wait_limit_ms(int max_ms) {
         const int left = since >= g_frame_interval_ms ? 0 : static_cast<int>(g_frame_interval_ms - since);
         return std::min(max_ms, left);
     }
+    int limit_ms = max_ms;
     if (g_window && display_blinks()) {
         const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);
-        return std::min(max_ms, left);
+        limit_ms = std::min(limit_ms, left);
     }
-    return max_ms;
+    const std::int64_t next_frame_ms = g_window ? pc::animation_ms_to_change(pc::host::clock_ms()) : -1;
+    if (next_frame_ms >= 0) limit_ms = static_cast<int>(std::min<std::int64_t>(limit_ms, next_frame_ms));
+    return limit_ms;
 }
 
 }  // namespace sdl
