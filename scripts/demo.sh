@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds QuizBell and runs the demo quiz in examples/demo.
+# Installs what the program needs, builds QuizBell and runs the demo quiz in examples/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target quizbell
-cd examples/demo
-exec ../../build/quizbell
+exec ./build/quizbell examples/demo

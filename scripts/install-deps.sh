@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs everything QuizBell needs to build, run and test on Debian 12. Safe to run again: it
-# calls apt-get only when a package is missing.
+# Installs what QuizBell needs on Debian 12. Safe to run again: it calls apt-get only when a
+# package is missing.
+#   scripts/install-deps.sh           what building and running the program needs
+#   scripts/install-deps.sh --tests   that, and what the tests, benchmarks and fuzzing need
 set -euo pipefail
 
-packages=(
+program_packages=(
   build-essential cmake pkg-config          # the build
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
+  libcli11-dev                              # the command line
   console-data                              # the 8 x 16 console font default8x16
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick netpbm giflib-tools           # independent encoders for the picture tests
   xvfb xdotool x11-utils                    # the desktop test
   sox                                       # measuring the captured tones
-  clang libclang-rt-14-dev                  # libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
 )
+
+packages=("${program_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,26 +1,28 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds QuizBell and runs every test:
-#   1. the plain build: every test, the soak game included;
-#   2. AddressSanitizer + UndefinedBehaviorSanitizer: every unit and scenario test (not the soak);
-#   3. ThreadSanitizer: the tests labelled concurrency;
+# Installs the dependencies, builds QuizBell and runs every test, with warnings as errors:
+#   1. GCC, Release: every test, the soak game included;
+#   2. clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test but the soak;
+#   3. GCC, RelWithDebInfo, ThreadSanitizer: the tests labelled concurrency;
 #   4. the fuzz targets, a short while each (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 
 jobs=$(nproc)
 fuzz_seconds=${QB_FUZZ_SECONDS:-20}
+strict=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
-cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -B build -DCMAKE_BUILD_TYPE=Release "${strict[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BENCH=OFF
+CC=clang CXX=clang++ cmake -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BENCH=OFF \
+  "${strict[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE soak
 
-cmake -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_TSAN=ON -DQB_BENCH=OFF
+cmake -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_TSAN=ON -DQB_BENCH=OFF "${strict[@]}"
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L concurrency

@@ -1,5 +1,7 @@
 #include "config/lexer.h"
 
+#include "pc/ascii.h"
+
 // SCOREBOARD, the only entry before SLOWER that begins with S, needs two letters, so the single
 // letter S means SLOWEST.
 const std::array<Keyword, kKeywordCount> KeywordTable = {{
@@ -36,16 +38,10 @@ const std::array<Keyword, kKeywordCount> KeywordTable = {{
     {"Yes", 1, TK_YES},
 }};
 
-namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
 bool keyword_matches(const char* word, const char* name, int min_length) {
     int length = 0;
     for (; word[length] != '\0'; ++length) {
-        if (name[length] == '\0' || upper(word[length]) != upper(name[length])) return false;
+        if (name[length] == '\0' || pc::ascii_upper(word[length]) != pc::ascii_upper(name[length])) return false;
     }
     return length >= min_length;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pc/ascii.h"
+
 std::int16_t FileNameMode = 0;
 
 namespace {
@@ -22,7 +24,6 @@ bool is_file_name_char(std::int16_t c) {
     return is_alphanumeric(c) || (c > 0 && c < 128 && std::strchr("$:&#@!%'`()-{}_.\\/", c) != nullptr);
 }
 bool is_printable(std::int16_t c) { return c >= kFirstPrintable && c <= kLastPrintable; }
-char upper(std::int16_t c) { return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c); }
 
 // A token's text, held to kTokenMax characters; what comes beyond that is dropped.
 class TextCollector {
@@ -59,6 +60,7 @@ std::string collect(File& file, std::int16_t first, Keep keep, Convert convert) 
 }
 
 char as_is(std::int16_t c) { return static_cast<char>(static_cast<unsigned char>(c)); }
+char upper(std::int16_t c) { return pc::ascii_upper(as_is(c)); }
 
 TokenKind keyword_kind(const std::string& word) {
     for (const Keyword& keyword : KeywordTable)

@@ -10,6 +10,7 @@
 #include "input/host_controls.h"
 #include "input/port_sampler.h"
 #include "media/media_list.h"
+#include "pc/ascii.h"
 #include "pc/keyboard.h"
 #include "pc/speaker.h"
 
@@ -98,7 +99,7 @@ struct Question {
 
 // The host's verdict keys, letters in either case; 0 for a key that means nothing here.
 std::int16_t judge_key(std::int16_t key) {
-    switch (key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key) {
+    switch (pc::ascii_upper(key)) {
         case 'C': case 'R': case 'T': case 'Y': return kHostLeft;
         case 'F': case 'I': case 'N': case 'W': return kHostRight;
         default: return 0;

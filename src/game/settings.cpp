@@ -1,5 +1,6 @@
 #include "game/settings.h"
 
+#include <cstddef>
 #include <cstdint>
 
 std::array<std::optional<std::string>, kMaxPlayers> PlayerName;
@@ -14,32 +15,37 @@ std::int16_t ScoreboardOn = 1;
 std::int16_t ScoreboardAlways = 0;
 std::int16_t Tiebreaker = 0;
 
-std::int16_t ErrorCount = 0;
-std::int16_t PlayerCount = 0;
-std::array<std::int32_t, kMaxPlayers> PlayerScore{};
-std::array<std::int16_t, kMaxPlayers> ButtonOwner{};
-std::array<std::int16_t, kMaxPlayers> BuzzOrder{};
-std::int16_t BuzzCount = 0;
-std::uint16_t ArmedMask = 0;
+// The game state starts at zero, as every variable of static storage does.
+std::int16_t ErrorCount;
+std::int16_t PlayerCount;
+std::array<std::int32_t, kMaxPlayers> PlayerScore;
+std::array<std::int16_t, kMaxPlayers> ButtonOwner;
+std::array<std::int16_t, kMaxPlayers> BuzzOrder;
+std::int16_t BuzzCount;
+std::uint16_t ArmedMask;
+
+namespace {
+
+// The 16-bit fields reset_game_settings() puts back, and their values at start, so that each
+// initial value is written once, in its definition above. Those definitions are constant-
+// initialised: they hold their values before any code runs, when this copy is taken.
+constexpr std::array kResetFields = {
+    &CheckPort,    &GameGate,         &GateHostOnly, &UseLeds,    &UseSvga,     &UseMouse,  &LearnPlayers,
+    &ScoreboardOn, &ScoreboardAlways, &Tiebreaker,   &ErrorCount, &PlayerCount, &BuzzCount};
+const std::array<std::int16_t, kResetFields.size()> kStartValues = [] {
+    std::array<std::int16_t, kResetFields.size()> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = *kResetFields[i];
+    return values;
+}();
+
+}  // namespace
 
 void reset_game_settings() {
     for (auto& name : PlayerName) name.reset();
-    CheckPort = 1;
-    GameGate = 1;
-    GateHostOnly = 0;
-    UseLeds = 1;
-    UseSvga = 1;
-    UseMouse = 1;
-    LearnPlayers = 1;
-    ScoreboardOn = 1;
-    ScoreboardAlways = 0;
-    Tiebreaker = 0;
-    ErrorCount = 0;
-    PlayerCount = 0;
+    for (std::size_t i = 0; i < kResetFields.size(); ++i) *kResetFields[i] = kStartValues[i];
     PlayerScore.fill(0);
     ButtonOwner.fill(0);
     BuzzOrder.fill(0);
-    BuzzCount = 0;
     ArmedMask = 0;
 }
 

@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/game_port.h"
+
 // The game-port bit of each button, in button order.
-inline constexpr std::array<std::int16_t, 4> ButtonMask = {0x20, 0x10, 0x80, 0x40};
+inline constexpr std::array<std::int16_t, 4> ButtonMask = {
+    pc::kGamePortButtonLine[0], pc::kGamePortButtonLine[1], pc::kGamePortButtonLine[2], pc::kGamePortButtonLine[3]};
 // How many times each button, pressed alone, found the buzz order empty; never reset in a run
 // (tests reset it by hand).
 extern std::array<std::uint16_t, 4> FirstBuzzCount;

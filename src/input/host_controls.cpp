@@ -51,22 +51,26 @@ std::int16_t wait_host_unlock() {
 
 std::int16_t wait_hands_off() {
     remove_sampler();
-    std::int16_t warnings = 0;
     // No release wait first: a host still holding both buttons opens at once.
-    while (!host_signalled()) {
-        while (arm_all() == 0) {
-            if (warnings < kMaxWarnings) ++warnings;
-            if (warnings == 1) {
-                pc::tone_start(WarnTone);
-                HandsOffMedia.show_random();
-            }
-        }
-        pc::tone_stop();
-        if (warnings != 0) return -1;
-    }
+    while (!host_signalled())
+        if (warn_until_buttons_up(nullptr)) return -1;
     if (pc::key_ready() && read_keystroke() == pc::kKeyEscape) return kEscaped;
     wait_release();
     return 0;
+}
+
+bool warn_until_buttons_up(void (*each_held_pass)()) {
+    std::int16_t warnings = 0;
+    while (arm_all() == 0) {
+        if (each_held_pass != nullptr) each_held_pass();
+        if (warnings < kMaxWarnings) ++warnings;
+        if (warnings == 1) {
+            pc::tone_start(WarnTone);
+            HandsOffMedia.show_random();
+        }
+    }
+    pc::tone_stop();
+    return warnings != 0;
 }
 
 std::int16_t read_keystroke() {

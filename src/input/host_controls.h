@@ -28,6 +28,11 @@ void wait_release();             // poll step until host_buttons reads 0
 std::int16_t wait_host_unlock(); // 0 opened, 27 Escape
 std::int16_t wait_hands_off();   // 0 opened, 27 Escape, -1 a contestant held a button
 
+// Calls arm_all until every button is up, so they end armed. While one is held: the warning tone,
+// on until all are up, and one file of HandsOffMedia. each_held_pass, unless null, runs on every
+// pass that found a button down, before the warning. True when a warning was given.
+bool warn_until_buttons_up(void (*each_held_pass)());
+
 // Reads one whole keystroke, waiting for it: its character code (1-255), or kExtendedKey + scan
 // code, so that a two-code key is taken as one and its scan code is never read as a character.
 std::int16_t read_keystroke();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::int16_t kMaxWarnings = 2;
 constexpr std::uint16_t kTakenToneMs = 50;
 // The blink: the border colour steps every 100 passes, and the LEDs are lit for counts 0 to 850
 // of a cycle of 1,701 passes.
@@ -26,20 +25,6 @@ constexpr std::int16_t kLitUpTo = 850;
 // Escape at any key test of registration ends the program; other keys are dropped.
 void drop_key_or_quit() {
     if (pc::key_ready() && read_keystroke() == pc::kKeyEscape) pc::exit_program(0);
-}
-
-// Waits until every button is up; a held button gives the warning tone and one hands-off file.
-void wait_buttons_up_with_warning() {
-    std::int16_t warnings = 0;
-    while (arm_all() == 0) {
-        drop_key_or_quit();
-        if (warnings < kMaxWarnings) ++warnings;
-        if (warnings == 1) {
-            pc::tone_start(WarnTone);
-            HandsOffMedia.show_random();
-        }
-    }
-    pc::tone_stop();
 }
 
 // Blinks the border and the LEDs until a key is waiting or a button came in.
@@ -55,7 +40,7 @@ void blink_until_press() {
 
 // One attempt of the player: true when a button was taken for them.
 bool try_claim(std::int16_t player) {
-    wait_buttons_up_with_warning();
+    warn_until_buttons_up(drop_key_or_quit);
     player_media(player).show_random();
     border_on();
     blink_until_press();

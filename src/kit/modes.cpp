@@ -35,7 +35,6 @@ constexpr std::array<ModeInfo, 15> kModes{{
 
 bool g_svga_enabled = false;
 
-constexpr std::uint8_t kBlankAttribute = 0x07;
 constexpr char kEraseDisplay[] = "\x1b[2J";
 
 }  // namespace
@@ -77,15 +76,9 @@ int kit_reset() {
     pc::console_write(kit::kEraseDisplay, std::strlen(kit::kEraseDisplay));
     // A console that printed the sequence instead of obeying it moved the cursor on.
     if (pc::cursor_row() == 0 && pc::cursor_column() == 0) return 0;
-    const std::size_t row_bytes = static_cast<std::size_t>(mode.width) * 2;
-    std::uint8_t* text = pc::text_memory();
-    for (int row = 0; row < mode.height; ++row) {
-        std::uint8_t* cell = text + static_cast<std::size_t>(row) * row_bytes;
-        for (int column = 0; column < mode.width; ++column, cell += 2) {
-            cell[0] = ' ';
-            cell[1] = kit::kBlankAttribute;
-        }
-    }
+    // The mode's rows lie one after another in text memory, so its cells are one run from the top.
+    const std::size_t cells = static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height);
+    pc::fill_blank_cells(pc::text_memory(), cells);
     pc::display_changed();
     return 0;
 }

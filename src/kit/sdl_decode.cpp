@@ -4,15 +4,11 @@
 
 #include <climits>
 #include <cstring>
-#include <memory>
+
+#include "sdl_util/surface.h"
 
 namespace kit {
 namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 SDL_Surface* load(SDL_RWops* source, PhotoFormat format) {
     switch (format) {
@@ -91,7 +87,7 @@ bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, T
         error = SDL_GetError();
         return false;
     }
-    SurfacePtr surface(load(source, format));
+    sdl_util::SurfacePtr surface(load(source, format));
     SDL_RWclose(source);
     if (!surface) {
         error = SDL_GetError();

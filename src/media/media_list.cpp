@@ -1,14 +1,14 @@
 #include "media/media_list.h"
 
 #include "media/show_file.h"
+#include "pc/ascii.h"
 #include "pc/dos_file.h"
 
 MediaEntry::MediaEntry(const char* path, std::int16_t seconds) : seconds_(seconds) {
     if (path == nullptr || *path == '\0') return;
     if (pc::dos_access_read(path) != 0) return;
     std::string copy = path;
-    for (char& c : copy)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : copy) c = pc::ascii_upper(c);
     path_ = std::move(copy);
 }
 

@@ -1,6 +1,8 @@
 // Showing one media file by the extension found in its name, and the video-mode operations.
 #include "media/show_file.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "kit/kit.h"
 #include "pc/console_out.h"
 #include "pc/dos_file.h"
+#include "pc/video.h"
 
 std::array<std::uint8_t, kFileBufferBytes> FileBuffer{};
 
@@ -16,7 +19,6 @@ namespace {
 constexpr std::uint8_t kScreenColumns = 80;
 constexpr std::uint8_t kScreenRows = 25;
 constexpr std::size_t kSavedScreenHeaderBytes = 7;  // a .BSV file's header, never examined
-constexpr std::uint8_t kBlankAttribute = 0x07;      // light grey on black
 constexpr int kPictureVideoPages = 1;
 
 bool contains(const char* path, const char* extension) { return std::strstr(path, extension) != nullptr; }
@@ -35,12 +37,10 @@ int show_text_screen(const char* path, bool saved_screen) {
 }
 
 void clear_text_screen() {
-    static std::array<std::uint8_t, static_cast<std::size_t>(kScreenColumns) * kScreenRows * 2> blanks = [] {
-        std::array<std::uint8_t, static_cast<std::size_t>(kScreenColumns) * kScreenRows * 2> cells{};
-        for (std::size_t i = 0; i < cells.size(); i += 2) {
-            cells[i] = ' ';
-            cells[i + 1] = kBlankAttribute;
-        }
+    constexpr std::size_t kScreenCells = static_cast<std::size_t>(kScreenColumns) * kScreenRows;
+    static const std::array<std::uint8_t, 2 * kScreenCells> blanks = [] {
+        std::array<std::uint8_t, 2 * kScreenCells> cells;
+        pc::fill_blank_cells(cells.data(), kScreenCells);
         return cells;
     }();
     put_text_block(blanks.data(), 1, 1, kScreenColumns, kScreenRows);

@@ -320,8 +320,6 @@ void ansi_write(const std::uint8_t* bytes, std::size_t count) {
     place_cursor(g.row, g.column);
 }
 
-std::uint8_t ansi_attribute() { return attribute_of(g.style); }
-
 void ansi_set_foreground(std::uint8_t colour) {
     g.style.foreground = colour & 0x07;
     g.style.bright = (colour & kAttrBright) != 0;

@@ -35,9 +35,6 @@ namespace pc {
 // Interprets count bytes: changes text memory and the cursor without calling display_changed().
 void ansi_write(const std::uint8_t* bytes, std::size_t count);
 
-// The attribute new characters are drawn and blanks are erased in (see video.h).
-std::uint8_t ansi_attribute();
-
 // Sets the foreground colour (0-15) of later output; background and blink stay.
 void ansi_set_foreground(std::uint8_t colour);
 

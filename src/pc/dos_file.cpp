@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pc/ascii.h"
 #include "pc/host.h"
 
 namespace pc {
@@ -31,8 +32,7 @@ struct DirIndex {
 
 std::string lower(const char* text) {
     std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = pc::ascii_lower(c);
     return out;
 }
 

@@ -8,6 +8,8 @@
 // test works) and 1 when none is.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -15,6 +17,15 @@ namespace pc {
 inline constexpr std::uint16_t kGamePortAddress = 0x201;
 inline constexpr std::uint8_t kGamePortButtonLines = 0xF0;
 inline constexpr std::uint8_t kGamePortAxisLines = 0x0F;
+inline constexpr int kGamePortButtons = 4;
+// The line of each button, in button order (element 0 is button 1), as in the diagram above.
+inline constexpr std::array<std::uint8_t, kGamePortButtons> kGamePortButtonLine = {
+    0x20, 0x10, 0x80, 0x40};
+
+// The line of button 1-4.
+constexpr std::uint8_t game_port_button_line(int button) {
+    return kGamePortButtonLine[static_cast<std::size_t>(button - 1)];
+}
 
 // Main line: reads the port byte (an input query). Applies one queued line change first.
 std::uint8_t game_port_read();

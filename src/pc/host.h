@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include "pc/command_line.h"
+
 namespace pc::host {
 
-// Called by pc::power_on with the process arguments.
-void boot(int argc, char** argv);
+// The positional arguments this frontend's command line takes (the options are shared).
+CommandLineShape command_line_shape();
+
+// Called by pc::power_on once the command line is read (and the program is in its quiz folder).
+void boot(const Options& options);
 
 // Takes in the frontend's pending input events (keys, mouse, buzzers, window, signals). Never blocks.
 void poll_events();
@@ -19,7 +24,7 @@ void wait_for_input(int max_ms);
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
 void pause(int ms);
 
-// Milliseconds since boot on the frontend's clock (real or virtual).
+// Milliseconds since boot on the frontend's clock (real or virtual): the clock animations play by.
 std::int64_t clock_ms();
 
 // Calendar time in whole seconds since the epoch (real, or virtual from a fixed time of day).
@@ -28,9 +33,6 @@ std::int64_t calendar_seconds();
 // The program takes over the console: the frontend opens its display. Returns false (after its own
 // message on stderr) when it has none to open.
 bool open_display();
-
-// The display changed (text memory, mode, palette, framebuffer, cursor or border).
-void display_changed();
 
 // The speaker: a tone of freq_hz, or silence for 0.
 void speaker(int freq_hz);

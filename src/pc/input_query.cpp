@@ -6,8 +6,6 @@
 
 namespace pc::detail {
 
-void stop_if_requested();  // machine.cpp
-
 namespace {
 // Only the main line queries; the timer tick's port reads bypass this.
 std::array<unsigned, static_cast<int>(Query::Count)> g_last{};

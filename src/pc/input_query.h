@@ -8,6 +8,9 @@
 
 namespace pc::detail {
 
+// Ends the program through its exit routines when a stop was requested (machine.cpp).
+void stop_if_requested();
+
 enum class Query { GamePort, Keyboard, Mouse, Count };
 
 // Takes in pending events; ends the program here when a stop was requested.

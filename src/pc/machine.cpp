@@ -1,12 +1,18 @@
 #include "pc/machine.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "pc/console_out.h"
 #include "pc/font.h"
 #include "pc/host.h"
+#include "pc/input_query.h"
 
 namespace pc {
 namespace {
@@ -19,10 +25,27 @@ bool g_taken_over = false;
 
 void shutdown_frontend() { host::shutdown(); }
 
+// Nothing is registered to run at exit yet, so a plain exit is clean here.
+void enter_quiz_dir(const char* program, const std::string& dir) {
+    if (dir.empty() || chdir(dir.c_str()) == 0) return;
+    std::fprintf(stderr, "%s: cannot use the quiz folder '%s': %s\n", program, dir.c_str(),
+                 std::strerror(errno));
+    std::exit(2);
+}
+
 }  // namespace
 
 void power_on(int argc, char** argv) {
-    host::boot(argc, argv);
+    const CommandLineShape shape = host::command_line_shape();
+    Options options;
+    switch (parse_command_line(argc, argv, shape, options)) {
+        case CommandLineResult::Run: break;
+        case CommandLineResult::Exit: std::exit(0);
+        case CommandLineResult::Error: std::exit(2);
+    }
+    set_options(options);
+    enter_quiz_dir(shape.program, options.quiz_dir);
+    host::boot(options);
     // Registered before any routine of the program, so it runs after all of them: the frontend
     // stops its threads and display only once the program has restored the console.
     std::atexit(shutdown_frontend);
@@ -66,6 +89,5 @@ void take_over_console() {
     console_stop_passthrough();
     g_taken_over = true;
 }
-
 
 }  // namespace pc

@@ -3,8 +3,9 @@
 
 namespace pc {
 
-// Boots the machine for the program: the frontend chosen at link time reads what it needs from the
-// process arguments (the program itself takes none). Called once, first thing in main.
+// Boots the machine for the program: reads the command line (pc/command_line.h; --help, --version
+// and mistakes end the process here, with status 0 or 2), changes to the quiz folder it names and
+// boots the frontend chosen at link time. Called once, first thing in main.
 void power_on(int argc, char** argv);
 
 // Registers a routine to run at program exit; routines run newest first (the C library's rule).

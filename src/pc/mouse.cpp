@@ -26,7 +26,6 @@ std::uint16_t mouse_button_state() {
 }
 
 void mouse_set_pointer_hidden(bool hidden) { g_hidden = hidden; }
-bool mouse_pointer_hidden() { return g_hidden; }
 void mouse_set_present(bool present) { g_present = present; }
 
 void mouse_push_buttons(std::uint16_t bits) {

@@ -15,7 +15,6 @@ bool mouse_present();
 // Main line: the button bits (an input query). Applies one queued change per call.
 std::uint16_t mouse_button_state();
 void mouse_set_pointer_hidden(bool hidden);
-bool mouse_pointer_hidden();
 
 // Frontends.
 void mouse_set_present(bool present);

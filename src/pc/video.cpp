@@ -54,11 +54,8 @@ const std::array<Rgb, kPaletteSize> kDefaultPalette = make_default_palette();
 
 VideoMode g_mode = text_mode_80();
 std::array<std::uint8_t, kTextMemoryBytes> g_text = [] {
-    std::array<std::uint8_t, kTextMemoryBytes> t{};
-    for (std::size_t i = 0; i < t.size(); i += 2) {
-        t[i] = ' ';
-        t[i + 1] = kBlankAttribute;
-    }
+    std::array<std::uint8_t, kTextMemoryBytes> t;
+    fill_blank_cells(t.data(), t.size() / 2);
     return t;
 }();
 std::vector<std::uint8_t> g_framebuffer;  // indexed, or kDirectPixelBytes a pixel in direct colour
@@ -77,10 +74,7 @@ VideoMode text_mode_40() { return VideoMode{0, ModeKind::Text, 40, 25, 16}; }
 
 void set_video_mode(const VideoMode& mode) {
     g_mode = mode;
-    for (std::size_t i = 0; i < g_text.size(); i += 2) {
-        g_text[i] = ' ';
-        g_text[i + 1] = kBlankAttribute;
-    }
+    fill_blank_cells(g_text.data(), g_text.size() / 2);
     stop_animation();
     const std::size_t pixel_bytes = mode.kind == ModeKind::DirectColour ? kDirectPixelBytes : 1;
     if (mode.kind != ModeKind::Text && mode.width > 0 && mode.height > 0)
@@ -107,6 +101,13 @@ const VideoMode& video_mode() { return g_mode; }
 int text_columns() { return g_mode.kind == ModeKind::Text && g_mode.width == 40 ? 40 : 80; }
 int text_bytes_per_row() { return text_columns() * 2; }
 std::uint8_t* text_memory() { return g_text.data(); }
+
+void fill_blank_cells(std::uint8_t* cells, std::size_t cell_count) {
+    for (std::size_t i = 0; i < cell_count; ++i) {
+        cells[2 * i] = ' ';
+        cells[2 * i + 1] = kBlankAttribute;
+    }
+}
 
 Rgb default_palette_entry(int index) { return kDefaultPalette[static_cast<std::size_t>(index & 0xFF)]; }
 
@@ -152,7 +153,6 @@ int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 
 void display_changed() {
     ++g_generation;
-    host::display_changed();
 }
 std::uint32_t display_generation() { return g_generation; }
 

@@ -73,6 +73,10 @@ Rgb default_palette_entry(int index);
 // Text memory, kTextMemoryBytes long, owned by the adapter. Writers call display_changed().
 std::uint8_t* text_memory();
 
+// Writes cell_count blank cells (a space in kBlankAttribute) at cells, which holds two bytes a
+// cell: text memory or a block bound for it. The caller announces the change.
+void fill_blank_cells(std::uint8_t* cells, std::size_t cell_count);
+
 // The text cursor of page 0: shape (start and end scan line; start 0x20 or above, or start > end
 // with start >= 0x14, hides it) and position (0-based row and column).
 void set_cursor_shape(std::uint8_t start, std::uint8_t end);
@@ -103,7 +107,8 @@ std::uint8_t* direct_framebuffer();
 int framebuffer_width();
 int framebuffer_height();
 
-// Called after any change to what the display shows; counts a generation and tells the frontend.
+// Called after any change to what the display shows; counts a generation, which the frontends
+// compare to know when to present again.
 void display_changed();
 std::uint32_t display_generation();
 

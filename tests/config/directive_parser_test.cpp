@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"EveryErrorOfTheFileIsListed", "MOUSE = 1\nSVGA = 2\nLEDS = 3\n",
                     at("MOUSE expected: YES or NO", 1, 9) + at("SVGA expected: YES or NO", 2, 8) +
                         at("LEDS expected: YES or NO", 3, 8), 3},
-        MessageCase{"AfterALongLine", ";" + std::string(299, '-') + "\nCHECKPORT = MAYBE\n",
+        MessageCase{"AfterALongLine", std::string(";").append(299, '-').append("\nCHECKPORT = MAYBE\n"),
                     at("CHECKPORT expected: YES or NO", 3, 13), 1}),
     [](const ::testing::TestParamInfo<MessageCase>& p) { return p.param.name; });
 

@@ -1,10 +1,13 @@
 // Snapshots of the display: a PNG of the active area and the text cells as UTF-8.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "frontend/script/snapshot.h"
+#include "frontend/script/virtual_machine.h"
 #include "pc/font.h"
 #include "pc/video.h"
 #include "support/program_run.h"
@@ -54,6 +57,7 @@ protected:
     }
     std::string shot() const { return (dir.path() / "shot").string(); }
     qbtest::TempDir dir;
+    std::string error;
 };
 
 TEST_F(Snapshot, EightyColumnScreen) {
@@ -61,7 +65,7 @@ TEST_F(Snapshot, EightyColumnScreen) {
     put_text(0, 0, "HELLO\xc4\xdb\x01");
     pc::text_memory()[0 * 160 + 8 * 2] = 0;  // a zero byte is a blank
     put_text(24, 79, "Z");
-    ASSERT_TRUE(script::write_snapshot(shot()));
+    ASSERT_TRUE(script::write_snapshot(shot(), error)) << error;
     expect_png_of_size(640, 400);
     const std::vector<std::string> lines = lines_of(dir.read("shot.txt"));
     ASSERT_EQ(lines.size(), 25u);
@@ -73,7 +77,7 @@ TEST_F(Snapshot, EightyColumnScreen) {
 TEST_F(Snapshot, FortyColumnScreenHasFortyColumnLines) {
     pc::set_video_mode(pc::text_mode_40());
     put_text(1, 39, "E");
-    ASSERT_TRUE(script::write_snapshot(shot()));
+    ASSERT_TRUE(script::write_snapshot(shot(), error)) << error;
     expect_png_of_size(640, 400);
     const std::vector<std::string> lines = lines_of(dir.read("shot.txt"));
     ASSERT_EQ(lines.size(), 25u);
@@ -82,14 +86,64 @@ TEST_F(Snapshot, FortyColumnScreenHasFortyColumnLines) {
 
 TEST_F(Snapshot, GraphicsModeAtItsOwnSize) {
     pc::set_video_mode(pc::VideoMode{20, pc::ModeKind::Graphics, 320, 200, 256});
-    ASSERT_TRUE(script::write_snapshot(shot()));
+    ASSERT_TRUE(script::write_snapshot(shot(), error)) << error;
     expect_png_of_size(320, 200);
     EXPECT_EQ(lines_of(dir.read("shot.txt")).size(), 25u);
 }
 
-TEST_F(Snapshot, UnwritablePlaceIsReported) {
+TEST_F(Snapshot, UnwritablePlaceIsReportedForEachFile) {
     pc::set_video_mode(pc::text_mode_80());
-    EXPECT_FALSE(script::write_snapshot((dir.path() / "no-such-dir" / "shot").string()));
+    const std::string name = (dir.path() / "no-such-dir" / "shot").string();
+    EXPECT_FALSE(script::write_snapshot(name, error));
+    EXPECT_NE(error.find(name + ".png: "), std::string::npos) << error;
+    EXPECT_NE(error.find(name + ".txt: No such file or directory"), std::string::npos) << error;
 }
+
+// The scripted frontend logs "snap NAME" only for a snapshot it wrote; a failed one is said on
+// stderr, and the run goes on.
+struct SnapCase {
+    const char* name;
+    const char* shot;  // below the test's directory
+    bool written;
+};
+void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptedSnap : public Snapshot, public ::testing::WithParamInterface<SnapCase> {
+protected:
+    void TearDown() override {
+        script::reset();
+        Snapshot::TearDown();
+    }
+};
+
+TEST_P(ScriptedSnap, IsLoggedOnlyWhenWritten) {
+    const SnapCase& c = GetParam();
+    pc::set_video_mode(pc::text_mode_80());
+    const std::string name = (dir.path() / c.shot).string();
+    script::reset();
+    script::Script sc;
+    script::Event snap;
+    snap.time_ms = script::now_ms() + 1;
+    snap.kind = script::EventKind::Snap;
+    snap.name = name;
+    sc.events.push_back(snap);
+    script::load(sc);
+    ::testing::internal::CaptureStderr();
+    script::advance_ms(2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (c.written) {
+        EXPECT_EQ(script::log_lines(), std::vector<std::string>{"1 snap " + name});
+        EXPECT_EQ(said, "");
+    } else {
+        EXPECT_EQ(script::log_lines(), std::vector<std::string>{});
+        EXPECT_EQ(said.rfind("quizbell-scripted: snapshot " + name + " not written: ", 0), 0u) << said;
+        EXPECT_NE(said.find(name + ".txt: No such file or directory"), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Snap, ScriptedSnap,
+                         ::testing::Values(SnapCase{"Written", "shot", true},
+                                           SnapCase{"Unwritable", "no-such-dir/shot", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -99,7 +99,7 @@ std::vector<BigConfig> big_configs() {
         // An opening quote and 1 MB that never closes it.
         {"UnclosedQuote", "NAME 1 = \"" + std::string(kOneMiB, 'q'), 1, 0},
         // A comment of 1 MB, then a good directive.
-        {"HugeComment", "#" + std::string(kOneMiB, '-') + "\nWELCOME A.BIN", 0, 1},
+        {"HugeComment", std::string("#").append(kOneMiB, '-').append("\nWELCOME A.BIN"), 0, 1},
         // 1 MB of commas after a list: the second comma breaks it (two errors), the rest of the
         // line is passed over.
         {"EndlessCommas", "WELCOME = A.BIN" + std::string(kOneMiB, ','), 2, 1},
@@ -126,7 +126,7 @@ TEST_F(HardInput, MediaListOfTenThousandFiles) {
     constexpr int kFiles = 10000;
     std::string ini = "CREDITS =";
     for (int i = 0; i < kFiles; ++i) {
-        const std::string name = "F" + std::to_string(i) + ".BIN";
+        const std::string name = std::string("F").append(std::to_string(i)).append(".BIN");
         dir_.write(name, "");
         // Ten names a line, the list carried on by a comma at each line's end.
         ini += " " + name + (i + 1 == kFiles ? "\n" : i % 10 == 9 ? ",\n" : ",");

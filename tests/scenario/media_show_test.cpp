@@ -11,7 +11,7 @@ protected:
     // Fills a list with n files of this test's directory.
     void fill(MediaList& list, int n, std::int16_t seconds) {
         for (int i = 0; i < n; ++i) {
-            const std::string name = "F" + std::to_string(i) + ".BIN";
+            const std::string name = std::string("F").append(std::to_string(i)).append(".BIN");
             dir_.write(name, std::string(4000, static_cast<char>('a' + i)));
             ASSERT_EQ(list.add((dir_.path() / name).c_str(), seconds), 0);
         }

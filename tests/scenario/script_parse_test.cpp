@@ -29,12 +29,14 @@ TEST(ScriptComments, TypeLinesKeepEveryCharacter) {
 }
 
 TEST(ScriptKeys, NamedKeysGiveTheirDosCodes) {
-    const auto s = parse("1 key Delete\n1 key F10\n1 key space\n1 key Esc\n");
-    ASSERT_EQ(s.events.size(), 4u);
+    const auto s = parse("1 key Delete\n1 key F10\n1 key space\n1 key Esc\n1 key F1\n1 key F5\n");
+    ASSERT_EQ(s.events.size(), 6u);
     EXPECT_EQ(s.events[0].codes, (std::vector<std::uint8_t>{0, 0x53}));
     EXPECT_EQ(s.events[1].codes, (std::vector<std::uint8_t>{0, 0x44}));
     EXPECT_EQ(s.events[2].codes, (std::vector<std::uint8_t>{' '}));
     EXPECT_EQ(s.events[3].codes, (std::vector<std::uint8_t>{27}));
+    EXPECT_EQ(s.events[4].codes, (std::vector<std::uint8_t>{0, 0x3B}));
+    EXPECT_EQ(s.events[5].codes, (std::vector<std::uint8_t>{0, 0x3F}));
 }
 
 TEST(ScriptErrors, NameTheLine) {

@@ -116,6 +116,26 @@ TEST(Registration, AButtonHeldAtTheStartWarnsFirst) {
     EXPECT_EQ(count(signals(r.log), "open HANDSOFF.BIN ok"), 1) << "one file however long it is held";
 }
 
+// Keys are tested while the warning waits for the buttons: Escape ends the program there, any
+// other key is dropped, so it does not cost the contestant their first turn.
+TEST(Registration, EscapeWhileAButtonIsHeldAtTheStartEndsTheProgram) {
+    Game game(kRegistration);
+    const auto r = game.run("0 press 3\n100 key Esc\n600 stop\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(count(signals(r.log), "open P1.BIN ok"), 0);
+    const auto ended = times_of(r.log, "exit 0");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(ended[0]), 100, 5) << "while the button is still held";
+}
+
+TEST(Registration, AKeyWhileAButtonIsHeldAtTheStartIsDropped) {
+    Game game(kRegistration);
+    const auto r = game.run("0 press 3\n100 key x\n300 release 3\n400 press 3\n450 release 3\n600 stop\n");
+    EXPECT_EQ(count(signals(r.log), "open P1.BIN ok"), 1) << "asked once, after the release";
+    EXPECT_TRUE(in_order(signals(r.log), {"tone 500", "open HANDSOFF.BIN ok", "tone off", "open P1.BIN ok",
+                                          "tone 1000", "open P2.BIN ok"}));
+}
+
 TEST(Registration, TwoButtonsAtOnceStartTheContestantAgain) {
     Game game(kRegistration);
     const auto r = game.run("200 press 1\n200 press 2\n400 release 1\n400 release 2\n"

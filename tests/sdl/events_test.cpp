@@ -21,7 +21,7 @@ constexpr int kNoDeviceReleased = 0xFF;
 class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::host::boot(0, nullptr);
+        pc::host::boot(pc::Options{});
         for (int i = 0; i < 256; ++i) pc::game_port_read_tick();  // what earlier tests queued
         for (int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) mouse(static_cast<Uint8>(button), false);
         take_in();

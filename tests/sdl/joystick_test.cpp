@@ -19,7 +19,7 @@ constexpr std::uint8_t kNoDevice = 0xFF;  // released, axis lines high: no devic
 class VirtualJoysticks : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::host::boot(0, nullptr);
+        pc::host::boot(pc::Options{});
         // The port's queue outlives a boot; what an earlier test left there goes first.
         for (int i = 0; i < 256; ++i) pc::game_port_read_tick();
     }

@@ -3,35 +3,37 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "pc/cp437.h"
 #include "pc/render.h"
 #include "pc/video.h"
+#include "sdl_util/surface.h"
 
 namespace script {
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool write_png(const std::string& path) {
+// Each writer gives an empty text when the file was written, else why it was not.
+std::string write_png(const std::string& path) {
     pc::RgbaImage image;
     pc::render_active(image, true);
-    if (image.width <= 0 || image.height <= 0) return false;
+    if (image.width <= 0 || image.height <= 0) return "the display has no picture";
     // RGBA32 is R, G, B, A in memory whatever the byte order, as the renderer writes them.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+    sdl_util::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
         image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    return surface != nullptr && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+    if (surface == nullptr || IMG_SavePNG(surface.get(), path.c_str()) != 0) return SDL_GetError();
+    return {};
 }
 
 // The text cells of the current layout (80 x 25 in graphics modes), one UTF-8 line a row.
-bool write_text(const std::string& path) {
+std::string write_text(const std::string& path) {
     const int columns = pc::text_columns(), bytes_per_row = pc::text_bytes_per_row();
     const std::uint8_t* memory = pc::text_memory();
     std::string text;
@@ -41,17 +43,26 @@ bool write_text(const std::string& path) {
         text += '\n';
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    return std::fclose(file.release()) == 0 && written;
+    if (!file) return std::strerror(errno);
+    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return std::strerror(errno);
+    if (std::fclose(file.release()) != 0) return std::strerror(errno);
+    return {};
+}
+
+// Adds "PATH: WHY" to error for a file that was not written.
+void note_failure(const std::string& path, const std::string& why, std::string& error) {
+    if (why.empty()) return;
+    if (!error.empty()) error += "; ";
+    error += path + ": " + why;
 }
 
 }  // namespace
 
-bool write_snapshot(const std::string& name) {
-    const bool png = write_png(name + ".png");
-    const bool txt = write_text(name + ".txt");
-    return png && txt;
+bool write_snapshot(const std::string& name, std::string& error) {
+    error.clear();
+    note_failure(name + ".png", write_png(name + ".png"), error);
+    note_failure(name + ".txt", write_text(name + ".txt"), error);
+    return error.empty();
 }
 
 }  // namespace script

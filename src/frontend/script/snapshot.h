@@ -6,7 +6,8 @@
 
 namespace script {
 
-// Writes both files; false when a file could not be written.
-bool write_snapshot(const std::string& name);
+// Writes both files. False when a file could not be written, with error naming each such file
+// and why ("NAME.png: reason"); error is cleared otherwise.
+bool write_snapshot(const std::string& name, std::string& error);
 
 }  // namespace script

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "frontend/script/snapshot.h"
-#include "game/settings.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
@@ -19,6 +18,7 @@
 namespace script {
 namespace {
 
+constexpr const char* kProgram = "quizbell-scripted";
 // A stop asked for by the script ends the run as a SIGTERM would.
 constexpr int kStoppedStatus = 128 + 15;
 
@@ -40,10 +40,8 @@ struct State {
 // A plain file-level object: the clock is read on every input query, so no guarded static.
 State g_state;
 
-State& state() { return g_state; }
-
 void log_line(const std::string& what) {
-    State& s = state();
+    State& s = g_state;
     std::string line = std::to_string(s.now_ms) + " " + what;
     if (s.log_file != nullptr) {
         std::fputs(line.c_str(), s.log_file);
@@ -54,15 +52,19 @@ void log_line(const std::string& what) {
     if (s.log_file == nullptr) s.log.push_back(std::move(line));
 }
 
-std::uint8_t button_bit(int button) {
-    static constexpr std::uint8_t bits[] = {0x20, 0x10, 0x80, 0x40};
-    return bits[button - 1];
+// A snapshot is logged once written; one that failed is said on stderr, and the run goes on.
+void snap(const std::string& name) {
+    std::string error;
+    if (write_snapshot(name, error))
+        log_line("snap " + name);
+    else
+        std::fprintf(stderr, "%s: snapshot %s not written: %s\n", kProgram, name.c_str(), error.c_str());
 }
 
 // Takes in every input due by now. Inputs of the same time are one change: one port byte, one
 // mouse state.
 void take_in_due() {
-    State& s = state();
+    State& s = g_state;
     while (s.next_event < s.events.size() && s.events[s.next_event].time_ms <= s.now_ms) {
         const std::int64_t time = s.events[s.next_event].time_ms;
         const std::uint8_t lines_before = s.lines;
@@ -70,17 +72,18 @@ void take_in_due() {
         for (; s.next_event < s.events.size() && s.events[s.next_event].time_ms == time; ++s.next_event) {
             const Event& e = s.events[s.next_event];
             switch (e.kind) {
-                case EventKind::Press: s.lines = static_cast<std::uint8_t>(s.lines & ~button_bit(e.button)); break;
-                case EventKind::Release: s.lines = static_cast<std::uint8_t>(s.lines | button_bit(e.button)); break;
+                case EventKind::Press:
+                    s.lines = static_cast<std::uint8_t>(s.lines & ~pc::game_port_button_line(e.button));
+                    break;
+                case EventKind::Release:
+                    s.lines = static_cast<std::uint8_t>(s.lines | pc::game_port_button_line(e.button));
+                    break;
                 case EventKind::Keys:
                     for (std::uint8_t code : e.codes) pc::push_key(code);
                     break;
                 case EventKind::MouseDown: s.mouse = static_cast<std::uint16_t>(s.mouse | e.button); break;
                 case EventKind::MouseUp: s.mouse = static_cast<std::uint16_t>(s.mouse & ~e.button); break;
-                case EventKind::Snap:
-                    write_snapshot(e.name);
-                    log_line("snap " + e.name);
-                    break;
+                case EventKind::Snap: snap(e.name); break;
                 case EventKind::Stop: s.stop_at_ms = s.now_ms; break;
             }
         }
@@ -96,7 +99,7 @@ std::int64_t tick_due_ms(std::int64_t n) {
 }
 
 void run_due_ticks() {
-    State& s = state();
+    State& s = g_state;
     while (s.next_tick_ms <= s.now_ms) {
         ++s.ticks_run;
         s.next_tick_ms = tick_due_ms(s.ticks_run + 1);
@@ -106,7 +109,7 @@ void run_due_ticks() {
 
 // The LEDs are logged when the program next waits after they changed.
 void log_leds_if_changed() {
-    State& s = state();
+    State& s = g_state;
     const int leds = pc::led_mask_from_flags(pc::keyboard_flags());
     if (leds != s.logged_leds) {
         s.logged_leds = leds;
@@ -125,10 +128,10 @@ bool read_file(const char* path, std::string& text) {
 
 }  // namespace
 
-std::int64_t now_ms() { return state().now_ms; }
+std::int64_t now_ms() { return g_state.now_ms; }
 
 void advance_ms(std::int64_t ms) {
-    State& s = state();
+    State& s = g_state;
     for (std::int64_t i = 0; i < ms; ++i) {
         ++s.now_ms;
         take_in_due();
@@ -137,7 +140,7 @@ void advance_ms(std::int64_t ms) {
 }
 
 void load(const Script& sc) {
-    State& s = state();
+    State& s = g_state;
     s.events = sc.events;
     s.next_event = 0;
     const std::int64_t last = s.events.empty() ? s.now_ms : s.events.back().time_ms;
@@ -146,11 +149,11 @@ void load(const Script& sc) {
     pc::mouse_set_present(sc.mouse_present);
 }
 
-const std::vector<std::string>& log_lines() { return state().log; }
-void clear_log() { state().log.clear(); }
+const std::vector<std::string>& log_lines() { return g_state.log; }
+void clear_log() { g_state.log.clear(); }
 
 void reset() {
-    State& s = state();
+    State& s = g_state;
     if (s.log_file != nullptr) std::fclose(s.log_file);
     s = State{};
 }
@@ -159,26 +162,31 @@ void reset() {
 
 namespace pc::host {
 
-void boot(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SCRIPT LOG\n", argc > 0 ? argv[0] : "quizbell-scripted");
-        std::exit(2);
-    }
+CommandLineShape command_line_shape() {
+    return {script::kProgram,
+            {{"SCRIPT", "The script of timed inputs to run"},
+             {"LOG", "Where to write the log of what the program does"}}};
+}
+
+void boot(const Options& options) {
+    const char* program = script::kProgram;
+    const std::string& script_path = options.positionals.at(0);
+    const std::string& log_path = options.positionals.at(1);
     std::string text;
-    if (!script::read_file(argv[1], text)) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", argv[0], argv[1], std::strerror(errno));
+    if (!script::read_file(script_path.c_str(), text)) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", program, script_path.c_str(), std::strerror(errno));
         std::exit(2);
     }
     script::Script sc;
     std::string error;
     if (!script::parse_script(text, sc, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", program, script_path.c_str(), error.c_str());
         std::exit(2);
     }
-    script::State& s = script::state();
-    s.log_file = std::fopen(argv[2], "w");
+    script::State& s = script::g_state;
+    s.log_file = std::fopen(log_path.c_str(), "w");
     if (s.log_file == nullptr) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, log_path.c_str(), std::strerror(errno));
         std::exit(2);
     }
     // Line by line, so that a run that dies half-way still leaves what it observed.
@@ -198,14 +206,13 @@ void pause(int ms) {
     script::advance_ms(ms);
 }
 
-std::int64_t clock_ms() { return script::state().now_ms; }
-std::int64_t calendar_seconds() { return script::kEpochSeconds + script::state().now_ms / 1000; }
+std::int64_t clock_ms() { return script::g_state.now_ms; }
+std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state.now_ms / 1000; }
 
 bool open_display() { return true; }
-void display_changed() {}
 
 void speaker(int freq_hz) {
-    script::State& s = script::state();
+    script::State& s = script::g_state;
     if (freq_hz == s.tone_hz) return;
     s.tone_hz = freq_hz;
     script::log_line(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
@@ -219,7 +226,7 @@ void file_event(const char* dos_name, bool ok) {
 }
 
 void shutdown() {
-    script::State& s = script::state();
+    script::State& s = script::g_state;
     // The exit routines darken the LEDs without waiting afterwards; the end counts as a wait.
     script::log_leds_if_changed();
     script::log_line(pc::exit_was_requested() ? std::string("stopped")

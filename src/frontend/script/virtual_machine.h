@@ -10,7 +10,7 @@
 //   T border C                 a colour sent to the border register
 //   T mode N                   a video mode set (the graphics kit's number)
 //   T open NAME ok|fail        a file opened or tested, by the name the program gave
-//   T snap NAME                a snapshot written
+//   T snap NAME                a snapshot written (one that failed is said on stderr instead)
 //   T exit STATUS | T stopped  last: the program ended by itself, or was stopped (status 143)
 // The same script gives the same LOG, byte for byte.
 #pragma once

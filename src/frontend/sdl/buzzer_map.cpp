@@ -5,9 +5,6 @@
 namespace sdl {
 namespace {
 
-// The line of contestant button k+1, as wired on the port.
-constexpr std::uint8_t kButtonLine[kContestantButtons] = {0x20, 0x10, 0x80, 0x40};
-
 bool down(std::uint32_t buttons, int index) {
     return index < 32 && (buttons & (std::uint32_t{1} << index)) != 0;
 }
@@ -32,7 +29,8 @@ std::uint8_t held_buttons(std::span<const BuzzerDevice> devices) {
 std::uint8_t port_lines(std::uint8_t held) {
     std::uint8_t lines = pc::kGamePortButtonLines;
     for (int k = 0; k < kContestantButtons; ++k)
-        if ((held & (1u << k)) != 0) lines = static_cast<std::uint8_t>(lines & ~kButtonLine[k]);
+        if ((held & (1u << k)) != 0)
+            lines = static_cast<std::uint8_t>(lines & ~pc::game_port_button_line(k + 1));
     return lines;
 }
 

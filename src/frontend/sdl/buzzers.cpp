@@ -142,6 +142,4 @@ void buzzers_close() {
     queue_lines(SDL_GetTicks());
 }
 
-int buzzers_count() { return static_cast<int>(g_devices.size()); }
-
 }  // namespace sdl

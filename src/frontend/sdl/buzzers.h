@@ -20,7 +20,4 @@ void buzzers_flush();
 // Closes every device; their lines read released.
 void buzzers_close();
 
-// Number of buzzer devices attached now.
-int buzzers_count();
-
 }  // namespace sdl

@@ -80,7 +80,13 @@ bool take_in_events() {
 
 }  // namespace
 
-void boot(int, char**) {
+CommandLineShape command_line_shape() {
+    return {"quizbell",
+            {{"[QUIZ_DIR]",
+              "The folder of QUIZBELL.INI and the media (default: the current directory)"}}};
+}
+
+void boot(const Options&) {
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     sdl::trace_init();
@@ -134,11 +140,7 @@ void pause(int ms) {
     }
 }
 
-std::int64_t clock_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 g_boot_time)
-        .count();
-}
+std::int64_t clock_ms() { return now_us() / 1000; }
 
 std::int64_t calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -149,8 +151,6 @@ bool open_display() {
     show_lock_flags();
     return true;
 }
-
-void display_changed() {}  // the window compares display generations
 
 void speaker(int freq_hz) {
     sdl::trace(SDL_GetTicks(), "tone %d", freq_hz);

@@ -14,8 +14,6 @@ void trace_init() {
     g_enabled = value != nullptr && *value != '\0';
 }
 
-bool trace_enabled() { return g_enabled; }
-
 void trace(std::uint32_t time_ms, const char* format, ...) {
     if (!g_enabled) return;
     std::fprintf(stderr, "quizbell-trace %u ", time_ms);

@@ -9,7 +9,6 @@ namespace sdl {
 
 // Reads the environment once; call at boot.
 void trace_init();
-bool trace_enabled();
 // One line at time_ms, WHAT formatted as printf does.
 void trace(std::uint32_t time_ms, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

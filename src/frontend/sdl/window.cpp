@@ -11,6 +11,7 @@
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
 #include "pc/animation.h"
+#include "pc/command_line.h"
 #include "pc/host.h"
 #include "pc/render.h"
 #include "pc/video.h"
@@ -25,62 +26,67 @@ constexpr int kDefaultRefreshHz = 60;
 // More changed rectangles than this in a blink-only frame are sent as one around them all.
 constexpr int kMaxUpdateRects = 16;
 
-WindowPtr g_window;
-bool g_video_subsystem = false;
+// Everything the window keeps between calls.
+struct WindowState {
+    WindowPtr window;
+    bool video_subsystem = false;
 
-// Frames are scaled by hand into the window surface: a renderer on a desktop without a GPU
-// spends milliseconds of CPU on every present, and a blink changes only a cell or two.
-FrameScaler g_scaler;
-// Where the scaler draws when the window surface is not 32 bits with 8-bit channels: blitted
-// (converted) onto the window surface afterwards.
-SurfacePtr g_staging;
-// The window surface size drawn last: any other size needs a full frame.
-int g_surface_w = 0, g_surface_h = 0;
-Uint32 g_surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    // Frames are scaled by hand into the window surface: a renderer on a desktop without a GPU
+    // spends milliseconds of CPU on every present, and a blink changes only a cell or two.
+    FrameScaler scaler;
+    // Where the scaler draws when the window surface is not 32 bits with 8-bit channels: blitted
+    // (converted) onto the window surface afterwards.
+    SurfacePtr staging;
+    // The window surface size drawn last: any other size needs a full frame.
+    int surface_w = 0, surface_h = 0;
+    Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN;
 
-pc::DisplayFrame g_frame;
-bool g_presented_once = false;
-std::uint32_t g_presented_generation = 0;
-bool g_presented_blink_on = true;
-int g_presented_animation_frame = -1;
-bool g_repaint = true;
-std::uint32_t g_last_present_ms = 0;
-std::uint32_t g_frame_interval_ms = 1000 / kDefaultRefreshHz;
+    pc::DisplayFrame frame;
+    bool presented_once = false;
+    std::uint32_t presented_generation = 0;
+    bool presented_blink_on = true;
+    int presented_animation_frame = -1;
+    bool repaint = true;
+    std::uint32_t last_present_ms = 0;
+    std::uint32_t frame_interval_ms = 1000 / kDefaultRefreshHz;
 
-// Whether the screen changes with the blink phase (blinking cells, or a cursor), worked out
-// once a display generation: the main line asks at every input query.
-bool g_blinks = false;
-bool g_blinks_known = false;
-std::uint32_t g_blinks_generation = 0;
+    // Whether the screen changes with the blink phase (blinking cells, or a cursor), worked out
+    // once a display generation: the main line asks at every input query.
+    bool blinks = false;
+    bool blinks_known = false;
+    std::uint32_t blinks_generation = 0;
+};
+
+WindowState g;
 
 bool display_blinks() {
     const std::uint32_t generation = pc::display_generation();
-    if (!g_blinks_known || generation != g_blinks_generation) {
+    if (!g.blinks_known || generation != g.blinks_generation) {
         const pc::VideoMode& mode = pc::video_mode();
-        g_blinks = mode.kind == pc::ModeKind::Text &&
+        g.blinks = mode.kind == pc::ModeKind::Text &&
                    (text_blinks(pc::text_memory(), mode.width, mode.height) || pc::cursor_visible());
-        g_blinks_known = true;
-        g_blinks_generation = generation;
+        g.blinks_known = true;
+        g.blinks_generation = generation;
     }
-    return g_blinks;
+    return g.blinks;
 }
 
 // An animation's frames change on the machine's clock, the blink on SDL's.
 bool frame_due(std::uint32_t now_ms) {
-    if (!g_window) return false;
-    return g_repaint || !g_presented_once || pc::display_generation() != g_presented_generation ||
-           (display_blinks() && blink_phase_on(now_ms) != g_presented_blink_on) ||
-           pc::animation_frame_at(pc::host::clock_ms()) != g_presented_animation_frame;
+    if (!g.window) return false;
+    return g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation ||
+           (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
+           pc::animation_frame_at(pc::host::clock_ms()) != g.presented_animation_frame;
 }
 
 void read_refresh_rate() {
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(g_window.get());
+    const int display = SDL_GetWindowDisplayIndex(g.window.get());
     const int refresh_hz =
         (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
             ? mode.refresh_rate
             : kDefaultRefreshHz;
-    g_frame_interval_ms = static_cast<std::uint32_t>(1000 / refresh_hz);
+    g.frame_interval_ms = static_cast<std::uint32_t>(1000 / refresh_hz);
 }
 
 // SDL falls back on drivers that show nothing (offscreen, dummy) when there is no display; they
@@ -123,31 +129,31 @@ bool direct_layout(const SDL_PixelFormat& format, PixelLayout& layout) {
 // size. Null when there is none.
 SDL_Surface* drawing_surface(SDL_Surface* window_surface, PixelLayout& layout) {
     if (direct_layout(*window_surface->format, layout)) {
-        g_staging.reset();
+        g.staging.reset();
         return window_surface;
     }
-    if (!g_staging || g_staging->w != window_surface->w || g_staging->h != window_surface->h)
-        g_staging.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+    if (!g.staging || g.staging->w != window_surface->w || g.staging->h != window_surface->h)
+        g.staging.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
                                                        SDL_PIXELFORMAT_XRGB8888));
-    if (!g_staging) return nullptr;
-    direct_layout(*g_staging->format, layout);
-    return g_staging.get();
+    if (!g.staging) return nullptr;
+    direct_layout(*g.staging->format, layout);
+    return g.staging.get();
 }
 
 // Draws the frame's changed part (all of it when full) into the window surface and sends it to
 // the display.
 void draw_frame(const pc::DisplayFrame& frame, bool full) {
-    SDL_Surface* window_surface = SDL_GetWindowSurface(g_window.get());
+    SDL_Surface* window_surface = SDL_GetWindowSurface(g.window.get());
     if (window_surface == nullptr) return;
-    full = full || window_surface->w != g_surface_w || window_surface->h != g_surface_h ||
-           window_surface->format->format != g_surface_format;
-    g_surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
+    full = full || window_surface->w != g.surface_w || window_surface->h != g.surface_h ||
+           window_surface->format->format != g.surface_format;
+    g.surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
     PixelLayout layout;
     SDL_Surface* surface = drawing_surface(window_surface, layout);
     if (surface == nullptr) return;
     const FitRect fit = fit_4_3(surface->w, surface->h);
     const pc::RgbaImage& image = frame.image;
-    const bool has_image = scaler_take_frame(g_scaler, image, layout, fit, kMaxUpdateRects);
+    const bool has_image = scaler_take_frame(g.scaler, image, layout, fit, kMaxUpdateRects);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
@@ -155,13 +161,13 @@ void draw_frame(const pc::DisplayFrame& frame, bool full) {
     if (full || !has_image) {
         // The border colour fills the whole window around the picture.
         std::uint32_t border = pack_pixel(layout, 0, 0, 0);
-        if (has_image && (frame.active_x > 0 || frame.active_y > 0)) border = g_scaler.pixels.front();
+        if (has_image && (frame.active_x > 0 || frame.active_y > 0)) border = g.scaler.pixels.front();
         fill_border(target, has_image ? fit : FitRect{}, border);
-        if (has_image) scaler_draw(g_scaler, scaler_whole_image(g_scaler), target);
+        if (has_image) scaler_draw(g.scaler, scaler_whole_image(g.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        for (const FitRect& change : g_scaler.changes) {
-            const FitRect drawn = scaler_draw(g_scaler, change, target);
+        for (const FitRect& change : g.scaler.changes) {
+            const FitRect drawn = scaler_draw(g.scaler, change, target);
             if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
         }
     }
@@ -172,41 +178,41 @@ void draw_frame(const pc::DisplayFrame& frame, bool full) {
             SDL_Rect to = rect;
             SDL_BlitSurface(surface, &rect, window_surface, &to);
         }
-    if (full) SDL_UpdateWindowSurface(g_window.get());
+    if (full) SDL_UpdateWindowSurface(g.window.get());
     else if (!updates.empty())
-        SDL_UpdateWindowSurfaceRects(g_window.get(), updates.data(), static_cast<int>(updates.size()));
-    g_surface_w = window_surface->w;
-    g_surface_h = window_surface->h;
-    g_surface_format = window_surface->format->format;
+        SDL_UpdateWindowSurfaceRects(g.window.get(), updates.data(), static_cast<int>(updates.size()));
+    g.surface_w = window_surface->w;
+    g.surface_h = window_surface->h;
+    g.surface_format = window_surface->format->format;
 }
 
 void present(std::uint32_t now_ms) {
     const bool blink_on = blink_phase_on(now_ms);
     const std::int64_t machine_ms = pc::host::clock_ms();
-    pc::render_display(g_frame, blink_on, machine_ms);
+    pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
-    const bool full = g_repaint || !g_presented_once || pc::display_generation() != g_presented_generation;
-    draw_frame(g_frame, full);
+    const bool full = g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation;
+    draw_frame(g.frame, full);
 
-    g_presented_once = true;
-    g_presented_generation = pc::display_generation();
-    g_presented_blink_on = blink_on;
-    g_presented_animation_frame = pc::animation_frame_at(machine_ms);
-    g_repaint = false;
-    g_last_present_ms = now_ms;
-    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms)", g_presented_generation,
+    g.presented_once = true;
+    g.presented_generation = pc::display_generation();
+    g.presented_blink_on = blink_on;
+    g.presented_animation_frame = pc::animation_frame_at(machine_ms);
+    g.repaint = false;
+    g.last_present_ms = now_ms;
+    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms)", g.presented_generation,
           pc::video_mode().number, SDL_GetTicks() - now_ms);
 }
 
 }  // namespace
 
 bool window_open() {
-    if (g_window) return true;
+    if (g.window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "QuizBell: no display to open the window on (%s)\n", SDL_GetError());
         return false;
     }
-    g_video_subsystem = true;
+    g.video_subsystem = true;
     if (!shows_a_display()) {
         std::fprintf(stderr, "QuizBell: no display to open the window on\n");
         window_close();
@@ -217,7 +223,7 @@ bool window_open() {
     // have no window pixels of their own, and keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const bool windowed = std::getenv("QUIZBELL_WINDOWED") != nullptr;
+    const bool windowed = pc::options().windowed;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     // Full-screen, the window is also made the display's size at its origin, so it covers the
@@ -226,8 +232,8 @@ bool window_open() {
     SDL_Rect bounds{centred_on(display), centred_on(display),
                     kWindowedWidth, kWindowedHeight};
     if (!windowed) SDL_GetDisplayBounds(display, &bounds);
-    g_window.reset(SDL_CreateWindow("QuizBell", bounds.x, bounds.y, bounds.w, bounds.h, flags));
-    SDL_Surface* surface = g_window ? SDL_GetWindowSurface(g_window.get()) : nullptr;
+    g.window.reset(SDL_CreateWindow("QuizBell", bounds.x, bounds.y, bounds.w, bounds.h, flags));
+    SDL_Surface* surface = g.window ? SDL_GetWindowSurface(g.window.get()) : nullptr;
     if (surface == nullptr) {
         std::fprintf(stderr, "QuizBell: cannot open the window (%s)\n", SDL_GetError());
         window_close();
@@ -238,78 +244,76 @@ bool window_open() {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     read_refresh_rate();
-    g_presented_once = false;
-    g_repaint = true;
+    g.presented_once = false;
+    g.repaint = true;
     window_present_if_due();
     return true;
 }
 
 void window_close() {
-    g_staging.reset();
-    g_scaler = FrameScaler{};
-    g_surface_w = g_surface_h = 0;
-    g_surface_format = SDL_PIXELFORMAT_UNKNOWN;
-    g_window.reset();
-    if (g_video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    g_video_subsystem = false;
+    g.staging.reset();
+    g.scaler = FrameScaler{};
+    g.surface_w = g.surface_h = 0;
+    g.surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    g.window.reset();
+    if (g.video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g.video_subsystem = false;
 }
-
-bool window_is_open() { return static_cast<bool>(g_window); }
 
 void window_handle_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: g_repaint = true; break;
+        case SDL_WINDOWEVENT_SHOWN: g.repaint = true; break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             read_refresh_rate();
-            g_repaint = true;
+            g.repaint = true;
             break;
         default: break;
     }
 }
 
 void window_toggle_fullscreen() {
-    if (!g_window) return;
-    const bool full = (SDL_GetWindowFlags(g_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(g_window.get()));
+    if (!g.window) return;
+    const bool full = (SDL_GetWindowFlags(g.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(g.window.get()));
     SDL_Rect bounds{};
     // As at opening: the display's size and origin as well, for a desktop without a window manager.
     if (!full && SDL_GetDisplayBounds(display, &bounds) == 0) {
-        SDL_SetWindowPosition(g_window.get(), bounds.x, bounds.y);
-        SDL_SetWindowSize(g_window.get(), bounds.w, bounds.h);
+        SDL_SetWindowPosition(g.window.get(), bounds.x, bounds.y);
+        SDL_SetWindowSize(g.window.get(), bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(g_window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    SDL_SetWindowFullscreen(g.window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     if (full) {
-        SDL_SetWindowSize(g_window.get(), kWindowedWidth, kWindowedHeight);
-        SDL_SetWindowPosition(g_window.get(), centred_on(display), centred_on(display));
+        SDL_SetWindowSize(g.window.get(), kWindowedWidth, kWindowedHeight);
+        SDL_SetWindowPosition(g.window.get(), centred_on(display), centred_on(display));
     }
-    g_repaint = true;
+    g.repaint = true;
 }
 
 void window_set_title(const char* title) {
-    if (g_window) SDL_SetWindowTitle(g_window.get(), title);
+    if (g.window) SDL_SetWindowTitle(g.window.get(), title);
 }
 
 void window_present_if_due() {
     const std::uint32_t now_ms = SDL_GetTicks();
-    if (frame_due(now_ms) && now_ms - g_last_present_ms >= g_frame_interval_ms) present(now_ms);
+    if (frame_due(now_ms) && now_ms - g.last_present_ms >= g.frame_interval_ms) present(now_ms);
 }
 
 int window_wait_limit_ms(int max_ms) {
     const std::uint32_t now_ms = SDL_GetTicks();
     if (frame_due(now_ms)) {
-        const std::uint32_t since = now_ms - g_last_present_ms;
-        const int left = since >= g_frame_interval_ms ? 0 : static_cast<int>(g_frame_interval_ms - since);
+        const std::uint32_t since = now_ms - g.last_present_ms;
+        const int left = since >= g.frame_interval_ms ? 0 : static_cast<int>(g.frame_interval_ms - since);
         return std::min(max_ms, left);
     }
     int limit_ms = max_ms;
-    if (g_window && display_blinks()) {
+    if (g.window && display_blinks()) {
         const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);
         limit_ms = std::min(limit_ms, left);
     }
-    const std::int64_t next_frame_ms = g_window ? pc::animation_ms_to_change(pc::host::clock_ms()) : -1;
+    const std::int64_t next_frame_ms = g.window ? pc::animation_ms_to_change(pc::host::clock_ms()) : -1;
     if (next_frame_ms >= 0) limit_ms = static_cast<int>(std::min<std::int64_t>(limit_ms, next_frame_ms));
     return limit_ms;
 }

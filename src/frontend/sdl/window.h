@@ -14,7 +14,6 @@ namespace sdl {
 // no display to open it on.
 bool window_open();
 void window_close();
-bool window_is_open();
 
 // Takes a window event (exposed, resized and the like).
 void window_handle_event(const SDL_WindowEvent& event);

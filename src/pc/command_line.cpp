@@ -1,0 +1,127 @@
+#include "pc/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef QB_VERSION
+#define QB_VERSION "1.1"
+#endif
+
+namespace pc {
+namespace {
+
+Options g_options;
+
+constexpr int kMaxTieWindowMs = 1000;
+constexpr int kMaxToneMs = 10000;
+constexpr int kMaxDisplay = 63;
+
+bool is_optional(const std::string& name) { return name.size() > 2 && name.front() == '['; }
+
+std::string bare(const std::string& name) {
+    return is_optional(name) ? name.substr(1, name.size() - 2) : name;
+}
+
+std::string absolute(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+void add_options(CLI::App& app, Options& out) {
+    app.add_flag("--windowed", out.windowed,
+                 "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
+                 "in the environment)");
+
+    auto* record = app.add_option("--record", out.record_path,
+                                  "Write the press record to FILE instead of the default place")
+                       ->type_name("FILE");
+    auto* no_record = app.add_flag("--no-record", out.no_record, "Write no press record");
+    record->excludes(no_record);
+    app.add_option("--resume", out.resume_path,
+                   "Start from the record of an earlier run: names, buzzer owners, scores")
+        ->type_name("RECORD")
+        ->check(CLI::ExistingFile);
+    app.add_option("--tie-window", out.tie_window_ms,
+                   "Presses of different buzzers closer than MS milliseconds are a tie (default 0)")
+        ->type_name("MS")
+        ->check(CLI::Range(0, kMaxTieWindowMs));
+
+    app.add_option("--display", out.display, "Show the game full screen on display N (0 first)")
+        ->type_name("N")
+        ->check(CLI::Range(0, kMaxDisplay));
+    app.add_option("--host-display", out.host_display, "Open the host view on display N")
+        ->type_name("N")
+        ->check(CLI::Range(0, kMaxDisplay));
+    auto* host_window = app.add_flag("--host-window", out.host_window,
+                                     "Open the host view as a window beside the show");
+    auto* no_host_window = app.add_flag("--no-host-window", out.no_host_window,
+                                        "Never open the host view");
+    host_window->excludes(no_host_window);
+
+    app.add_option("--min-tone-ms", out.min_tone_ms,
+                   "Let every tone sound at least MS milliseconds (default 300; 0: as the game "
+                   "starts and stops it)")
+        ->type_name("MS")
+        ->check(CLI::Range(0, kMaxToneMs));
+
+    auto* check = app.add_flag("--check", out.check,
+                               "Check the quiz: read QUIZBELL.INI, decode every listed file, list "
+                               "the buzzers; open no window. Exit status 0 when it will run as "
+                               "written, 1 otherwise");
+    auto* test_buzzers = app.add_flag("--test-buzzers", out.test_buzzers,
+                                      "List every buzzer press in the terminal until Ctrl+C");
+    check->excludes(test_buzzers);
+}
+
+void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out) {
+    out.positionals.assign(shape.positionals.size(), std::string());
+    for (std::size_t i = 0; i < shape.positionals.size(); ++i) {
+        const std::string& name = shape.positionals[i].name;
+        // The quiz folder is the one positional the machine itself uses.
+        std::string& target = bare(name) == "QUIZ_DIR" ? out.quiz_dir : out.positionals[i];
+        auto* option = app.add_option(bare(name), target, shape.positionals[i].help);
+        if (!is_optional(name)) option->required();
+    }
+}
+
+}  // namespace
+
+CommandLineResult parse_command_line(int argc, const char* const* argv,
+                                     const CommandLineShape& shape, Options& out) {
+    out = Options{};
+    CLI::App app{"QuizBell - the quiz show buzzer system", shape.program};
+    app.set_version_flag("--version", std::string(shape.program) + " " QB_VERSION);
+    add_options(app, out);
+    add_positionals(app, shape, out);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return CommandLineResult::Exit;
+    } catch (const CLI::CallForAllHelp&) {
+        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
+        return CommandLineResult::Exit;
+    } catch (const CLI::CallForVersion&) {
+        std::printf("%s %s\n", shape.program, QB_VERSION);
+        return CommandLineResult::Exit;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "%s: %s\n%s", shape.program, error.what(), app.help().c_str());
+        return CommandLineResult::Error;
+    }
+    // The environment's old switch stays an alias, set or not by its presence alone.
+    if (std::getenv("QUIZBELL_WINDOWED") != nullptr) out.windowed = true;
+    out.record_path = absolute(out.record_path);
+    out.resume_path = absolute(out.resume_path);
+    return CommandLineResult::Run;
+}
+
+const Options& options() { return g_options; }
+void set_options(const Options& options) { g_options = options; }
+
+}  // namespace pc

@@ -1,0 +1,63 @@
+// The program's command line: one table of options for every frontend.
+//
+//   quizbell [OPTIONS] [QUIZ_DIR]
+//   quizbell-scripted [OPTIONS] SCRIPT LOG
+//
+// QUIZ_DIR is where QUIZBELL.INI and relative media names are looked up: the program changes to
+// it before anything else. Paths given to options are taken relative to the directory the program
+// was started from. With no arguments the program behaves as it always has.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct Options {
+    std::string quiz_dir;           // empty: the current directory
+    bool windowed = false;          // --windowed, or QUIZBELL_WINDOWED in the environment
+    std::string record_path;        // --record FILE (absolute); empty: the default place
+    bool no_record = false;         // --no-record
+    std::string resume_path;        // --resume RECORD (absolute); empty: a new game
+    int tie_window_ms = 0;          // --tie-window MS: presses closer than this are one change
+    int display = -1;               // --display N; -1: the program chooses
+    int host_display = -1;          // --host-display N; -1: the program chooses
+    bool host_window = false;       // --host-window: the host view as a window beside the show
+    bool no_host_window = false;    // --no-host-window: no host view at all
+    int min_tone_ms = 300;          // --min-tone-ms MS: the shortest a started tone sounds
+    bool check = false;             // --check: check the quiz and end, no window
+    bool test_buzzers = false;      // --test-buzzers: list presses in the terminal until Ctrl+C
+    std::vector<std::string> positionals;  // the frontend's positional arguments, as given
+};
+
+// A positional argument: its name as the usage shows it (in brackets, "[QUIZ_DIR]", when it may
+// be left out) and what it is.
+struct Positional {
+    std::string name;
+    std::string help;
+};
+
+// How a frontend's command line ends: the positional arguments it takes after the options. A
+// positional named QUIZ_DIR fills Options::quiz_dir; the others fill Options::positionals.
+struct CommandLineShape {
+    const char* program = "quizbell";
+    std::vector<Positional> positionals;
+};
+
+// What parse_command_line decided.
+enum class CommandLineResult {
+    Run,    // go on with the options filled in
+    Exit,   // --help or --version was answered on stdout: end with status 0
+    Error,  // a one-line error and the usage went to stderr: end with status 2
+};
+
+// Reads argv against the shape. Fills out (paths made absolute against the current directory) and
+// prints what --help, --version or an error asks for.
+CommandLineResult parse_command_line(int argc, const char* const* argv,
+                                     const CommandLineShape& shape, Options& out);
+
+// The options of this run (set once by pc::power_on, before the frontend boots).
+const Options& options();
+void set_options(const Options& options);
+
+}  // namespace pc

@@ -1,0 +1,1 @@
+// The header a forbidden include names.

@@ -1,0 +1,2 @@
+// The game may not reach into a frontend.
+#include "frontend/sdl/window.h"
