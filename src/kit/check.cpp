@@ -61,7 +61,10 @@ KitPictureCheck check_pcx(const char* path) {
         return verdict(kKitPictureRefused, std::to_string(h.bits_per_pixel) + " bits in " + std::to_string(h.planes) +
                                                " planes, a layout the kit does not show");
     const int mode = kit_pcx_mode(file.data());
-    if (mode < 0) return verdict(kKitPictureRefused, size_text(h.width(), h.height()) + ", larger than the kit shows");
+    if (mode < 0)
+        return verdict(kKitPictureRefused, "a picture of " + size_text(h.width(), h.height()) +
+                                               (true_colour ? ", larger than the kit shows (8192 a side, 8192 x 6144 in all)"
+                                                            : ", larger than any mode (1024 x 768)"));
     if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
     if (h.encoding != 0 && h.encoding != 1) return verdict(kKitPictureDamaged, "an unknown encoding");
     if (!(true_colour ? kit::pcx_true_colour_decodable(h) : kit::pcx_decodable(h)))
@@ -107,12 +110,11 @@ KitPictureCheck check_gif(const char* path) {
         kit::Picture palette;
         const kit::GifResult result = kit::decode_gif_animation(file, blocks, animation, palette);
         if (result != kit::GifResult::Complete)
-            return verdict(kKitPictureDamaged, "frame " + std::to_string(animation.frames.size()) + " of " +
-                                                   std::to_string(blocks.frames.size()) + " ends early or is broken");
+            return verdict(kKitPictureDamaged, "cut short or broken at frame " + std::to_string(animation.frames.size()));
     }
     if (width > screen.width || height > screen.height) {
         const kit::IndexedFit fit = kit::fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
-        return verdict(kKitPictureScaled, size_text(width, height) + ", shown scaled down to " + size_text(fit.width, fit.height) +
+        return verdict(kKitPictureScaled, "a picture of " + size_text(width, height) + ", shown scaled down to " + size_text(fit.width, fit.height) +
                                               " in the " + mode_size(mode) + " mode");
     }
     return ok();
@@ -128,22 +130,22 @@ KitPictureCheck check_photo(const char* path) {
     switch (h.result) {
         case kit::PhotoHeaderResult::Ok: break;
         case kit::PhotoHeaderResult::Unknown: return verdict(kKitPictureDamaged, "not a PNG, JPEG, BMP or WebP file");
-        case kit::PhotoHeaderResult::Short: return verdict(kKitPictureDamaged, name + " that ends inside its header");
-        case kit::PhotoHeaderResult::Damaged: return verdict(kKitPictureDamaged, name + " with a broken header");
+        case kit::PhotoHeaderResult::Short: return verdict(kKitPictureDamaged, "a " + name + " that ends inside its header");
+        case kit::PhotoHeaderResult::Damaged: return verdict(kKitPictureDamaged, "a " + name + " with a broken header");
         case kit::PhotoHeaderResult::Animated: return verdict(kKitPictureRefused, "an animated WebP, which is not shown");
     }
     if (!kit::photo_size_ok(h.width, h.height))
         return verdict(kKitPictureRefused,
-                       size_text(h.width, h.height) + ", larger than the kit shows (8192 a side, 8192 x 6144 in all)");
+                       "a picture of " + size_text(h.width, h.height) + ", larger than the kit shows (8192 a side, 8192 x 6144 in all)");
     if (!kit::sdl_reads(h.format)) return verdict(kKitPictureRefused, "this system's SDL2_image cannot read " + name);
     if (kit_test_mode(kKitTrueColour, 1) == 0) return not_on_offer(kKitTrueColour);
 
     kit::TrueColourPicture picture;
     std::string error;
     if (!kit::sdl_decode_photo(file, h.format, picture, error))
-        return verdict(kKitPictureDamaged, name + " the decoder cannot read (" + error + ")");
+        return verdict(kKitPictureDamaged, "a " + name + " the decoder cannot read (" + error + ")");
     if (h.format == kit::PhotoFormat::Jpeg && !kit::jpeg_is_whole(file))
-        return verdict(kKitPictureDamaged, "JPEG that ends early (its missing part shows grey)");
+        return verdict(kKitPictureDamaged, "a JPEG that ends early (its missing part shows grey)");
     return ok();
 }
 

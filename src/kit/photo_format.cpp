@@ -136,6 +136,18 @@ PhotoHeader read_photo_header(std::span<const std::uint8_t> bytes) {
     return PhotoHeader{};
 }
 
+bool png_is_whole(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, and the CRC after the data
+    std::size_t at = kPngSignature.size();
+    while (bytes.size() - at >= kChunkFrame) {
+        const std::size_t length = be32(bytes, at);
+        if (length > bytes.size() - at - kChunkFrame) return false;
+        if (begins_with(bytes, at + 4, "IEND")) return true;
+        at += kChunkFrame + length;
+    }
+    return false;
+}
+
 bool jpeg_is_whole(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     if (walk_jpeg(bytes, at, [](std::uint8_t marker) { return marker == kJpegStartOfScan; }) != PhotoHeaderResult::Ok)

@@ -38,6 +38,8 @@ struct PhotoHeader {
 // Reads the format and size from the first bytes of a file (all of it, or as much as was read).
 PhotoHeader read_photo_header(std::span<const std::uint8_t> bytes);
 
+// Whether a whole PNG file holds every chunk up to IEND (lengths, data and CRCs inside the file).
+bool png_is_whole(std::span<const std::uint8_t> bytes);
 // Whether a whole JPEG file holds its end-of-image marker after the first scan (the decoder shows
 // a JPEG that is cut short with its missing part grey, without a word).
 bool jpeg_is_whole(std::span<const std::uint8_t> bytes);

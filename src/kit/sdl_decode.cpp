@@ -82,6 +82,12 @@ bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, T
         error = "too large";
         return false;
     }
+    // SDL2_image's PNG reader does not notice the end of its data: on a file cut inside a chunk
+    // it reads the same bytes again for ever. So a PNG goes to it only whole.
+    if (format == PhotoFormat::Png && !png_is_whole(bytes)) {
+        error = "the file ends inside a chunk";
+        return false;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) {
         error = SDL_GetError();
