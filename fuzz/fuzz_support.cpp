@@ -9,6 +9,7 @@
 #include "config/directive_parser.h"
 #include "frontend/script/virtual_machine.h"
 #include "game/settings.h"
+#include "kit/kit.h"
 #include "media/media_list.h"
 #include "media/show_file.h"
 #include "pc/console_out.h"
@@ -110,6 +111,20 @@ void screen_image_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
     const char* name = (data[0] & 1) != 0 ? "X.BSV" : "X.BIN";
     show_file(write_file(name, data + 1, size - 1).c_str());
+}
+
+void photo_input(const std::uint8_t* data, std::size_t size) {
+    reset_machine();
+    enable_svga();
+    show_picture(write_file("X.PNG", data, size).c_str());
+}
+
+void picture_check_input(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    reset_machine();
+    static constexpr const char* kNames[] = {"X.PCX", "X.GIF", "X.PNG", "X.JPG"};
+    if ((data[0] & 4) != 0) enable_svga();
+    (void)kit_check_picture(write_file(kNames[data[0] & 3], data + 1, size - 1).c_str());
 }
 
 void console_input(const std::uint8_t* data, std::size_t size) {

@@ -35,5 +35,9 @@ void pcx_input(const std::uint8_t* data, std::size_t size);           // show_pi
 void gif_input(const std::uint8_t* data, std::size_t size);           // show_picture of X.GIF
 void screen_image_input(const std::uint8_t* data, std::size_t size);  // first byte: even .BIN, odd .BSV
 void console_input(const std::uint8_t* data, std::size_t size);       // the ANSI console driver
+void photo_input(const std::uint8_t* data, std::size_t size);         // show_picture of X.PNG
+// kit_check_picture: the first byte's low two bits name X.PCX, X.GIF, X.PNG or X.JPG, its next
+// bit offers the SVGA modes; the rest is the file.
+void picture_check_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

@@ -144,6 +144,8 @@ struct FramePixels {
 };
 
 void decode_pixels(std::span<const std::uint8_t> file, const GifFrameBlock& f, FramePixels& out) {
+    out.result = GifResult::Unreadable;
+    if (!picture_size_ok(f.width, f.height)) return;  // before anything is set aside for it
     const std::size_t n = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
     out.indices.assign(n, 0);
     out.written.assign(n, 0);

@@ -84,8 +84,9 @@ int kit_photo_header(const char* path);
 // picture that fits is enlarged by the largest whole factor that fits (pixel for pixel blocks),
 // a larger one is reduced smoothly (each screen pixel the average of what it covers); any
 // transparency shows black. 0 when drawn; -1 outside the direct-colour mode, or for a file it
-// cannot read or whose header kit_photo_header refuses (screen untouched); -2 when the decoder
-// cannot decode the data (the screen left black).
+// cannot read or whose header kit_photo_header refuses (screen untouched); -2 when the data is
+// too short for the size the header claims (refused before the decoder sets memory aside) or the
+// decoder cannot decode it (the screen left black).
 int kit_show_photo(const char* path, int options);
 
 // What kit_check_picture finds about a picture file, in the kit's present state (a mode that

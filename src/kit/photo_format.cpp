@@ -148,6 +148,78 @@ bool png_is_whole(std::span<const std::uint8_t> bytes) {
     return false;
 }
 
+namespace {
+
+// The bytes of IDAT data in a PNG that png_is_whole accepts, up to its IEND.
+std::uint64_t png_data_bytes(Bytes b) {
+    std::uint64_t total = 0;
+    for (std::size_t at = kPngSignature.size(); !begins_with(b, at + 4, "IEND"); at += 12 + be32(b, at))
+        if (begins_with(b, at + 4, "IDAT")) total += be32(b, at);
+    return total;
+}
+
+// Deflate codes at most 258 bytes in 2 bits: no stream is shorter than its data / 1032.
+constexpr std::uint64_t kDeflateMostRatio = 1032;
+
+bool png_data_suffices(Bytes b, const PhotoHeader& h) {
+    if (!png_is_whole(b) || b.size() < kPngSizeEnd + 2) return false;
+    const std::uint64_t depth = b[24];
+    const std::uint8_t colour_type = b[25];
+    const std::uint64_t channels = colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
+    const std::uint64_t row_bytes = 1 + (static_cast<std::uint64_t>(h.width) * channels * depth + 7) / 8;
+    return png_data_bytes(b) >= row_bytes * static_cast<std::uint64_t>(h.height) / kDeflateMostRatio;
+}
+
+// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its first component (the
+// code of its DC value); arithmetic coding (SOF9-SOF15) can spend less.
+bool jpeg_data_suffices(Bytes b, const PhotoHeader& h) {
+    std::size_t at = 0;
+    std::uint8_t frame = 0;
+    const auto frame_header = [&frame](std::uint8_t marker) {
+        if (!is_jpeg_frame_header(marker)) return false;
+        frame = marker;
+        return true;
+    };
+    if (walk_jpeg(b, at, frame_header) != PhotoHeaderResult::Ok) return false;
+    if (frame >= 0xC9) return true;
+    const std::uint64_t blocks = static_cast<std::uint64_t>((h.width + 7) / 8) * static_cast<std::uint64_t>((h.height + 7) / 8);
+    return b.size() >= blocks / 8;
+}
+
+// An uncompressed BMP (compression 0 or 3) holds every row, padded to 4 bytes, after its pixel
+// data offset; run-length BMPs may skip pixels and have no such bound.
+bool bmp_data_suffices(Bytes b, const PhotoHeader& h) {
+    const std::uint32_t info_bytes = le32(b, kBmpInfoOffset);
+    std::uint32_t bits = 24, compression = 0;
+    if (info_bytes == kBmpCoreHeaderBytes) {
+        if (b.size() < 26) return false;
+        bits = le16(b, 24);
+    } else {
+        if (b.size() < 34) return false;
+        bits = le16(b, 28);
+        compression = le32(b, 30);
+    }
+    if (compression != 0 && compression != 3) return true;
+    const std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * bits + 31) / 32 * 4;
+    const std::uint64_t offset = le32(b, 10);
+    return b.size() >= offset + stride * static_cast<std::uint64_t>(h.height - 1) +
+                           (static_cast<std::uint64_t>(h.width) * bits + 7) / 8;
+}
+
+}  // namespace
+
+bool photo_data_suffices(std::span<const std::uint8_t> bytes, const PhotoHeader& header) {
+    if (header.result != PhotoHeaderResult::Ok) return false;
+    switch (header.format) {
+        case PhotoFormat::Png: return png_data_suffices(bytes, header);
+        case PhotoFormat::Jpeg: return jpeg_data_suffices(bytes, header);
+        case PhotoFormat::Bmp: return bmp_data_suffices(bytes, header);
+        case PhotoFormat::Webp: return true;  // lossless WebP may code a large flat picture in a few bytes
+        case PhotoFormat::None: break;
+    }
+    return false;
+}
+
 bool jpeg_is_whole(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     if (walk_jpeg(bytes, at, [](std::uint8_t marker) { return marker == kJpegStartOfScan; }) != PhotoHeaderResult::Ok)

@@ -40,6 +40,11 @@ PhotoHeader read_photo_header(std::span<const std::uint8_t> bytes);
 
 // Whether a whole PNG file holds every chunk up to IEND (lengths, data and CRCs inside the file).
 bool png_is_whole(std::span<const std::uint8_t> bytes);
+// Whether a whole file (whose header read Ok) can hold the picture its header claims: a PNG whole
+// and with at least the compressed data the size needs at deflate's best ratio, a Huffman-coded
+// JPEG at least a bit for every 8 x 8 block, an uncompressed BMP every row. A file that cannot is
+// damaged, and is refused before a decoder sets memory aside for the size it claims.
+bool photo_data_suffices(std::span<const std::uint8_t> bytes, const PhotoHeader& header);
 // Whether a whole JPEG file holds its end-of-image marker after the first scan (the decoder shows
 // a JPEG that is cut short with its missing part grey, without a word).
 bool jpeg_is_whole(std::span<const std::uint8_t> bytes);

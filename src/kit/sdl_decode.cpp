@@ -83,9 +83,12 @@ bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, T
         return false;
     }
     // SDL2_image's PNG reader does not notice the end of its data: on a file cut inside a chunk
-    // it reads the same bytes again for ever. So a PNG goes to it only whole.
-    if (format == PhotoFormat::Png && !png_is_whole(bytes)) {
-        error = "the file ends inside a chunk";
+    // it reads the same bytes again for ever. So a PNG goes to it only whole; and no file goes to
+    // it that is too short for the size its header claims.
+    const PhotoHeader header = read_photo_header(bytes);
+    if (header.format != format || !photo_data_suffices(bytes, header)) {
+        error = format == PhotoFormat::Png && !png_is_whole(bytes) ? "the file ends inside a chunk"
+                                                                   : "too short for the size its header gives";
         return false;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -30,6 +30,8 @@ constexpr Target kTargets[] = {
     {"gif", qbfuzz::gif_input},
     {"screen_image", qbfuzz::screen_image_input},
     {"console", qbfuzz::console_input},
+    {"photo", qbfuzz::photo_input},
+    {"picture_check", qbfuzz::picture_check_input},
 };
 
 const fs::path kRegressions = fs::path(QB_FIXTURES_DIR) / "regressions";
