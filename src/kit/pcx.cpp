@@ -1,7 +1,7 @@
 // PCX pictures: the header, the mode that suits it, and drawing. Every layout goes through the
 // kit's own checked decoder (kit/pcx_format): it reads every layout the kit shows, takes the
-// palette from its place at the end of the file, and on a 640 x 480 256-colour picture decodes in
-// 0.4 to 0.7 of the time SDL2_image's reader takes (bench/bench_pcx_decode.cpp).
+// palette from its place at the end of the file, and decodes a 640 x 480 256-colour picture in
+// about half the time SDL2_image's reader takes, or less (bench/bench_pcx_decode.cpp).
 #include <cstdio>
 #include <cstring>
 #include <limits>
