@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "media/media_list.h"
 #include "media/show_file.h"
+#include "pc/ansi_driver.h"
 #include "pc/console_out.h"
 #include "pc/video.h"
 
@@ -20,13 +21,15 @@ namespace {
 
 std::filesystem::path g_scratch;
 
-// Ends whatever sequence an input left open and resets the colours, so that every input starts
-// the console driver from the same state: "m" finishes a pending CSI, then SGR 0.
-constexpr char kSettleConsole[] = "m\x1b[0m";
-
 void remove_scratch() {
     std::error_code ignored;
     std::filesystem::remove_all(g_scratch, ignored);
+}
+
+void write_config_media() {
+    static const std::uint8_t kByte[] = {0};
+    for (const char* name : {"A.PCX", "B.GIF", "C.BIN", "D.BSV", "E.ANS", "F.ASC"})
+        write_file(name, kByte, sizeof kByte);
 }
 
 }  // namespace
@@ -48,22 +51,18 @@ void start_machine() {
     }
     g_scratch = pattern;
     std::atexit(remove_scratch);
+    write_config_media();
     reset_machine();
 }
-
-void enter_scratch() {
-    if (::chdir(g_scratch.c_str()) != 0) {
-        std::perror("quizbell fuzz: scratch directory");
-        std::abort();
-    }
-}
-
-std::string scratch_path(const char* name) { return (g_scratch / name).string(); }
 
 void reset_machine() {
     script::reset();
     reset_game_settings();
     clear_all_media_lists();
+    // Short text-screen images show what the file before them left here; each input starts clean.
+    FileBuffer.fill(0);
+    // Line wrap, the saved cursor, the colours and an unfinished sequence, as at start.
+    pc::ansi_reset();
     // A mode set clears 32 KB of text memory, which costs more than most inputs; the screen's
     // contents do not steer any of the code under test, the mode and the cursor do.
     if (pc::video_mode().number != pc::text_mode_80().number) pc::set_video_mode(pc::text_mode_80());
@@ -71,7 +70,7 @@ void reset_machine() {
 }
 
 std::string write_file(const char* name, const std::uint8_t* data, std::size_t size) {
-    std::string path = scratch_path(name);
+    std::string path = (g_scratch / name).string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
         std::perror(path.c_str());
@@ -82,55 +81,49 @@ std::string write_file(const char* name, const std::uint8_t* data, std::size_t s
     return path;
 }
 
-void write_config_media() {
-    static const std::uint8_t kByte[] = {0};
-    for (const char* name : {"A.PCX", "B.GIF", "C.BIN", "D.BSV", "E.ANS", "F.ASC"})
-        write_file(name, kByte, sizeof kByte);
-}
-
-void config_input(const std::uint8_t* data, std::size_t size) {
+int config_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
+    // Names in the file resolve against the current directory.
+    if (::chdir(g_scratch.c_str()) != 0) {
+        std::perror("quizbell fuzz: scratch directory");
+        std::abort();
+    }
     write_file("QUIZBELL.INI", data, size);
     load_config("QUIZBELL.INI");
+    return ErrorCount;
 }
 
-void pcx_input(const std::uint8_t* data, std::size_t size) {
+int picture_input(const char* file_name, const std::uint8_t* data, std::size_t size) {
     reset_machine();
     enable_svga();
-    show_picture(write_file("X.PCX", data, size).c_str());
+    return show_picture(write_file(file_name, data, size).c_str());
 }
 
-void gif_input(const std::uint8_t* data, std::size_t size) {
-    reset_machine();
-    enable_svga();
-    show_picture(write_file("X.GIF", data, size).c_str());
-}
+int pcx_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.PCX", data, size); }
 
-void screen_image_input(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return;
+int gif_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.GIF", data, size); }
+
+int screen_image_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
+    if (size == 0) return 0;
     const char* name = (data[0] & 1) != 0 ? "X.BSV" : "X.BIN";
-    show_file(write_file(name, data + 1, size - 1).c_str());
+    return show_file(write_file(name, data + 1, size - 1).c_str());
 }
 
-void photo_input(const std::uint8_t* data, std::size_t size) {
-    reset_machine();
-    enable_svga();
-    show_picture(write_file("X.PNG", data, size).c_str());
-}
+int photo_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.PNG", data, size); }
 
-void picture_check_input(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return;
+int picture_check_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
+    if (size == 0) return 0;
     static constexpr const char* kNames[] = {"X.PCX", "X.GIF", "X.PNG", "X.JPG"};
     if ((data[0] & 4) != 0) enable_svga();
-    (void)kit_check_picture(write_file(kNames[data[0] & 3], data + 1, size - 1).c_str());
+    return kit_check_picture(write_file(kNames[data[0] & 3], data + 1, size - 1).c_str()).verdict;
 }
 
-void console_input(const std::uint8_t* data, std::size_t size) {
+int console_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
     pc::console_write(data, size);
-    pc::console_write(kSettleConsole, sizeof kSettleConsole - 1);
+    return 0;
 }
 
 }  // namespace qbfuzz

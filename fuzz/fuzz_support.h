@@ -1,5 +1,5 @@
-// What every fuzz harness shares: a machine with its console kept off stdout, and a scratch
-// directory for the files an input becomes.
+// What every fuzz harness shares: a machine with its console kept off stdout, a scratch directory
+// for the files an input becomes, and the input function of each target in targets.cmake.
 #pragma once
 
 #include <cstddef>
@@ -8,36 +8,36 @@
 
 namespace qbfuzz {
 
-// Once per process: stops console passthrough, resets the virtual machine and the settings, and
-// makes a fresh scratch directory (removed at exit). Later calls only reset the machine.
+// Once per process: stops console passthrough, resets the machine, and makes a fresh scratch
+// directory (removed at exit) holding a one-byte media file of each kind a file list accepts
+// (A.PCX, B.GIF, C.BIN, D.BSV, E.ANS, F.ASC). Later calls only reset the machine.
 void start_machine();
 
-// Makes the scratch directory the current directory, so names in an input resolve there. The
-// harness's own corpus and artifact paths must then be absolute (scripts/fuzz.sh passes them so).
-void enter_scratch();
-
-// The absolute path of a file in the scratch directory; owned by the caller.
-std::string scratch_path(const char* name);
-
-// Before each input: the settings, the media lists and the display as at start.
+// Before each input: the settings, the media lists, the file buffer, the ANSI driver and the
+// display mode as at start, the cursor at the top-left. What the screen holds stays: it steers none of the code.
 void reset_machine();
 
 // Writes bytes to the file of that name in the scratch directory (replacing it); gives its
 // absolute path.
 std::string write_file(const char* name, const std::uint8_t* data, std::size_t size);
 
-// One input of each target: what the harness fuzz_NAME runs, and what the regression tests replay.
-// Each resets the machine first. The config target needs enter_scratch() and the media files
-// write_config_media() puts there.
-void write_config_media();
-void config_input(const std::uint8_t* data, std::size_t size);        // QUIZBELL.INI
-void pcx_input(const std::uint8_t* data, std::size_t size);           // show_picture of X.PCX
-void gif_input(const std::uint8_t* data, std::size_t size);           // show_picture of X.GIF
-void screen_image_input(const std::uint8_t* data, std::size_t size);  // first byte: even .BIN, odd .BSV
-void console_input(const std::uint8_t* data, std::size_t size);       // the ANSI console driver
-void photo_input(const std::uint8_t* data, std::size_t size);         // show_picture of X.PNG
-// kit_check_picture: the first byte's low two bits name X.PCX, X.GIF, X.PNG or X.JPG, its next
-// bit offers the SVGA modes; the rest is the file.
-void picture_check_input(const std::uint8_t* data, std::size_t size);
+// show_picture of the bytes as the scratch file of that name (SVGA modes on offer); its result.
+int picture_input(const char* file_name, const std::uint8_t* data, std::size_t size);
+
+// The input of each target: what the harness fuzz_NAME runs and the regression tests replay.
+// Each resets the machine first and gives the result of the call under test.
+// QUIZBELL.INI in the scratch directory, which it makes the current directory: ErrorCount.
+int config_input(const std::uint8_t* data, std::size_t size);
+int pcx_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.PCX
+int gif_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.GIF
+// show_file of the rest of the bytes as X.BIN when the first byte is even, X.BSV when odd; 0 and
+// nothing shown for no bytes.
+int screen_image_input(const std::uint8_t* data, std::size_t size);
+// The bytes through the ANSI console driver; 0.
+int console_input(const std::uint8_t* data, std::size_t size);
+int photo_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.PNG
+// kit_check_picture of the rest of the bytes as X.PCX, X.GIF, X.PNG or X.JPG by the first byte's
+// low two bits, the SVGA modes on offer when its next bit is set; the verdict (0 for none).
+int picture_check_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

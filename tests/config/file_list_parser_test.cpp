@@ -9,6 +9,7 @@
 #include "config/line_reader.h"
 #include "config_dir.h"
 #include "media/media_list.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"NO", &NoAnswerMedia}, FillCase{"CORRECTLY", &CorrectlyMedia},
                       FillCase{"INCORRECTLY", &IncorrectlyMedia}, FillCase{"UNANSWERED", &UnansweredMedia},
                       FillCase{"PLAYER 1", &PlayerMedia[0]}, FillCase{"PLAYER 2", &PlayerMedia[1]},
-                      FillCase{"PLAYER 3", &PlayerMedia[2]}, FillCase{"PLAYER 4", &PlayerMedia[3]}));
+                      FillCase{"PLAYER 3", &PlayerMedia[2]}, FillCase{"PLAYER 4", &PlayerMedia[3]}),
+    [](const auto& case_info) { return qbtest::case_name(case_info.param.keyword); });
 
 TEST_F(FileListTest, ErrorNamesEachList) {
     EXPECT_EQ(load("NO = =\nUNA = =\n"),
@@ -157,47 +159,39 @@ TEST_F(FileListTest, ErrorNamesEachList) {
                   at("Unexpected assignment -- Ignoring", 2, 7));
 }
 
-// parse_file_list called directly: its result, the token it leaves and the mode it restores.
-class ParseFileList : public FileListTest {
-protected:
-    struct Outcome {
-        std::int16_t result;
-        TokenKind kind;
-    };
-    Outcome parse(const std::string& text) {
-        write_ini(text);
-        File file("QUIZBELL.INI");
-        Token current;
-        MediaList list;
-        Outcome outcome{};
-        printed_by([&] { outcome.result = parse_file_list("TEST", file, current, list); });
-        outcome.kind = current.kind;
-        file.close();
-        return outcome;
-    }
+// parse_file_list called directly: its result, the token it leaves current, the errors it counts;
+// the lexer's mode is restored whatever the ending.
+struct ParseCase {
+    const char* name;
+    const char* text;
+    std::int16_t result;
+    TokenKind left_current;
+    int errors;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(ParseFileList, LineEndGivesZeroAndIsLeftCurrent) {
-    const auto o = parse("A.PCX\nB.PCX\n");
-    EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(o.kind, TK_END_OF_LINE);
+class ParseFileList : public FileListTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(ParseFileList, EndsAsListed) {
+    const ParseCase& c = GetParam();
+    write_ini(c.text);
+    File file("QUIZBELL.INI");
+    Token current;
+    MediaList list;
+    std::int16_t result = 0;
+    printed_by([&] { result = parse_file_list("TEST", file, current, list); });
+    file.close();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(current.kind, c.left_current);
+    EXPECT_EQ(ErrorCount, c.errors);
     EXPECT_EQ(FileNameMode, 0);
 }
 
-TEST_F(ParseFileList, EndOfFileGivesMinusOneQuietly) {
-    const auto o = parse("A.PCX");
-    EXPECT_EQ(o.result, -1);
-    EXPECT_EQ(o.kind, TK_END_OF_FILE);
-    EXPECT_EQ(ErrorCount, 0);
-    EXPECT_EQ(FileNameMode, 0);
-}
-
-TEST_F(ParseFileList, TokenInErrorIsLeftCurrent) {
-    const auto o = parse("A.PCX = B.PCX\n");
-    EXPECT_EQ(o.result, -1);
-    EXPECT_EQ(o.kind, TK_EQUALS);
-    EXPECT_EQ(ErrorCount, 1);
-    EXPECT_EQ(FileNameMode, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    FileList, ParseFileList,
+    ::testing::Values(ParseCase{"LineEndGivesZeroAndIsLeftCurrent", "A.PCX\nB.PCX\n", 0, TK_END_OF_LINE, 0},
+                      ParseCase{"EndOfFileGivesMinusOneQuietly", "A.PCX", -1, TK_END_OF_FILE, 0},
+                      ParseCase{"TokenInErrorIsLeftCurrent", "A.PCX = B.PCX\n", -1, TK_EQUALS, 1}),
+    qbtest::ByName{});
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "config/lexer.h"
 #include "config/line_reader.h"
 #include "config_dir.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"H", TK_HANDSOFF}, WordCase{"I", TK_INCORRECTLY}, WordCase{"M", TK_MOUSE},
         WordCase{"W", TK_WELCOME}, WordCase{"y", TK_YES}, WordCase{"YESS", TK_IDENTIFIER},
         WordCase{"CHECKPORTS", TK_IDENTIFIER}, WordCase{"12", TK_IDENTIFIER},
-        WordCase{"-3", TK_IDENTIFIER}, WordCase{"$a_b-c", TK_IDENTIFIER}));
+        WordCase{"-3", TK_IDENTIFIER}, WordCase{"$a_b-c", TK_IDENTIFIER}),
+    [](const auto& case_info) { return qbtest::case_name(case_info.param.word); });
 
 TEST(KeywordMatches, NeedsTheMinimumAndNoMoreThanTheName) {
     EXPECT_TRUE(keyword_matches("ch", "CHeckport", 2));

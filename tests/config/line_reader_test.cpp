@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -85,49 +86,44 @@ TEST_F(LineReaderTest, LongLineIsReadInPiecesOf255) {
     file.close();
 }
 
-TEST_F(LineReaderTest, CrLfArrivesAsOneLineFeedAndALoneCrStays) {
-    write_ini("A\r\nB\rC\r\r\n");
-    File file("QUIZBELL.INI");
-    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', '\n', 'B', '\r', 'C', '\r', '\n', -1}));
-    EXPECT_EQ(file.line(), 2);
-    file.close();
+// What get_char hands out for a whole file, and the line it has reached at the end of input.
+struct CharsCase {
+    const char* name;
+    std::string text;
+    std::vector<int> chars;  // up to and including the first end of input (-1)
+    int line;
+};
+void PrintTo(const CharsCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<int> with_end(std::vector<int> chars, std::initializer_list<int> end) {
+    chars.insert(chars.end(), end);
+    return chars;
 }
 
-TEST_F(LineReaderTest, CtrlZEndsTheText) {
-    write_ini("A\r\nB\x1A\r\nC\r\n");
-    File file("QUIZBELL.INI");
-    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', '\n', 'B', -1}));
-    EXPECT_EQ(file.get_char(), -1);
-    EXPECT_EQ(file.line(), 2);
-    file.close();
-}
+class ReadChars : public LineReaderTest, public ::testing::WithParamInterface<CharsCase> {};
 
-TEST_F(LineReaderTest, LineOf254CharactersAndCrLfIsOnePiece) {
-    write_ini(std::string(254, 'a') + "\r\nb\r\n");
+TEST_P(ReadChars, AreHandedOutAndEndOfInputRepeats) {
+    const CharsCase& c = GetParam();
+    write_ini(c.text);
     File file("QUIZBELL.INI");
-    for (int i = 0; i < 254; ++i) ASSERT_EQ(file.get_char(), 'a');
-    EXPECT_EQ(file.get_char(), '\n');
-    EXPECT_EQ(file.get_char(), 'b');
-    EXPECT_EQ(file.line(), 2);
-    file.close();
-}
-
-TEST_F(LineReaderTest, NulEndsTheCharactersOfItsLine) {
-    write_ini(std::string("AB\0CD\nEF", 8));
-    File file("QUIZBELL.INI");
-    EXPECT_EQ(all_chars(file), (std::vector<int>{'A', 'B', 'E', 'F', -1}));
-    EXPECT_EQ(file.line(), 2);
-    file.close();
-}
-
-TEST_F(LineReaderTest, Byte255IsACharacterAndEndOfInputRepeats) {
-    write_ini("\xff");
-    File file("QUIZBELL.INI");
-    EXPECT_EQ(file.get_char(), 255);
+    EXPECT_EQ(all_chars(file), c.chars);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(file.get_char(), File::kEndOfInput);
-    EXPECT_EQ(file.line(), 1);
+    EXPECT_EQ(file.line(), c.line);
     file.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LineReader, ReadChars,
+    ::testing::Values(
+        CharsCase{"CrLfArrivesAsOneLineFeedAndALoneCrStays", "A\r\nB\rC\r\r\n",
+                  {'A', '\n', 'B', '\r', 'C', '\r', '\n', -1}, 2},
+        CharsCase{"CtrlZEndsTheText", "A\r\nB\x1A\r\nC\r\n", {'A', '\n', 'B', -1}, 2},
+        // 254 characters and CR LF fill one 255-byte piece: "b" is on line 2, not 3.
+        CharsCase{"LineOf254CharactersAndCrLfIsOnePiece", std::string(254, 'a') + "\r\nb\r\n",
+                  with_end(std::vector<int>(254, 'a'), {'\n', 'b', '\n', -1}), 2},
+        CharsCase{"NulEndsTheCharactersOfItsLine", std::string("AB\0CD\nEF", 8), {'A', 'B', 'E', 'F', -1}, 2},
+        CharsCase{"Byte255IsACharacter", "\xff", {255, -1}, 1}),
+    [](const ::testing::TestParamInfo<CharsCase>& p) { return p.param.name; });
 
 TEST_F(LineReaderTest, PushedCharacterComesNextThenTheBuffer) {
     write_ini("AB");

@@ -9,6 +9,7 @@
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/video.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ struct CenteredCase {
     const char* text;
     int width;
     const char* expected;  // cells from the field's first column, fill attribute 1, text 2
+    const char* name;
 };
+void PrintTo(const CenteredCase& c, std::ostream* os) { *os << c.name; }
 
 class PutCentered : public Console, public ::testing::WithParamInterface<CenteredCase> {};
 
@@ -61,10 +64,11 @@ TEST_P(PutCentered, PadsLeftRoundedDownAndOverrunsLongText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PutCentered,
-                         ::testing::Values(CenteredCase{"HELLO", 10, ".1.1H2E2L2L2O2.1.1.1"},
-                                           CenteredCase{"", 5, ".1.1.1.1.1"},
-                                           CenteredCase{"LONGER", 3, "L2O2N2G2E2R2"},
-                                           CenteredCase{"AB", 2, "A2B2"}));
+                         ::testing::Values(CenteredCase{"HELLO", 10, ".1.1H2E2L2L2O2.1.1.1", "OddSpareRoundsLeftDown"},
+                                           CenteredCase{"", 5, ".1.1.1.1.1", "EmptyTextFillsTheField"},
+                                           CenteredCase{"LONGER", 3, "L2O2N2G2E2R2", "LongTextOverruns"},
+                                           CenteredCase{"AB", 2, "A2B2", "ExactFit"}),
+                         qbtest::ByName{});
 
 TEST_F(Console, PutCenteredContinuesOnTheNextRowPastColumn80) {
     put_centered("ABCD", 79, 1, 4, 1, 2);
@@ -72,10 +76,30 @@ TEST_F(Console, PutCenteredContinuesOnTheNextRowPastColumn80) {
     EXPECT_EQ(cells(1, 2, 2), "C2D2");
 }
 
+// The first byte of text memory that differs from want, or -1 when none does.
+long first_difference(const std::vector<std::uint8_t>& want) {
+    const std::uint8_t* memory = pc::text_memory();
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (memory[i] != want[i]) return static_cast<long>(i);
+    return -1;
+}
+
 TEST_F(Console, PutCenteredNeverWritesPastTextMemory) {
+    std::uint8_t* memory = pc::text_memory();
+    for (std::size_t i = 0; i < pc::kTextMemoryBytes; ++i) memory[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    std::vector<std::uint8_t> want(memory, memory + pc::kTextMemoryBytes);
     const std::string long_text(300, 'X');
-    put_centered(long_text.c_str(), 1, 255, 255, 0, 7);  // row 255 lies past the end of memory
-    SUCCEED();
+
+    put_centered(long_text.c_str(), 1, 255, 255, 0, 7);  // row 255 lies wholly past the end
+    EXPECT_EQ(first_difference(want), -1);
+
+    // Row 205 starts 64 cells before the end: those take the text, the rest of it is dropped.
+    put_centered(long_text.c_str(), 1, 205, 255, 0, 7);
+    for (std::size_t i = 204 * 160; i < pc::kTextMemoryBytes; i += 2) {
+        want[i] = 'X';
+        want[i + 1] = 7;
+    }
+    EXPECT_EQ(first_difference(want), -1);
 }
 
 TEST_F(Console, PutTextBlockCopiesRowsToTheirScreenPositions) {

@@ -203,47 +203,49 @@ TEST_P(EqualCountersTieTest, GiveBothOrders) {
     EXPECT_EQ(FirstBuzzCount, (std::array<std::uint16_t, 4>{3, 3, 1, 7}));  // worked on copies
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiebreakers, EqualCountersTieTest, ::testing::Values(std::int16_t{1}, std::int16_t{2}));
+INSTANTIATE_TEST_SUITE_P(Tiebreakers, EqualCountersTieTest, ::testing::Values(std::int16_t{1}, std::int16_t{2}),
+                         [](const auto& case_info) { return case_info.param == 1 ? "QuickestFirst" : "SlowestFirst"; });
 
-// The shuffle as the rule gives it, drawn from a freshly seeded generator: index = value * 4 /
-// 32768; a, then b drawn again until it differs; 16 exchanges. Pins the draws themselves, which
-// make a seeded game's ties repeatable.
-std::vector<int> shuffled_order(std::uint32_t seed, const Buttons& pressed) {
-    seed_random(seed);
-    std::array<int, 4> buttons = {1, 2, 3, 4};
-    const auto index = [] { return static_cast<std::size_t>(static_cast<std::int32_t>(random_value()) * 4 / 32768); };
-    for (int k = 0; k < 16; ++k) {
-        const std::size_t a = index();
-        std::size_t b = index();
-        while (b == a) b = index();
-        std::swap(buttons[a], buttons[b]);
-    }
-    std::vector<int> out;
-    for (int b : buttons)
-        if (std::find(pressed.begin(), pressed.end(), b) != pressed.end()) out.push_back(b);
-    return out;
-}
+// The orders a seeded generator gives a tie: the same seed must always give the same order, as a
+// seeded game's ties and every stored script's LOG depend on it. Pinned from the shuffle (16
+// exchanges of two different indices, each value * 4 / 32768) of a freshly seeded generator.
+struct SeededTie {
+    const char* name;
+    std::uint32_t seed;
+    Buttons pressed;
+    Buttons order;
+};
+void PrintTo(const SeededTie& c, std::ostream* os) { *os << c.name; }
 
-class SeededTieTest : public ArbitrationTest, public ::testing::WithParamInterface<std::int16_t> {};
+class SeededTieTest : public ArbitrationTest, public ::testing::WithParamInterface<SeededTie> {};
 
 // With Tiebreaker 0, or with every counter equal under 1 and 2, the shuffled order stands.
-TEST_P(SeededTieTest, FollowsTheGeneratorsDraws) {
-    Tiebreaker = GetParam();
-    FirstBuzzCount = {4, 4, 4, 4};
-    const Buttons pressed = {1, 2, 3, 4};
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+TEST_P(SeededTieTest, GivesThePinnedOrderUnderEveryTiebreaker) {
+    const SeededTie& c = GetParam();
+    for (std::int16_t rule : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}}) {
+        Tiebreaker = rule;
+        FirstBuzzCount = {4, 4, 4, 4};
         arm_all();
-        pc::game_port_push_lines(lines_of(pressed));
+        pc::game_port_push_lines(lines_of(c.pressed));
         sample_port();
-        seed_random(seed);
+        seed_random(c.seed);
         arbitrate();
-        EXPECT_EQ(order(), shuffled_order(seed, pressed)) << "seed " << seed;
+        EXPECT_EQ(order(), c.order) << "Tiebreaker " << rule;
         change_port(lines_of({}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiebreakers, SeededTieTest,
-                         ::testing::Values(std::int16_t{0}, std::int16_t{1}, std::int16_t{2}));
+                         ::testing::Values(SeededTie{"Seed1", 1, {1, 2, 3, 4}, {4, 3, 2, 1}},
+                                           SeededTie{"Seed2", 2, {1, 2, 3, 4}, {4, 1, 3, 2}},
+                                           SeededTie{"Seed3", 3, {1, 2, 3, 4}, {3, 4, 1, 2}},
+                                           SeededTie{"Seed7", 7, {1, 2, 3, 4}, {4, 2, 1, 3}},
+                                           SeededTie{"Seed1000", 1000, {1, 2, 3, 4}, {2, 3, 1, 4}},
+                                           // A tie of fewer buttons keeps the shuffle's order of them.
+                                           SeededTie{"Seed1Buttons2And4", 1, {2, 4}, {4, 2}},
+                                           SeededTie{"Seed1000Buttons2And4", 1000, {2, 4}, {2, 4}},
+                                           SeededTie{"Seed3Buttons1And3And4", 3, {1, 3, 4}, {3, 4, 1}}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- Arming ----
 

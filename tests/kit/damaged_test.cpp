@@ -1,7 +1,9 @@
 // Damaged, truncated, oversized and foreign picture files: never a crash or a stray read or write
-// (run under the sanitizer build), and nothing drawn that the file does not hold.
+// (run under the sanitizer build), the result the kit promises, and nothing drawn outside the
+// picture: the screen untouched when the result is -1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -52,11 +54,85 @@ Bytes gif_frame_size(int width, int height) {
     return with_word(b, image + 7, height);
 }
 
+std::uint16_t word_at(const Bytes& b, std::size_t offset) {
+    return static_cast<std::uint16_t>(b[offset] | b[offset + 1] << 8);
+}
+
+// Screen pixels a call may change: a rectangle, clipped to the screen when checked.
+struct Area {
+    long x = 0, y = 0, w = 0, h = 0;
+    bool holds(long px, long py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+// Where a PCX file says its picture lies: xmin, ymin to xmax, ymax (header words at 4 to 10).
+Area pcx_area(const Bytes& b) {
+    if (b.size() < kPcxHeaderBytes) return {};
+    const long xmin = word_at(b, 4), ymin = word_at(b, 6), xmax = word_at(b, 8), ymax = word_at(b, 10);
+    return {xmin, ymin, xmax - xmin + 1, ymax - ymin + 1};
+}
+
+// Where a GIF can land: centred, no wider and no taller than the larger of its logical screen and
+// its first frame (the whole screen when the file is too broken to find the frame).
+Area gif_area(const Bytes& b, long screen_w, long screen_h) {
+    const Area whole{0, 0, screen_w, screen_h};
+    if (b.size() < 13) return whole;
+    long w = word_at(b, 6), h = word_at(b, 8);
+    std::size_t at = 13;
+    if ((b[10] & 0x80) != 0) at += 3u << ((b[10] & 7) + 1);  // global colour table
+    while (at + 2 <= b.size() && b[at] == 0x21) {             // extensions: their sub-blocks
+        at += 2;
+        while (at < b.size() && b[at] != 0) at += b[at] + 1u;
+        ++at;
+    }
+    if (at + 10 > b.size() || b[at] != 0x2C) return whole;
+    w = std::min(screen_w, std::max(w, static_cast<long>(word_at(b, at + 5))));
+    h = std::min(screen_h, std::max(h, static_cast<long>(word_at(b, at + 7))));
+    return {(screen_w - w) / 2, (screen_h - h) / 2, w, h};
+}
+
+// Fills the framebuffer with a pattern, so that any pixel a call draws is likely to show.
+void mark_framebuffer() {
+    std::uint8_t* pixels = pc::framebuffer();
+    const long n = static_cast<long>(pc::framebuffer_width()) * pc::framebuffer_height();
+    for (long i = 0; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + 11);
+}
+
+// The pixels outside area that differ from before (a screen of the same mode).
+long changed_outside(const kittest::Screen& before, const Area& area) {
+    const long w = pc::framebuffer_width(), h = pc::framebuffer_height();
+    long changed = 0;
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x)
+            if (!area.holds(x, y) && pc::framebuffer()[y * w + x] != before.pixels[static_cast<std::size_t>(y * w + x)])
+                ++changed;
+    return changed;
+}
+
+// Shows the file with kit_show_pcx or kit_show_gif on a marked screen of the current mode and
+// checks the promise: -1, 0 or -2; the display untouched for -1, else no pixel outside the
+// picture's area changed. Gives the result.
+int show_and_check(const std::string& path, const Bytes& bytes, bool gif) {
+    mark_framebuffer();
+    const kittest::Screen before = kittest::screen_now();
+    const int result = gif ? kit_show_gif(path.c_str(), 0) : kit_show_pcx(path.c_str(), 0);
+    EXPECT_TRUE(result == 0 || result == -1 || result == -2) << result;
+    if (result == -1) {
+        EXPECT_TRUE(kittest::screen_now() == before) << "refused, but the display changed";
+    } else {
+        const Area area = gif ? gif_area(bytes, pc::framebuffer_width(), pc::framebuffer_height()) : pcx_area(bytes);
+        EXPECT_EQ(changed_outside(before, area), 0) << "pixels drawn outside the picture";
+        EXPECT_EQ(kittest::screen_now().mode, before.mode);
+    }
+    return result;
+}
+
 struct Damage {
     const char* name;
-    const char* file_name;
+    const char* file_name;  // .PCX or .GIF: the call that should read it
     std::function<Bytes()> make;
+    int result;  // of that call: -1 refused, -2 drawn as far as it could be read
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class DamagedPictures : public ::testing::TestWithParam<Damage> {
 protected:
@@ -68,46 +144,52 @@ protected:
     qbtest::TempDir dir_;
 };
 
-TEST_P(DamagedPictures, AreDrawnAsFarAsTheyGoOrNotAtAll) {
-    const std::string path = (dir_.path() / GetParam().file_name).string();
-    kittest::write_bytes(path, GetParam().make());
+TEST_P(DamagedPictures, GiveTheirResultAndDrawNothingOutsideThePicture) {
+    const Damage& c = GetParam();
+    const std::string path = (dir_.path() / c.file_name).string();
+    const Bytes bytes = c.make();
+    kittest::write_bytes(path, bytes);
+    const bool gif = std::string(c.file_name).ends_with(".GIF");
     for (int mode : {4, 13, 20}) {
-        kit_set_mode(mode);
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        ASSERT_EQ(kit_set_mode(mode), 0);
         std::array<std::uint8_t, kPcxHeaderBytes> header{};
-        if (kit_pcx_header(path.c_str(), header.data()) == 0) (void)kit_pcx_mode(header.data());
-        (void)kit_show_pcx(path.c_str(), 0);
-        (void)kit_show_gif(path.c_str(), 0);
-        EXPECT_EQ(pc::video_mode().number, mode);
+        const bool pcx_header = bytes.size() >= kPcxHeaderBytes && bytes[0] == 10;
+        EXPECT_EQ(kit_pcx_header(path.c_str(), header.data()), pcx_header ? 0 : -1);
+        if (pcx_header) (void)kit_pcx_mode(header.data());
+        EXPECT_EQ(show_and_check(path, bytes, gif), c.result);
+        // The other format's reader finds nothing it can read.
+        EXPECT_EQ(show_and_check(path, bytes, !gif), -1);
     }
 }
 
 const std::vector<Damage> kDamage = {
-    {"EmptyPcx", "EMPTY.PCX", [] { return Bytes{}; }},
-    {"HeaderOnlyPcx", "HEAD.PCX", [] { return first(fixture("vga_8x1.pcx"), 128); }},
-    {"TruncatedPcx8", "CUT8.PCX", [] { return first(fixture("vga_8x1.pcx"), 700); }},
-    {"TruncatedPcxPlanar", "CUT4.PCX", [] { return first(fixture("ega_1x4.pcx"), 300); }},
-    {"TruncatedPcxPacked", "CUT2.PCX", [] { return first(fixture("cga_2x1.pcx"), 200); }},
-    {"Huge8", "HUGE.PCX", [] { return with_word(with_word(fixture("vga_8x1.pcx"), 8, 65535), 10, 65535); }},
-    {"HugePlanar", "HUGE4.PCX", [] { return with_word(with_word(fixture("ega_1x4.pcx"), 8, 65535), 10, 65535); }},
-    {"ZeroWidth", "ZERO.PCX", [] { return with_word(with_word(fixture("vga_8x1.pcx"), 4, 10), 8, 9); }},
-    {"ShortScanLines8", "BPL8.PCX", [] { return with_word(fixture("vga_8x1.pcx"), 66, 2); }},
-    {"ShortScanLinesPlanar", "BPL4.PCX", [] { return with_word(fixture("ega_1x4.pcx"), 66, 1); }},
-    {"LongScanLines", "BPLX.PCX", [] { return with_word(fixture("vga_8x1.pcx"), 66, 65535); }},
-    {"NoPlanes", "NOPL.PCX", [] { return with_byte(fixture("ega_1x4.pcx"), 65, 0); }},
-    {"UnknownEncoding", "ENC.PCX", [] { return with_byte(fixture("ega_1x4.pcx"), 2, 7); }},
-    {"GarbagePcx", "JUNK.PCX", [] { return garbage(5000, 10); }},
-    {"EmptyGif", "EMPTY.GIF", [] { return Bytes{}; }},
-    {"SignatureOnlyGif", "SIG.GIF", [] { return first(fixture("local.gif"), 6); }},
-    {"TruncatedGif", "CUT.GIF", [] { return first(fixture("interlaced.gif"), 900); }},
-    {"TruncatedLocalGif", "CUTL.GIF", [] { return first(fixture("local.gif"), 80); }},
-    {"HugeFrameGif", "HUGE.GIF", [] { return gif_frame_size(65535, 65535); }},
-    {"ZeroFrameGif", "ZERO.GIF", [] { return gif_frame_size(0, 0); }},
+    {"EmptyPcx", "EMPTY.PCX", [] { return Bytes{}; }, -1},
+    {"HeaderOnlyPcx", "HEAD.PCX", [] { return first(fixture("vga_8x1.pcx"), 128); }, -2},
+    {"TruncatedPcx8", "CUT8.PCX", [] { return first(fixture("vga_8x1.pcx"), 700); }, -2},
+    {"TruncatedPcxPlanar", "CUT4.PCX", [] { return first(fixture("ega_1x4.pcx"), 300); }, -2},
+    {"TruncatedPcxPacked", "CUT2.PCX", [] { return first(fixture("cga_2x1.pcx"), 200); }, -2},
+    {"Huge8", "HUGE.PCX", [] { return with_word(with_word(fixture("vga_8x1.pcx"), 8, 65535), 10, 65535); }, -1},
+    {"HugePlanar", "HUGE4.PCX", [] { return with_word(with_word(fixture("ega_1x4.pcx"), 8, 65535), 10, 65535); }, -1},
+    {"ZeroWidth", "ZERO.PCX", [] { return with_word(with_word(fixture("vga_8x1.pcx"), 4, 10), 8, 9); }, -1},
+    {"ShortScanLines8", "BPL8.PCX", [] { return with_word(fixture("vga_8x1.pcx"), 66, 2); }, -1},
+    {"ShortScanLinesPlanar", "BPL4.PCX", [] { return with_word(fixture("ega_1x4.pcx"), 66, 1); }, -1},
+    {"LongScanLines", "BPLX.PCX", [] { return with_word(fixture("vga_8x1.pcx"), 66, 65535); }, -2},
+    {"NoPlanes", "NOPL.PCX", [] { return with_byte(fixture("ega_1x4.pcx"), 65, 0); }, -1},
+    {"UnknownEncoding", "ENC.PCX", [] { return with_byte(fixture("ega_1x4.pcx"), 2, 7); }, -1},
+    {"GarbagePcx", "JUNK.PCX", [] { return garbage(5000, 10); }, -1},
+    {"EmptyGif", "EMPTY.GIF", [] { return Bytes{}; }, -1},
+    {"SignatureOnlyGif", "SIG.GIF", [] { return first(fixture("local.gif"), 6); }, -1},
+    {"TruncatedGif", "CUT.GIF", [] { return first(fixture("interlaced.gif"), 900); }, -2},
+    {"TruncatedLocalGif", "CUTL.GIF", [] { return first(fixture("local.gif"), 80); }, -2},
+    {"HugeFrameGif", "HUGE.GIF", [] { return gif_frame_size(65535, 65535); }, -1},
+    {"ZeroFrameGif", "ZERO.GIF", [] { return gif_frame_size(0, 0); }, -1},
     {"GarbageGif", "JUNK.GIF", [] {
          Bytes b = garbage(3000, 'G');
          b[1] = 'I';
          b[2] = 'F';
          return b;
-     }},
+     }, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPictures, ::testing::ValuesIn(kDamage),
@@ -120,38 +202,49 @@ TEST(DamagedPictureSizes, OversizedHeadersHaveNoMode) {
     EXPECT_LT(kit_pcx_mode(header.data()), 0);
 }
 
-TEST(DamagedPictureSizes, ATruncatedPictureKeepsTheRowsItHolds) {
-    script::reset();
-    kit_reset_state();
-    qbtest::TempDir dir;
-    const std::string path = (dir.path() / "CUT.PCX").string();
-    kittest::write_bytes(path, first(fixture("ega_4x1.pcx"), 600));
-    kit_set_mode(13);
-    EXPECT_NE(kit_show_pcx(path.c_str(), 0), 0);
-    const kittest::Ppm truth = kittest::read_ppm(kittest::picture_path("ega_4x1.ppm"));
-    kittest::Ppm top_row = truth;
-    top_row.height = 1;
-    top_row.rgb.resize(static_cast<std::size_t>(truth.width) * 3);
-    EXPECT_EQ(kittest::mismatches(top_row, 0, 0), 0);
-}
+// A picture cut short: damaged, and its first row drawn as the source shows it.
+struct Truncated {
+    const char* name;
+    const char* fixture;  // with its .ppm truth
+    std::size_t bytes;    // kept of the file
+    int mode;
+    int left, top;        // where the picture's corner lands
+};
+void PrintTo(const Truncated& c, std::ostream* os) { *os << c.name; }
 
-TEST(DamagedPictureSizes, ATruncatedGifKeepsThePixelsItHolds) {
-    script::reset();
-    kit_reset_state();
-    qbtest::TempDir dir;
-    const std::string path = (dir.path() / "CUT.GIF").string();
-    kittest::write_bytes(path, first(fixture("local.gif"), 400));
-    kit_set_mode(20);
-    EXPECT_EQ(kit_show_gif(path.c_str(), 0), -2);
-    kittest::Ppm top_row = kittest::read_ppm(kittest::picture_path("local.ppm"));
+class TruncatedPicture : public ::testing::TestWithParam<Truncated> {
+protected:
+    void SetUp() override {
+        script::reset();
+        kit_reset_state();
+    }
+    qbtest::TempDir dir_;
+};
+
+TEST_P(TruncatedPicture, KeepsTheFirstRow) {
+    const Truncated& c = GetParam();
+    const std::string stem = std::string(c.fixture).substr(0, std::string(c.fixture).find('.'));
+    const bool gif = std::string(c.fixture).ends_with(".gif");
+    const std::string path = (dir_.path() / (gif ? "CUT.GIF" : "CUT.PCX")).string();
+    const Bytes bytes = first(fixture(c.fixture), c.bytes);
+    kittest::write_bytes(path, bytes);
+    ASSERT_EQ(kit_set_mode(c.mode), 0);
+    EXPECT_EQ(show_and_check(path, bytes, gif), -2);
+    kittest::Ppm top_row = kittest::read_ppm(kittest::picture_path(stem + ".ppm"));
+    ASSERT_GT(top_row.width, 0);
     top_row.height = 1;
     top_row.rgb.resize(static_cast<std::size_t>(top_row.width) * 3);
-    EXPECT_EQ(kittest::mismatches(top_row, (320 - 64) / 2, (200 - 48) / 2), 0);
+    EXPECT_EQ(kittest::mismatches(top_row, c.left, c.top), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, TruncatedPicture,
+                         ::testing::Values(Truncated{"PlanarPcx", "ega_4x1.pcx", 600, 13, 0, 0},
+                                           Truncated{"Gif", "local.gif", 400, 20, (320 - 64) / 2, (200 - 48) / 2}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
 // Every fixture with random bytes changed (headers more often) and random lengths cut off, drawn in
-// modes of each colour depth. The seed is fixed, so a failure repeats.
-TEST(SeededDamage, NeverCrashesNorLeavesTheMode) {
+// modes of each colour depth by both readers. The seed is fixed, so a failure repeats.
+TEST(SeededDamage, KeepsEveryPromiseOfTheReaders) {
     script::reset();
     kit_reset_state();
     kit_svga_init(1);
@@ -168,13 +261,15 @@ TEST(SeededDamage, NeverCrashesNorLeavesTheMode) {
                 b[random() % region] = static_cast<std::uint8_t>(random());
             if (n % 5 == 0) b.resize(random() % b.size());
             kittest::write_bytes(path, b);
-            const int mode = n % 2 ? 20 : 13;
-            kit_set_mode(mode);
+            SCOPED_TRACE(std::string(name) + " damaged " + std::to_string(n));
+            ASSERT_EQ(kit_set_mode(n % 2 ? 20 : 13), 0);
             std::array<std::uint8_t, kPcxHeaderBytes> header{};
-            if (kit_pcx_header(path.c_str(), header.data()) == 0) (void)kit_pcx_mode(header.data());
-            (void)kit_show_pcx(path.c_str(), 0);
-            (void)kit_show_gif(path.c_str(), 0);
-            ASSERT_EQ(pc::video_mode().number, mode) << name << " " << n;
+            const bool pcx_header = b.size() >= kPcxHeaderBytes && b[0] == 10;
+            EXPECT_EQ(kit_pcx_header(path.c_str(), header.data()), pcx_header ? 0 : -1);
+            if (pcx_header) (void)kit_pcx_mode(header.data());
+            (void)show_and_check(path, b, false);
+            (void)show_and_check(path, b, true);
+            if (HasFailure()) return;
             script::clear_log();
         }
     }

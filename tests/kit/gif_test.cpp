@@ -23,6 +23,7 @@ struct GifPicture {
     const char* truth;
     int scale;      // screen pixels per truth pixel, each way
 };
+void PrintTo(const GifPicture& c, std::ostream* os) { *os << c.name << " in mode " << c.mode; }
 
 class GifPictures : public GifFiles, public ::testing::WithParamInterface<GifPicture> {};
 

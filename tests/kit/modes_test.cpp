@@ -22,6 +22,7 @@ struct ModeCase {
     int width, height, colours, pages;
     bool svga;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.number; }
 
 class EachMode : public KitModes, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EachMode,
                                            ModeCase{25, ModeKind::Graphics, 640, 480, 256, 3, true},
                                            ModeCase{26, ModeKind::Graphics, 800, 600, 256, 2, true},
                                            ModeCase{27, ModeKind::Graphics, 1024, 768, 256, 1, true},
-                                           ModeCase{28, ModeKind::DirectColour, 1024, 768, 1 << 24, 1, true}));
+                                           ModeCase{28, ModeKind::DirectColour, 1024, 768, 1 << 24, 1, true}),
+                         [](const auto& case_info) { return "Mode" + std::to_string(case_info.param.number); });
 
 TEST_F(KitModes, NumbersWithoutAModeAreNeitherAvailableNorSet) {
     kit_svga_init(1);

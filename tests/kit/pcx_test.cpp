@@ -39,6 +39,7 @@ struct ModeChoice {
     int bits, planes, width, height;
     int expected;
 };
+void PrintTo(const ModeChoice& c, std::ostream* os) { *os << c.name; }
 
 class PcxModeChoice : public ::testing::TestWithParam<ModeChoice> {};
 
@@ -122,6 +123,7 @@ struct PcxPicture {
     const char* name;  // fixture stem: .pcx and its .ppm
     int mode;
 };
+void PrintTo(const PcxPicture& c, std::ostream* os) { *os << c.name; }
 
 class PcxPictures : public PcxFiles, public ::testing::WithParamInterface<PcxPicture> {};
 

@@ -103,6 +103,7 @@ struct SavedScreenName {
     const char* name;
     std::size_t skip;
 };
+void PrintTo(const SavedScreenName& c, std::ostream* os) { *os << c.name; }
 
 class TextScreenNames : public ShowFile, public ::testing::WithParamInterface<SavedScreenName> {};
 

@@ -7,6 +7,7 @@
 #include "pc/ansi_driver.h"
 #include "pc/console_out.h"
 #include "pc/video.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnsiCase{"ControlByteBreaksASequenceAndIsDrawn", "\x1b[12\x01X", 0, 2, {{0, 0, 0x01, 0x07}, {0, 1, 'X', 0x07}}},
         AnsiCase{"LineFeedInsideASequenceStillTakesEffect", "\x1b[3\nX", 1, 1, {{1, 0, 'X', 0x07}}},
         AnsiCase{"EscapeWithoutBracketIsDropped", "\x1b" "XA", 0, 2, {{0, 0, 'X', 0x07}, {0, 1, 'A', 0x07}}},
-        AnsiCase{"ParametersPastTheSixteenthAreNotKept", kManyParams, 0, 1, {{0, 0, 'Z', 0x0F}}}));
+        AnsiCase{"ParametersPastTheSixteenthAreNotKept", kManyParams, 0, 1, {{0, 0, 'Z', 0x0F}}}),
+    qbtest::ByName{});
 
 TEST_F(AnsiDriver, OverlongSequenceIsDroppedAndTheRestIsText) {
     write("\x1b[" + std::string(200, '1') + "m");

@@ -39,6 +39,7 @@ struct Accepted {
     std::vector<std::string> args;
     std::function<bool(const Options&)> holds;
 };
+void PrintTo(const Accepted& row, std::ostream* os) { *os << row.name; }
 
 class AcceptedLine : public testing::TestWithParam<Accepted> {};
 
@@ -78,6 +79,7 @@ struct Refused {
     const char* name;
     std::vector<std::string> args;
 };
+void PrintTo(const Refused& row, std::ostream* os) { *os << row.name; }
 
 class RefusedLine : public testing::TestWithParam<Refused> {};
 

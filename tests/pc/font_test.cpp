@@ -7,6 +7,7 @@
 #include "pc/cp437.h"
 #include "pc/font.h"
 #include "psf_builder.h"
+#include "support/case_name.h"
 #include "support/program_run.h"
 
 namespace {
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFont{"Psf2HeaderSizePastTheEnd", with_u32(kPsf2, 8, 0xFFFFFF00u), "truncated"},
                       BadFont{"Psf2HeaderSizeTooSmall", with_u32(kPsf2, 8, 4), "damaged"},
                       BadFont{"Psf2TooFewGlyphs", pctest::psf2_font(row_is_code, 128), "fewer than 256"},
-                      BadFont{"Psf2Wide", with_u32(with_u32(kPsf2, 20, 32), 28, 16), "16 x 16"}));
+                      BadFont{"Psf2Wide", with_u32(with_u32(kPsf2, 20, 32), 28, 16), "16 x 16"}),
+    qbtest::ByName{});
 
 TEST_F(Font, TruncatedGzipIsRefused) {
     const std::string path = (dir.path() / "whole.psf.gz").string();

@@ -75,6 +75,7 @@ struct BigConfig {
     int errors;
     int welcome_files;
 };
+void PrintTo(const BigConfig& c, std::ostream* os) { *os << c.name; }
 
 // Lines of three kinds until 1 MB: a good setting, a bad value (one error each), a file list.
 BigConfig many_lines() {
@@ -170,6 +171,7 @@ struct OddGif {
     const char* name;
     const char* fixture;
 };
+void PrintTo(const OddGif& c, std::ostream* os) { *os << c.fixture; }
 
 class OddGifFile : public HardInput, public ::testing::WithParamInterface<OddGif> {};
 

@@ -20,6 +20,7 @@ struct MapCase {
     std::vector<BuzzerDevice> devices;
     std::uint8_t lines;  // active low, bits 4-7
 };
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class BuzzerMap : public ::testing::TestWithParam<MapCase> {};
 

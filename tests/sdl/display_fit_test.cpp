@@ -12,6 +12,7 @@ struct FitCase {
     int output_w, output_h;
     sdl::FitRect rect;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class Fit : public ::testing::TestWithParam<FitCase> {};
 

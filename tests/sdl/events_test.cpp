@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "frontend/sdl/events.h"
@@ -118,6 +119,7 @@ struct TitleCase {
     std::uint8_t flags;
     const char* title;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "flags " << int{c.flags}; }
 
 class LedTitle : public ::testing::TestWithParam<TitleCase> {};
 
@@ -130,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{pc::kFlagScrollLock | pc::kFlagCapsLock, "QuizBell  [Scroll] [Caps]"},
                       TitleCase{pc::kFlagNumLock, "QuizBell  [Num]"},
                       TitleCase{pc::kLockFlags, "QuizBell  [Scroll] [Caps] [Num]"},
-                      TitleCase{0x8F, "QuizBell"}));
+                      TitleCase{0x8F, "QuizBell"}),
+    [](const ::testing::TestParamInfo<TitleCase>& p) { return "Flags" + std::to_string(p.param.flags); });
 
 }  // namespace

@@ -43,6 +43,7 @@ struct ScaleCase {
     int output_w, output_h;
     std::vector<int> source_x, source_y;  // the image column and row each fit column and row shows
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class Scale : public ::testing::TestWithParam<ScaleCase> {};
 

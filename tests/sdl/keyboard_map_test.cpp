@@ -14,6 +14,7 @@ struct KeyCase {
     KeyAction action;
     std::uint8_t code;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyMap : public ::testing::TestWithParam<KeyCase> {};
 

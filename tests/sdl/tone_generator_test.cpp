@@ -36,7 +36,8 @@ TEST_P(Frequency, OneSecondHasTwoSignChangesPerCycle) {
     EXPECT_NEAR(sign_changes(samples), 2 * GetParam(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, Frequency, ::testing::Values(37, 500, 1000, 5000));
+INSTANTIATE_TEST_SUITE_P(Tones, Frequency, ::testing::Values(37, 500, 1000, 5000),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "Hz"; });
 
 TEST(Ramp, StartsFromSilenceAndReachesFullLevelWithinTheRamp) {
     sdl::ToneGenerator tone = generator();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "pc/dos_file.h"
+#include "support/case_name.h"
 #include "support/program_run.h"
 
 namespace {
@@ -28,7 +29,9 @@ struct ResolveCase {
     const char* on_disk;  // created below the test directory
     const char* dos_name;
     const char* expected;  // relative to the test directory
+    const char* name;
 };
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.dos_name; }
 
 class Resolve : public DosFile, public ::testing::WithParamInterface<ResolveCase> {};
 
@@ -40,11 +43,12 @@ TEST_P(Resolve, FindsTheFileOnDisk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Resolve,
-    ::testing::Values(ResolveCase{"A.PCX", "A.PCX", "A.PCX"},
-                      ResolveCase{"a.pcx", "A.PCX", "a.pcx"},
-                      ResolveCase{"pics/team/a.gif", "PICS\\TEAM\\A.GIF", "pics/team/a.gif"},
-                      ResolveCase{"Pics/A.Bin", "PICS/A.BIN", "Pics/A.Bin"},
-                      ResolveCase{"a.pcx", "MISSING\\A.PCX", "MISSING/A.PCX"}));
+    ::testing::Values(ResolveCase{"A.PCX", "A.PCX", "A.PCX", "SameCase"},
+                      ResolveCase{"a.pcx", "A.PCX", "a.pcx", "OtherCase"},
+                      ResolveCase{"pics/team/a.gif", "PICS\\TEAM\\A.GIF", "pics/team/a.gif", "BackslashFolders"},
+                      ResolveCase{"Pics/A.Bin", "PICS/A.BIN", "Pics/A.Bin", "MixedCaseFolder"},
+                      ResolveCase{"a.pcx", "MISSING\\A.PCX", "MISSING/A.PCX", "MissingFolderKeepsTheName"}),
+    qbtest::ByName{});
 
 TEST_F(DosFile, ExactMatchWinsOverCaseInsensitiveOnes) {
     dir_.write("a.pcx", "lower");

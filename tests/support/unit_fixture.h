@@ -1,4 +1,4 @@
-// A clean virtual machine and game state for the unit tests of the game's Parts.
+// A clean virtual machine and game state for the unit tests of the program's modules.
 #pragma once
 
 #include <cstring>

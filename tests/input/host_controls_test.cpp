@@ -2,7 +2,7 @@
 #include "input/host_controls.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -10,6 +10,7 @@ struct ButtonsCase {
     std::uint16_t bits;  // left 1, right 2, middle 4
     std::int16_t code;
 };
+void PrintTo(const ButtonsCase& c, std::ostream* os) { *os << "buttons " << c.bits; }
 
 class HostButtons : public GameUnitTest, public ::testing::WithParamInterface<ButtonsCase> {};
 
@@ -27,12 +28,14 @@ TEST_P(HostButtons, AreAlwaysNoneWithoutMouseUse) {
 INSTANTIATE_TEST_SUITE_P(Mouse, HostButtons,
                          ::testing::Values(ButtonsCase{0, 0}, ButtonsCase{1, 1}, ButtonsCase{2, 2},
                                            ButtonsCase{3, 3}, ButtonsCase{4, 3}, ButtonsCase{5, 1},
-                                           ButtonsCase{6, 2}, ButtonsCase{7, 3}));
+                                           ButtonsCase{6, 2}, ButtonsCase{7, 3}),
+                         [](const auto& case_info) { return "Buttons" + std::to_string(case_info.param.bits); });
 
 struct LedCase {
     std::int16_t mask;
     std::uint8_t flags;
 };
+void PrintTo(const LedCase& c, std::ostream* os) { *os << "mask " << c.mask; }
 
 class SetLeds : public GameUnitTest, public ::testing::WithParamInterface<LedCase> {};
 
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Leds, SetLeds,
     ::testing::Values(LedCase{0, 0}, LedCase{1, pc::kFlagScrollLock}, LedCase{2, pc::kFlagCapsLock},
                       LedCase{3, pc::kFlagScrollLock | pc::kFlagCapsLock}, LedCase{4, pc::kFlagNumLock},
-                      LedCase{7, pc::kLockFlags}, LedCase{8, 0}, LedCase{0x0F, pc::kLockFlags}));
+                      LedCase{7, pc::kLockFlags}, LedCase{8, 0}, LedCase{0x0F, pc::kLockFlags}),
+    [](const auto& case_info) { return "Mask" + std::to_string(case_info.param.mask); });
 
 TEST_F(SetLeds, ChangeNothingWithoutLedUse) {
     UseLeds = 0;

@@ -18,9 +18,6 @@ std::string after_banner(const std::string& out) {
 
 RunResult run_sdl(const TempDir& dir) { return qbtest::run_in(dir.path(), qbtest::executable("QB_SDL")); }
 
-// The same program on the scripted frontend, which has a game port and a mouse.
-RunResult run_with_devices(const TempDir& dir) { return qbtest::run_script(dir, ""); }
-
 TEST(Banner, NamesTheProductThenTheVersionThenAnEmptyLine) {
     TempDir dir;
     const RunResult r = run_sdl(dir);
@@ -29,30 +26,6 @@ TEST(Banner, NamesTheProductThenTheVersionThenAnEmptyLine) {
     EXPECT_NE(r.out.substr(0, first_end).find("QuizBell"), std::string::npos);
     EXPECT_EQ(r.out.substr(first_end + 2, 4), "v1.1");
     EXPECT_NE(r.out.find(kBannerEnd), std::string::npos);
-}
-
-TEST(Refusal, MissingConfigurationCountsOneError) {
-    TempDir dir;
-    const RunResult r = run_with_devices(dir);
-    EXPECT_EQ(after_banner(r.out),
-              "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"
-              "QUIZBELL Detected (1) Errors\r\n");
-    EXPECT_NE(r.status, 0);
-}
-
-TEST(Refusal, EmptyConfigurationWarnsAndFindsNoPlayers) {
-    TempDir dir;
-    dir.write("QUIZBELL.INI", "");
-    EXPECT_EQ(after_banner(run_with_devices(dir).out),
-              "Warning, File QUIZBELL.INI is empty\r\n"
-              "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n");
-}
-
-TEST(Refusal, ConfigurationFoundWhateverTheCaseOfItsName) {
-    TempDir dir;
-    dir.write("quizbell.ini", "; nothing but a comment\n");
-    EXPECT_EQ(after_banner(run_with_devices(dir).out),
-              "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n");
 }
 
 TEST(Refusal, RealProgramPrintsTheReaderMessagesBeforeItsDeviceTests) {
@@ -68,16 +41,19 @@ struct RefusalCase {
     const char* script_header;
     const char* config;
     const char* expected;
+    const char* config_name = "QUIZBELL.INI";  // nullptr: no configuration file
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
+// Run on the scripted frontend, which has a game port and a mouse unless its script's header
+// takes them away.
 class RefusalOrder : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusalOrder, TestsPortThenMouseThenErrorsThenPlayers) {
     const RefusalCase& c = GetParam();
     TempDir dir;
-    dir.write("QUIZBELL.INI", c.config);
+    if (c.config_name != nullptr) dir.write(c.config_name, c.config);
     dir.write("A.PCX", "x");
     const RunResult r = qbtest::run_script(dir, c.script_header);
     EXPECT_EQ(after_banner(r.out), c.expected);
@@ -90,6 +66,16 @@ TEST_P(RefusalOrder, TestsPortThenMouseThenErrorsThenPlayers) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, RefusalOrder,
     ::testing::Values(
+        RefusalCase{"MissingConfigurationCountsOneError", "", "",
+                    "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"
+                    "QUIZBELL Detected (1) Errors\r\n",
+                    nullptr},
+        RefusalCase{"EmptyConfigurationWarnsAndFindsNoPlayers", "", "",
+                    "Warning, File QUIZBELL.INI is empty\r\n"
+                    "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n"},
+        RefusalCase{"ConfigurationFoundWhateverTheCaseOfItsName", "", "; nothing but a comment\n",
+                    "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n",
+                    "quizbell.ini"},
         RefusalCase{"PortMissing", "port absent\n", "PLAYER 1 = A.PCX\n",
                     "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
         RefusalCase{"PortMissingBeatsErrors", "port absent\nmouse absent\n", "PLAYER 1 = NOPE.PCX\n",

@@ -2,7 +2,7 @@
 #include "media/media_list.h"
 #include "input/host_controls.h"
 #include "support/program_run.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 

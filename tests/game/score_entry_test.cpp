@@ -4,7 +4,7 @@
 #include "game/score_entry.h"
 #include "input/host_controls.h"
 #include "pc/keyboard.h"
-#include "unit_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -150,6 +150,7 @@ struct MappingCase {
     std::uint8_t column;
     std::uint8_t row;
 };
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << "column " << int{c.column} << " row " << int{c.row}; }
 
 class CentredOn40Columns : public GameUnitTest, public ::testing::WithParamInterface<MappingCase> {};
 
@@ -167,6 +168,9 @@ TEST_P(CentredOn40Columns, LandsOnTheRequestedRowAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CentredOn40Columns,
                          ::testing::Values(MappingCase{1, 1}, MappingCase{1, 2}, MappingCase{5, 3},
-                                           MappingCase{30, 8}, MappingCase{37, 24}, MappingCase{1, 25}));
+                                           MappingCase{30, 8}, MappingCase{37, 24}, MappingCase{1, 25}),
+                         [](const auto& case_info) {
+                             return "Column" + std::to_string(case_info.param.column) + "Row" + std::to_string(case_info.param.row);
+                         });
 
 }  // namespace
