@@ -77,8 +77,8 @@ int kit_show_gif(const char* path, int options);
 // True-colour pictures (PNG, JPEG, BMP and WebP, told apart by their first bytes whatever the
 // name says, decoded with SDL2_image), shown in the direct-colour mode.
 // 0 when the file is one of those formats with a size the kit shows (up to 8192 a side and
-// 8192 x 6144 in all), read from its header alone; -1 when it cannot be opened or read, is none
-// of them, is an animated WebP, or is refused for its size.
+// 8192 x 6144 in all), read from its header alone, in a file of at most 256 MB; -1 when it cannot
+// be opened or read, is none of them, is an animated WebP, or is refused for its size.
 int kit_photo_header(const char* path);
 // Draws the picture scaled to fit the direct-colour screen, its aspect kept, centred on black: a
 // picture that fits is enlarged by the largest whole factor that fits (pixel for pixel blocks),

@@ -31,7 +31,8 @@ PhotoFileHeader read_photo_file_header(const char* path) {
     std::FILE* file = pc::dos_fopen(path, "rb");
     if (file == nullptr) return out;
     out.opened = true;
-    const long length = pc::dos_file_length(file);
+    out.length = pc::dos_file_length(file);
+    const long length = out.length;
     if (length < 0) {
         std::fclose(file);
         return out;
@@ -85,7 +86,7 @@ KitPictureType kit_picture_type(const char* path) {
 int kit_photo_header(const char* path) {
     if (path == nullptr) return -1;
     const kit::PhotoFileHeader file = kit::read_photo_file_header(path);
-    return file.read && kit::photo_header_shown(file.header) ? 0 : -1;
+    return file.read && file.length <= kit::kMaxPhotoFileBytes && kit::photo_header_shown(file.header) ? 0 : -1;
 }
 
 int kit_show_photo(const char* path, int) {

@@ -12,6 +12,7 @@ namespace kit {
 struct PhotoFileHeader {
     bool opened = false;  // the file could be opened
     bool read = false;    // and its first bytes read
+    long length = -1;     // its length in bytes
     PhotoHeader header;
 };
 
@@ -19,8 +20,8 @@ struct PhotoFileHeader {
 // kMaxPhotoFileBytes) when the size lies further in (a JPEG with much metadata first).
 PhotoFileHeader read_photo_file_header(const char* path);
 
-// Whether a header is one the kit shows: read whole, a size photo_size_ok allows, a format this
-// system's SDL2_image reads.
+// Whether a header is one the kit shows: a size photo_size_ok allows, a format this system's
+// SDL2_image reads.
 bool photo_header_shown(const PhotoHeader& header);
 
 // Reads and decodes a whole file: 0 decoded into out; -1 when the file cannot be read or its

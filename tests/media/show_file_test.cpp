@@ -1,6 +1,7 @@
 // Showing media files by type: text-screen images, text files and pictures, and the mode operations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,8 +341,11 @@ TEST_F(ShowFile, ATrueColourPictureIsRefusedBeforeItsModeWithoutSvgaOrWithARefus
     EXPECT_EQ(show_file(png.c_str()), -1);
     EXPECT_EQ(show_file(pcx.c_str()), -1);
     enable_svga();
+    // A file of more than 256 MB (sparse: its good header, then nothing).
+    const std::string long_file = fixture_as("photo_16x12.png", "LONG.PNG");
+    std::filesystem::resize_file(long_file, 256u * 1024 * 1024 + 1);
     for (const std::string& path : {file("HUGE.PNG", png_claiming(9000, 10)), file("EMPTY.PNG", png_claiming(0, 12)),
-                                    file("JUNK.JPG", Bytes(300, 0x41)), file("NONE.BMP", {'B', 'M'})}) {
+                                    file("JUNK.JPG", Bytes(300, 0x41)), file("NONE.BMP", {'B', 'M'}), long_file}) {
         EXPECT_EQ(show_file(path.c_str()), -1) << path;
     }
     EXPECT_FALSE(mode_was_set());
