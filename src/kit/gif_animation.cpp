@@ -210,15 +210,13 @@ bool gif_plays(const GifBlocks& blocks, int fit_w, int fit_h) {
     return frames * static_cast<std::size_t>(fit_w) * static_cast<std::size_t>(fit_h) <= kMaxAnimationBytes;
 }
 
-GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out,
-                               Picture& palette) {
-    long canvas_w = 0, canvas_h = 0;
-    gif_canvas(blocks, canvas_w, canvas_h);
-    out.frames.clear();
-    out.plays = plays_of(blocks.loop_count);
+namespace {
 
-    // First pass: the colours every frame uses, for the shared palette. The global entries in use
-    // are kept before any other table looks for a free place.
+// First pass: the colours every frame uses, for the shared palette; for each frame that decodes,
+// where its indices go in it. The global entries in use are kept before any other table looks
+// for a free place.
+std::vector<std::array<std::uint8_t, 256>> palette_maps(std::span<const std::uint8_t> file, const GifBlocks& blocks,
+                                                        Picture& palette, std::uint8_t& background) {
     std::vector<std::array<bool, 256>> used;
     FramePixels pixels;
     for (const GifFrameBlock& f : blocks.frames) {
@@ -227,50 +225,74 @@ GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBloc
         used.push_back(used_by(pixels, f.transparent));
         if (pixels.result == GifResult::Partial) break;
     }
-    if (used.empty()) return GifResult::Unreadable;
     PaletteBuilder colours(file, blocks);
     for (std::size_t k = 0; k < used.size(); ++k)
         if (PaletteBuilder::uses_global(blocks, blocks.frames[k])) colours.keep_used(used[k]);
+    std::array<std::uint8_t, 256> same{};
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
     std::vector<std::array<std::uint8_t, 256>> maps;
-    for (std::size_t k = 0; k < used.size(); ++k) {
-        std::array<std::uint8_t, 256> same{};
-        for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t k = 0; k < used.size(); ++k)
         maps.push_back(PaletteBuilder::uses_global(blocks, blocks.frames[k]) ? same
                                                                               : colours.map_for(blocks.frames[k], used[k]));
-    }
     colours.give(palette);
+    background = colours.background();
+    return maps;
+}
 
-    // Second pass: each frame laid on the canvas, the canvas scaled into a frame of its own.
+// Lays one frame's drawn pixels on the canvas, through its map into the shared palette.
+void lay(const GifFrameBlock& f, const FramePixels& pixels, const std::array<std::uint8_t, 256>& map, const Rect& area,
+         std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    for (long y = area.y0; y < area.y1; ++y)
+        for (long x = area.x0; x < area.x1; ++x) {
+            const auto i = static_cast<std::size_t>((y - f.top) * f.width + (x - f.left));
+            if (pixels.draws(i, f.transparent))
+                canvas[static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(x)] = map[pixels.indices[i]];
+        }
+}
+
+void fill(const Rect& area, std::uint8_t value, std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    if (area.empty()) return;
+    for (long y = area.y0; y < area.y1; ++y)
+        std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0)),
+                    area.x1 - area.x0, value);
+}
+
+}  // namespace
+
+GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out,
+                               Picture& palette) {
+    long canvas_w = 0, canvas_h = 0;
+    gif_canvas(blocks, canvas_w, canvas_h);
+    out.frames.clear();
+    out.plays = plays_of(blocks.loop_count);
+    std::uint8_t background = 0;
+    const std::vector<std::array<std::uint8_t, 256>> maps = palette_maps(file, blocks, palette, background);
+    if (maps.empty()) return GifResult::Unreadable;
+
+    // Second pass: each frame laid on the canvas, the canvas scaled into a frame of its own, then
+    // the frame disposed of.
     const auto cw = static_cast<std::size_t>(canvas_w);
-    std::vector<std::uint8_t> canvas(cw * static_cast<std::size_t>(canvas_h), colours.background());
+    std::vector<std::uint8_t> canvas(cw * static_cast<std::size_t>(canvas_h), background);
     std::vector<std::uint8_t> before;
     const IndexedFit fit{0, 0, out.width, out.height};
-    GifResult result = GifResult::Complete;
+    GifResult result = maps.size() < blocks.frames.size() || !blocks.complete ? GifResult::Partial : GifResult::Complete;
+    FramePixels pixels;
     for (std::size_t k = 0; k < maps.size(); ++k) {
         const GifFrameBlock& f = blocks.frames[k];
         decode_pixels(file, f, pixels);
         if (pixels.result == GifResult::Partial) result = GifResult::Partial;
         const Rect area = on_canvas(f, canvas_w, canvas_h);
         if (f.disposal == kDisposeToPrevious) save(canvas, cw, area, before);
-        for (long y = area.y0; y < area.y1; ++y)
-            for (long x = area.x0; x < area.x1; ++x) {
-                const auto i = static_cast<std::size_t>((y - f.top) * f.width + (x - f.left));
-                if (pixels.draws(i, f.transparent))
-                    canvas[static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(x)] = maps[k][pixels.indices[i]];
-            }
+        lay(f, pixels, maps[k], area, canvas, cw);
         pc::AnimationFrame frame;
         frame.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
         scale_indices(canvas.data(), static_cast<int>(canvas_w), static_cast<int>(canvas_h), fit, frame.indices.data(),
                       static_cast<std::size_t>(out.width));
         frame.delay_ms = delay_ms(f);
         out.frames.push_back(std::move(frame));
-        if (f.disposal == kDisposeToBackground && !area.empty())
-            for (long y = area.y0; y < area.y1; ++y)
-                std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0)),
-                            area.x1 - area.x0, colours.background());
+        if (f.disposal == kDisposeToBackground) fill(area, background, canvas, cw);
         if (f.disposal == kDisposeToPrevious) restore(before, area, canvas, cw);
     }
-    if (used.size() < blocks.frames.size() || !blocks.complete) result = GifResult::Partial;
     return result;
 }
 
