@@ -92,13 +92,13 @@ void BM_LoadConfig10000Lines1000Files(benchmark::State& state) {
         clear_all_media_lists();
         load_config("QUIZBELL.INI");
     }
-    int files = 0;
+    std::ptrdiff_t files = 0;
     for (const MediaList& list : PlayerMedia) files += list.count();
     for (const MediaList* list : {&CorrectlyMedia, &IncorrectlyMedia, &UnlockedMedia, &LockedMedia,
                                   &WelcomeMedia, &CreditsMedia})
         files += list->count();
     if (ErrorCount != 0 || files != kMediaFiles) state.SkipWithError("the configuration did not load cleanly");
-    state.counters["files"] = files;
+    state.counters["files"] = static_cast<double>(files);
 }
 BENCHMARK(BM_LoadConfig10000Lines1000Files)->ArgName("half_lower_case")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

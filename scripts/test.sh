@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds QuizBell and runs every test, with warnings as errors:
 #   1. GCC, Release: every test, the soak game included;
-#   2. clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test but the soak;
+#   2. clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test but the soak, the desktop
+#      tests of the real program included, leaks checked (tests/sanitizers/lsan_suppressions.txt);
 #   3. GCC, RelWithDebInfo, ThreadSanitizer: the tests labelled concurrency;
 #   4. the fuzz targets, a short while each (scripts/fuzz.sh).
 set -euo pipefail

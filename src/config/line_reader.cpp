@@ -22,13 +22,12 @@ File::File(const char* path) {
         count_error();
         return;
     }
-    stream_ = pc::dos_fopen(path, "rt");
-    if (stream_ == nullptr) {
+    if (!file_.open(path)) {
         pc::console_print("Error opening %s\r\n", path_text());
         count_error();
         return;
     }
-    if (pc::dos_file_length(stream_) == 0) {
+    if (file_.length() == 0) {
         pc::console_print("Warning, File %s is empty\r\n", path_text());
         close();
     }
@@ -39,19 +38,33 @@ File::~File() = default;
 const char* File::path_text() const { return path_ ? path_->c_str() : "(null)"; }
 
 void File::close() {
-    if (stream_ == nullptr) return;
-    const bool failed = std::fclose(stream_) != 0;
+    if (!file_.is_open()) return;
     // The stream is gone even when closing failed: reading it or closing it again would use a
-    // stream the C library has already released.
-    stream_ = nullptr;
+    // descriptor the system has already released.
+    const bool failed = !file_.close();
     if (failed) {
         pc::console_print("Error closing %s\r\n", path_text());
         count_error();
     }
 }
 
+int File::peek_byte() {
+    if (chunk_at_ == chunk_end_) {
+        chunk_at_ = 0;
+        chunk_end_ = file_.read(chunk_.data(), chunk_.size());
+        if (chunk_end_ == 0) return -1;
+    }
+    return chunk_[chunk_at_];
+}
+
+int File::next_byte() {
+    const int c = peek_byte();
+    if (c >= 0) ++chunk_at_;
+    return c;
+}
+
 bool File::read_line() {
-    if (stream_ == nullptr) return false;
+    if (!file_.is_open()) return false;
     // Read as a text stream: a CR LF pair arrives as one LF (a lone CR stays), so a file with CR LF
     // line ends reads exactly as one with LF alone, pieces and positions included. A Ctrl-Z marks
     // the end of a text file, as DOS editors wrote it: what follows it is never read.
@@ -59,20 +72,14 @@ bool File::read_line() {
     std::array<char, kLineMax + 1> piece{};
     std::size_t length = 0;
     while (length < static_cast<std::size_t>(kLineMax)) {
-        int c = std::getc(stream_);
+        int c = next_byte();
         if (c == kTextEndMarker) at_text_end_ = true;
-        if (c == EOF || at_text_end_) break;
-        if (c == '\r') {
-            const int next = std::getc(stream_);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, stream_);
-        }
+        if (c < 0 || at_text_end_) break;
+        if (c == '\r' && peek_byte() == '\n') c = next_byte();
         piece[length++] = static_cast<char>(c);
         if (c == '\n') break;
     }
-    if (length == 0 || std::ferror(stream_) != 0) return false;
+    if (length == 0 || file_.failed()) return false;
     buffer_ = piece;
     // Wraps as the count's 32-bit type does, without signed overflow.
     line_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(line_) + 1u);

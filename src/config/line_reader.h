@@ -5,9 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
+
+#include "pc/dos_file.h"
 
 class File {
 public:
@@ -16,9 +17,10 @@ public:
     // get_char's value for the end of input; never a character.
     static constexpr std::int16_t kEndOfInput = -1;
 
-    // Opens the file for reading in text mode. A missing or unreadable file, a failed open (both
-    // counted as errors) and an empty file (a warning; the file is closed again) are reported here
-    // and leave the stream closed. A null or empty name is kept as absent.
+    // Opens the file for reading in text mode. A missing or unreadable file (a FIFO, socket or
+    // device too: "Access denied."), a failed open (both counted as errors) and an empty file (a
+    // warning; the file is closed again) are reported here and leave the stream closed. A null or
+    // empty name is kept as absent. Reading ends at the length the file had when opened.
     explicit File(const char* path);
     // Frees the path; does not close the stream (the owner calls close first).
     ~File();
@@ -28,7 +30,7 @@ public:
     // Closes the stream if one is open; a failure is reported and counted. Either way the stream
     // is gone afterwards, so reading then gives end of input and a second close does nothing.
     void close();
-    bool is_open() const { return stream_ != nullptr; }
+    bool is_open() const { return file_.is_open(); }
 
     // Reads the next line piece (at most kLineMax bytes, a CR LF pair counted as its one LF) into
     // the buffer; false at end of input or on a read error, changing nothing.
@@ -50,7 +52,15 @@ public:
     std::int16_t pushed() const { return pushed_; }
 
 private:
-    std::FILE* stream_ = nullptr;
+    // The next byte of the file, or -1 at its end (its length when opened) or on a read error;
+    // peek_byte leaves it to be read again.
+    int next_byte();
+    int peek_byte();
+
+    pc::DosFile file_;
+    std::array<unsigned char, 4096> chunk_{};  // read ahead from file_
+    std::size_t chunk_at_ = 0;
+    std::size_t chunk_end_ = 0;
     std::optional<std::string> path_;
     std::int32_t line_ = 0;
     std::int16_t column_ = -1;  // -1 until the first read forces one

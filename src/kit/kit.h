@@ -20,7 +20,7 @@
 //     27  SVGA     1024 x 768     256      1    after kit_svga_init
 //     28  direct   1024 x 768   2^24       1    after kit_svga_init (24-bit colour, 4:3, square pixels)
 //
-// Every other number below 30 names no mode. Files are opened through pc::dos_fopen by their DOS
+// Every other number below 30 names no mode. Files are opened through pc::DosFile by their DOS
 // names and closed before a call returns. The buffer of the last PCX or GIF file read and its
 // decoded picture are kept from call to call (reused, so that a picture costs no fresh allocation
 // of its size each time it is shown); a buffer grown past an indexed picture's size (a

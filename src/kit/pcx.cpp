@@ -2,7 +2,6 @@
 // kit's own checked decoder (kit/pcx_format): it reads every layout the kit shows, takes the
 // palette from its place at the end of the file, and decodes a 640 x 480 256-colour picture in
 // about half the time SDL2_image's reader takes, or less (bench/bench_pcx_decode.cpp).
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -18,12 +17,10 @@
 
 int kit_pcx_header(const char* path, std::uint8_t* header) {
     if (path == nullptr || header == nullptr) return -1;
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) return -1;
+    pc::DosFile file;
+    if (!file.open(path)) return -1;
     std::uint8_t bytes[kPcxHeaderBytes];
-    const bool read = std::fread(bytes, 1, kPcxHeaderBytes, file) == kPcxHeaderBytes;
-    std::fclose(file);
-    if (!read) return -1;
+    if (file.read(bytes, kPcxHeaderBytes) != kPcxHeaderBytes) return -1;
     std::memcpy(header, bytes, kPcxHeaderBytes);
     return bytes[0] == kit::kPcxMaker ? 0 : -1;
 }

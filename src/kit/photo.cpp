@@ -1,6 +1,7 @@
 // True-colour pictures: PNG, JPEG, BMP and WebP through SDL2_image, in the direct-colour mode; and
 // telling the picture types apart by name.
-#include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,27 +29,20 @@ long photo_file_limit(std::span<const std::uint8_t>) { return kMaxPhotoFileBytes
 
 PhotoFileHeader read_photo_file_header(const char* path) {
     PhotoFileHeader out;
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) return out;
+    pc::DosFile file;
+    if (!file.open(path)) return out;
     out.opened = true;
-    out.length = pc::dos_file_length(file);
-    const long length = out.length;
-    if (length < 0) {
-        std::fclose(file);
-        return out;
-    }
-    std::vector<std::uint8_t> bytes(std::min(kPhotoHeadBytes, static_cast<std::size_t>(length)));
-    bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    out.length = static_cast<long>(std::min<std::uint64_t>(file.length(), LONG_MAX));
+    std::vector<std::uint8_t> bytes(std::min(kPhotoHeadBytes, static_cast<std::size_t>(out.length)));
+    out.read = file.read(bytes.data(), bytes.size()) == bytes.size();
     out.header = read_photo_header(bytes);
-    if (read && out.header.result == PhotoHeaderResult::Short && static_cast<std::size_t>(length) > bytes.size() &&
-        length <= kMaxPhotoFileBytes) {
+    if (out.read && out.header.result == PhotoHeaderResult::Short && static_cast<std::size_t>(out.length) > bytes.size() &&
+        out.length <= kMaxPhotoFileBytes) {
         const std::size_t head = bytes.size();
-        bytes.resize(static_cast<std::size_t>(length));
-        read = std::fread(bytes.data() + head, 1, bytes.size() - head, file) == bytes.size() - head;
+        bytes.resize(static_cast<std::size_t>(out.length));
+        out.read = file.read(bytes.data() + head, bytes.size() - head) == bytes.size() - head;
         out.header = read_photo_header(bytes);
     }
-    std::fclose(file);
-    out.read = read;
     return out;
 }
 

@@ -2,8 +2,9 @@
 #include "kit/picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstring>
 
 #include "pc/animation.h"
@@ -35,28 +36,26 @@ bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit lim
 FileStatus read_file_status(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
     bytes.clear();
     FileStatus status;
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) {
+    pc::DosFile file;
+    if (!file.open(path)) {
         status.error = errno;
         status.result = FileRead::CannotOpen;
         return status;
     }
-    status.length = pc::dos_file_length(file);
+    status.length = static_cast<long>(std::min<std::uint64_t>(file.length(), LONG_MAX));
     std::array<std::uint8_t, kFileHeadBytes> head{};
-    const std::size_t head_bytes = status.length < 0 ? 0 : std::min(head.size(), static_cast<std::size_t>(status.length));
+    const std::size_t head_bytes = std::min(head.size(), static_cast<std::size_t>(status.length));
     status.result = FileRead::CannotRead;
-    if (status.length >= 0 && std::fread(head.data(), 1, head_bytes, file) == head_bytes) {
+    if (file.read(head.data(), head_bytes) == head_bytes)
         status.result = status.length <= limit_for(std::span<const std::uint8_t>(head.data(), head_bytes))
                             ? FileRead::Ok
                             : FileRead::TooLarge;
-    }
     if (status.result == FileRead::Ok) {
         bytes.resize(static_cast<std::size_t>(status.length));
         std::copy_n(head.begin(), head_bytes, bytes.begin());
         const std::size_t rest = bytes.size() - head_bytes;
-        if (std::fread(bytes.data() + head_bytes, 1, rest, file) != rest) status.result = FileRead::CannotRead;
+        if (file.read(bytes.data() + head_bytes, rest) != rest) status.result = FileRead::CannotRead;
     }
-    std::fclose(file);
     if (status.result != FileRead::Ok) bytes.clear();
     return status;
 }

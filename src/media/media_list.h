@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,25 +34,32 @@ public:
     // not exist or may not be read. The cursor does not move.
     int add(const char* path, std::int16_t seconds);
     bool is_empty() const { return entries_.empty(); }
-    std::int16_t count() const { return static_cast<std::int16_t>(entries_.size()); }
-    const MediaEntry& entry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+    // The number of entries, as wide as the list can grow (no 16-bit cut: a list of 32,768 files
+    // or more is shown like any other).
+    std::ptrdiff_t count() const { return static_cast<std::ptrdiff_t>(entries_.size()); }
+    const MediaEntry& entry(std::ptrdiff_t index) const { return entries_[static_cast<std::size_t>(index)]; }
 
     // The slide show: every file in turn until the host ends it; gives 27 (Escape) or 3 (both
     // mouse buttons). Returns at once for an empty list.
     int show_all();
     // Puts up one file, a random step on from the one shown last; returns once it is drawn.
     void show_random();
+    // The step show_random takes, 1 to count, drawn from the program's random generator: one
+    // value r gives (count x r) / 32768 + 1, so up to 32,768 entries every step can come. A longer
+    // list draws as many values as it takes (r of 30 bits for up to 2^30 entries, and so on).
+    // Needs a list that is not empty.
+    std::ptrdiff_t random_step() const;
 
     // The cursor: the index of the next entry show_all puts up or the entry show_random showed
     // last; -1 until first used.
-    int cursor() const { return cursor_; }
+    std::ptrdiff_t cursor() const { return cursor_; }
 
     // Empties the list (tests; the program's lists live for the whole run).
     void clear();
 
 private:
     std::vector<MediaEntry> entries_;
-    int cursor_ = -1;
+    std::ptrdiff_t cursor_ = -1;
 };
 
 // The fifteen lists, each named after the keyword that fills it. Constructed before main in this

@@ -74,12 +74,24 @@ int MediaList::show_all() {
     }
 }
 
+std::ptrdiff_t MediaList::random_step() const {
+    // r and its range grow by one draw of 15 bits until the range covers the list; for a list of
+    // up to 32,768 entries that is the one draw of (count x r) / 32768 + 1.
+    constexpr unsigned __int128 kDrawRange = static_cast<unsigned>(kRandomMax) + 1;
+    const auto n = static_cast<unsigned __int128>(count());
+    unsigned __int128 r = 0;
+    unsigned __int128 range = 1;
+    do {
+        r = r * kDrawRange + static_cast<unsigned>(random_value());
+        range *= kDrawRange;
+    } while (range < n);
+    return static_cast<std::ptrdiff_t>(n * r / range) + 1;
+}
+
 void MediaList::show_random() {
     if (count() < 1) return;
     if (cursor_ < 0) cursor_ = 0;
     // A step on from the entry shown last, 1 to count: every entry can come, that one included.
-    const std::int32_t r = random_value();
-    const std::int32_t steps = (count() * r) / (kRandomMax + 1) + 1;
-    cursor_ = static_cast<int>((cursor_ + steps) % count());
+    cursor_ = (cursor_ + random_step()) % count();
     entries_[static_cast<std::size_t>(cursor_)].show();
 }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
@@ -26,13 +25,12 @@ bool contains(const char* path, const char* extension) { return std::strstr(path
 // Text-screen images: one read into FileBuffer, one block copy. A short file leaves the cells it
 // does not reach as FileBuffer held them from the previous file.
 int show_text_screen(const char* path, bool saved_screen) {
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) return -1;
+    pc::DosFile file;
+    if (!file.open(path)) return -1;
     set_text_mode();
-    (void)std::fread(FileBuffer.data(), 1, FileBuffer.size(), file);
+    (void)file.read(FileBuffer.data(), FileBuffer.size());
     const std::uint8_t* cells = FileBuffer.data() + (saved_screen ? kSavedScreenHeaderBytes : 0);
     put_text_block(cells, 1, 1, kScreenColumns, kScreenRows);
-    std::fclose(file);
     return 0;
 }
 
@@ -46,20 +44,21 @@ void clear_text_screen() {
     put_text_block(blanks.data(), 1, 1, kScreenColumns, kScreenRows);
 }
 
-// Text files go to the console as they are, so its ANSI driver interprets their sequences.
+// Text files go to the console as they are, so its ANSI driver interprets their sequences. The
+// file ends at its length when opened (a file that keeps growing still ends), and each chunk's
+// read is a stop point, so a long file never holds up a stop.
 int show_text_file(const char* path) {
-    std::FILE* file = pc::dos_fopen(path, "rb");
-    if (file == nullptr) return -1;
+    pc::DosFile file;
+    if (!file.open(path)) return -1;
     set_text_mode();
     clear_text_screen();
     cursor_hide();
     locate(1, 1);
     for (;;) {
-        const std::size_t got = std::fread(FileBuffer.data(), 1, FileBuffer.size(), file);
+        const std::size_t got = file.read(FileBuffer.data(), FileBuffer.size());
         if (got > 0) pc::console_write(FileBuffer.data(), got);
         if (got < FileBuffer.size()) break;  // end of file or a read error: either way, done
     }
-    std::fclose(file);
     return 0;
 }
 

@@ -1,72 +1,30 @@
 #include "pc/dos_file.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <strings.h>
-#include <unordered_map>
-#include <vector>
 
-#include "pc/ascii.h"
+#include "pc/dir_index.h"
 #include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {
+
+constexpr std::size_t kReadStepBytes = 256 * 1024;
 
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A directory's entries by lower-cased name (the first in byte order for each), kept until the
-// directory changes: matching a component then costs one stat, not a scan of the directory.
-struct DirIndex {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    std::unordered_map<std::string, std::string> by_lower_name;
-};
-
-std::string lower(const char* text) {
-    std::string out = text;
-    for (char& c : out) c = pc::ascii_lower(c);
-    return out;
-}
-
-DirIndex scan(const std::string& path, const struct stat& st) {
-    DirIndex index{st.st_dev, st.st_ino, st.st_mtim, {}};
-    if (DIR* d = ::opendir(path.c_str())) {
-        while (const dirent* entry = ::readdir(d)) {
-            auto [it, added] = index.by_lower_name.try_emplace(lower(entry->d_name), entry->d_name);
-            if (!added && std::strcmp(entry->d_name, it->second.c_str()) < 0) it->second = entry->d_name;
-        }
-        ::closedir(d);
-    }
-    return index;
-}
-
-// The entry of dir whose name equals component ignoring case; the first in byte order when
-// several do. Empty when none does. A miss, or a match that has gone, scans again: a directory
-// changed twice within one tick of its modification time keeps its time.
-std::string match_case_insensitive(const std::string& dir, const std::string& component) {
-    static std::unordered_map<std::string, DirIndex> cache;
-    const std::string path = dir.empty() ? "." : dir;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    DirIndex& index = cache[path];
-    const bool same = index.device == st.st_dev && index.inode == st.st_ino &&
-                      index.modified.tv_sec == st.st_mtim.tv_sec && index.modified.tv_nsec == st.st_mtim.tv_nsec;
-    const std::string key = lower(component.c_str());
-    if (same) {
-        const auto found = index.by_lower_name.find(key);
-        if (found != index.by_lower_name.end() && exists(dir + found->second)) return found->second;
-    }
-    index = scan(path, st);
-    const auto found = index.by_lower_name.find(key);
-    return found == index.by_lower_name.end() ? std::string() : found->second;
+// 0 when st is a regular file; else the errno that tells what it is.
+int regular_file_error(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
 }
 
 }  // namespace
@@ -105,42 +63,79 @@ std::string resolve_dos_path(const char* dos_name) {
 }
 
 int dos_access_read(const char* dos_name) {
+    stop_point();
     const std::string path = resolve_dos_path(dos_name);
     int error = 0;
-    if (path.empty()) {
+    struct stat st {};
+    if (path.empty())
         error = ENOENT;
-    } else if (::access(path.c_str(), R_OK) != 0) {
+    else if (::access(path.c_str(), R_OK) != 0)
         error = errno;
-    } else {
-        struct stat st {};
-        // A directory passes the access test but cannot be read as a file.
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
-    }
+    else if (::stat(path.c_str(), &st) != 0)
+        error = errno;
+    else
+        error = regular_file_error(st);
     host::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
     errno = error;
     return error;
 }
 
-std::FILE* dos_fopen(const char* dos_name, const char* mode) {
+DosFile::~DosFile() { (void)close(); }
+
+bool DosFile::open(const char* dos_name) {
+    (void)close();
     const std::string path = resolve_dos_path(dos_name);
-    // "t" means nothing on Linux; the C library accepts and ignores it only in some builds.
-    std::string host_mode;
-    for (const char* m = mode; *m != '\0'; ++m)
-        if (*m != 't') host_mode += *m;
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), host_mode.c_str());
-    const int error = file == nullptr ? (path.empty() ? ENOENT : errno) : 0;
-    host::file_event(dos_name == nullptr ? "" : dos_name, file != nullptr);
+    int error = 0;
+    struct stat st {};
+    if (path.empty()) {
+        error = ENOENT;
+    } else if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+    } else if ((error = regular_file_error(st)) == 0) {
+        // Non-blocking, so that a FIFO put in its place since the stat cannot hold the open up;
+        // what was opened is checked again.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0)
+            error = errno;
+        else if (::fstat(fd_, &st) != 0)
+            error = errno;
+        else
+            error = regular_file_error(st);
+        if (error != 0) (void)close();
+    }
+    length_ = error == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    offset_ = 0;
+    failed_ = false;
+    host::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
     errno = error;
-    return file;
+    return error == 0;
 }
 
-long dos_file_length(std::FILE* file) {
-    if (file == nullptr) return -1;
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(file);
-    std::fseek(file, here, SEEK_SET);
-    return length;
+std::size_t DosFile::read(void* bytes, std::size_t count) {
+    stop_point();
+    if (fd_ < 0) return 0;
+    auto* to = static_cast<unsigned char*>(bytes);
+    std::size_t done = 0;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, length_ - offset_));
+    while (done < count) {
+        if (done > 0) stop_point();
+        const std::size_t step = std::min(count - done, kReadStepBytes);
+        const ssize_t got = ::read(fd_, to + done, step);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed_ = true;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+        offset_ += static_cast<std::uint64_t>(got);
+    }
+    return done;
+}
+
+bool DosFile::close() {
+    if (fd_ < 0) return true;
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    length_ = 0;
+    return ok;
 }
 
 }  // namespace pc

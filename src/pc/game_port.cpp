@@ -44,12 +44,14 @@ std::uint8_t port_byte() {
 
 std::uint8_t game_port_read() {
     detail::begin_query();
+    bool found_waiting = false;
     if (g_port.queued.load() != 0) {
         std::lock_guard lock(g_port.mutex);
+        found_waiting = g_port.count != 0;  // the tick may have applied it meanwhile
         apply_one_locked();
     }
     const std::uint8_t value = port_byte();
-    detail::end_query(detail::Query::GamePort, value);
+    detail::end_query(detail::Query::GamePort, value, found_waiting);
     return value;
 }
 

@@ -17,8 +17,15 @@ void boot(const Options& options);
 // Takes in the frontend's pending input events (keys, mouse, buzzers, window, signals). Never blocks.
 void poll_events();
 
+// Called at the main line's stop points, between the steps of long work (pc::stop_point): takes in
+// what would end the program (the window closed, Ctrl+C) without waiting, so that a stop is seen
+// within a step. Input taken in meanwhile keeps its order. The scripted frontend does nothing:
+// its virtual time stands still during such work, so no timed input can fall due.
+void take_in_stop_requests();
+
 // Yields the main line for at most max_ms milliseconds, ending at once when any input arrives.
-// The scripted frontend counts it as max_ms of virtual time.
+// A stop request (pc::request_stop, from a signal handler too) is seen by the caller right after,
+// so the wait must never outlast max_ms. The scripted frontend counts it as max_ms of virtual time.
 void wait_for_input(int max_ms);
 
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.

@@ -3,13 +3,21 @@
 #include <array>
 
 #include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc::detail {
-
 namespace {
+
+constexpr auto kQueries = static_cast<std::size_t>(Query::Count);
+
 // Only the main line queries; the timer tick's port reads bypass this.
-std::array<unsigned, static_cast<int>(Query::Count)> g_last{};
-std::array<bool, static_cast<int>(Query::Count)> g_seen{};
+struct QueryState {
+    std::array<unsigned, kQueries> last{};
+    std::array<bool, kQueries> seen{};
+};
+
+QueryState g_queries;
+
 }  // namespace
 
 void begin_query() {
@@ -17,14 +25,14 @@ void begin_query() {
     stop_if_requested();
 }
 
-void end_query(Query query, unsigned value) {
+void end_query(Query query, unsigned value, bool found_waiting) {
     const auto i = static_cast<std::size_t>(query);
-    if (g_seen[i] && g_last[i] == value) {
+    if (g_queries.seen[i] && g_queries.last[i] == value && !found_waiting) {
         host::wait_for_input(1);
         stop_if_requested();
     }
-    g_seen[i] = true;
-    g_last[i] = value;
+    g_queries.seen[i] = true;
+    g_queries.last[i] = value;
 }
 
 }  // namespace pc::detail

@@ -1,22 +1,30 @@
 // How the main line's input queries wait without burning a core (internal to src/pc/).
 //
 // Every input query (game-port read, keystroke test, mouse-button read) first takes in the
-// frontend's pending events; a query that finds the same answer as the same query last time then
-// yields for at most 1 ms, ending at once when input arrives. So no waiting loop spins without
-// seeing new input, and the CPU idles while everyone waits.
+// frontend's pending events and ends the program if a stop was requested. A query that finds the
+// same answer as the same query last time then yields for at most 1 ms (host::wait_for_input),
+// ending at once when input arrives; so no waiting loop spins without seeing new input, and the
+// CPU idles while everyone waits.
+//
+// A query that finds its own input waiting in a queue (keys, a mouse state or port change not yet
+// applied) returns at once, so a backlog of typed-ahead keys is worked off without a pause per
+// key, while a loop that never reads the keyboard still idles when keys wait. The other queries
+// of a loop keep their rule: each pass of a waiting loop still yields once for every query whose
+// answer did not change.
+//
+// Contract for the frontends (pc/host.h): host::wait_for_input(1) returns within about 1 ms, or
+// at once when input arrives; a stop request must never be held up by it for longer.
 #pragma once
 
 namespace pc::detail {
-
-// Ends the program through its exit routines when a stop was requested (machine.cpp).
-void stop_if_requested();
 
 enum class Query { GamePort, Keyboard, Mouse, Count };
 
 // Takes in pending events; ends the program here when a stop was requested.
 void begin_query();
 
-// Yields when value equals the value this query gave last time.
-void end_query(Query query, unsigned value);
+// Yields when value equals the value this query gave last time, unless the query found input of
+// its own waiting (a key, or a queued mouse state or port change it applied).
+void end_query(Query query, unsigned value, bool found_waiting);
 
 }  // namespace pc::detail

@@ -1,42 +1,65 @@
 #include "pc/keyboard.h"
 
+#include <array>
 #include <atomic>
-#include <deque>
 
 #include "pc/input_query.h"
 
 namespace pc {
 namespace {
-// Filled by the frontend and drained by the program, both on the main line.
-std::deque<std::uint8_t> g_keys;
+
+// Filled by the frontend and drained by the program, both on the main line. A fixed ring, so a
+// flood of keys never allocates.
+struct KeyQueue {
+    std::array<std::uint8_t, kKeyQueueCodes> codes{};
+    std::size_t head = 0;  // oldest code
+    std::size_t count = 0;
+
+    std::size_t room() const { return codes.size() - count; }
+    void push(std::uint8_t code) {
+        codes[(head + count) % codes.size()] = code;
+        ++count;
+    }
+    std::uint8_t pop() {
+        const std::uint8_t code = codes[head];
+        head = (head + 1) % codes.size();
+        --count;
+        return code;
+    }
+};
+
+KeyQueue g_keys;
 std::atomic<std::uint8_t> g_flags{0};
+
 }  // namespace
 
 bool key_ready() {
     detail::begin_query();
-    const bool ready = !g_keys.empty();
-    detail::end_query(detail::Query::Keyboard, ready ? 1u : 0u);
+    const bool ready = g_keys.count != 0;
+    detail::end_query(detail::Query::Keyboard, ready ? 1u : 0u, ready);
     return ready;
 }
 
 std::uint8_t read_key() {
     while (!key_ready()) {
     }
-    const std::uint8_t code = g_keys.front();
-    g_keys.pop_front();
-    return code;
+    return g_keys.pop();
 }
 
 void flush_keys() {
     detail::begin_query();
-    g_keys.clear();
+    g_keys.head = 0;
+    g_keys.count = 0;
 }
 
-void push_key(std::uint8_t code) { g_keys.push_back(code); }
+void push_key(std::uint8_t code) {
+    if (g_keys.room() >= 1) g_keys.push(code);
+}
 
 void push_extended_key(std::uint8_t scan) {
-    g_keys.push_back(0);
-    g_keys.push_back(scan);
+    if (g_keys.room() < 2) return;
+    g_keys.push(0);
+    g_keys.push(scan);
 }
 
 std::uint8_t keyboard_flags() { return g_flags.load(); }

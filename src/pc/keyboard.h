@@ -7,6 +7,7 @@
 //   bit 4 0x10 Scroll Lock   bit 5 0x20 Num Lock   bit 6 0x40 Caps Lock
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -43,7 +44,13 @@ std::uint8_t read_key();
 // Main line: discards every waiting code; returns at once when none waits.
 void flush_keys();
 
-// Frontends: queue a character code, or an extended key as 0 followed by its scan code.
+// How many codes the queue holds. What arrives while it is full is dropped, as a PC's keyboard
+// buffer drops keys: a flood can neither grow memory nor hold an Escape typed after it back by
+// more than this many codes.
+inline constexpr std::size_t kKeyQueueCodes = 256;
+
+// Frontends: queue a character code, or an extended key as 0 followed by its scan code (both
+// codes or neither). Dropped when the queue has no room for it.
 void push_key(std::uint8_t code);
 void push_extended_key(std::uint8_t scan);
 

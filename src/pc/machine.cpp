@@ -1,5 +1,7 @@
 #include "pc/machine.h"
 
+#include <poll.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,7 +14,6 @@
 #include "pc/console_out.h"
 #include "pc/font.h"
 #include "pc/host.h"
-#include "pc/input_query.h"
 
 namespace pc {
 namespace {
@@ -24,6 +25,13 @@ std::atomic<int> g_requested_status{0};
 bool g_taken_over = false;
 
 void shutdown_frontend() { host::shutdown(); }
+
+// An end asked for from outside must not wait for a reader that has stopped reading (a full
+// pipe, a terminal held with Ctrl+S): what stdout cannot take now is dropped.
+void drop_output_stdout_cannot_take() {
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    if (::poll(&out, 1, 0) == 0) __fpurge(stdout);
+}
 
 // Nothing is registered to run at exit yet, so a plain exit is clean here.
 void enter_quiz_dir(const char* program, const std::string& dir) {
@@ -55,6 +63,7 @@ void at_exit(void (*routine)()) { std::atexit(routine); }
 
 void exit_program(int status) {
     g_exit_status.store(status);
+    if (g_exit_requested.load()) drop_output_stdout_cannot_take();
     std::fflush(stdout);
     std::exit(status);
 }
@@ -67,15 +76,17 @@ void request_stop(int status) {
     g_stop_requested.store(true);
 }
 
-namespace detail {
-// Called at every input query of the main line.
 void stop_if_requested() {
     if (g_stop_requested.exchange(false)) {
         g_exit_requested.store(true);
         exit_program(g_requested_status.load());
     }
 }
-}  // namespace detail
+
+void stop_point() {
+    host::take_in_stop_requests();
+    stop_if_requested();
+}
 
 void take_over_console() {
     if (g_taken_over) return;

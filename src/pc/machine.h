@@ -19,9 +19,19 @@ void at_exit(void (*routine)());
 int exit_status();
 bool exit_was_requested();
 
-// Asks the main line to end the program through its exit routines at its next input query.
-// Async-signal-safe: it only stores to atomics.
+// Asks the main line to end the program through its exit routines at its next input query or
+// stop point. Async-signal-safe: it only stores to atomics.
 void request_stop(int status);
+
+// Ends the program through its exit routines (status as given to request_stop) when a stop has
+// been requested; otherwise returns at once. Every input query calls it after taking in events.
+void stop_if_requested();
+
+// A stop point of the main line's long work (reading a file, drawing a long text, loading a big
+// configuration): the frontend takes in what would end the program (its window closed, Ctrl+C;
+// host::take_in_stop_requests), then stop_if_requested. Costs well under a microsecond, so loops
+// may call it every step of a few kilobytes.
+void stop_point();
 
 // Called by start-up when it takes over the console for the game: the console output stops going to
 // the process's stdout, the font is loaded and the frontend opens its display. A missing font or

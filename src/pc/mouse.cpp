@@ -16,12 +16,13 @@ bool mouse_present() { return g_present; }
 
 std::uint16_t mouse_button_state() {
     detail::begin_query();
-    if (!g_pending.empty()) {
+    const bool found_waiting = !g_pending.empty();
+    if (found_waiting) {
         g_buttons = g_pending.front();
         g_pending.pop_front();
     }
     const std::uint16_t bits = g_buttons;
-    detail::end_query(detail::Query::Mouse, bits);
+    detail::end_query(detail::Query::Mouse, bits, found_waiting);
     return bits;
 }
 
@@ -29,7 +30,11 @@ void mouse_set_pointer_hidden(bool hidden) { g_hidden = hidden; }
 void mouse_set_present(bool present) { g_present = present; }
 
 void mouse_push_buttons(std::uint16_t bits) {
-    g_pending.push_back(static_cast<std::uint16_t>(bits & (kMouseLeft | kMouseRight | kMouseMiddle)));
+    const auto state = static_cast<std::uint16_t>(bits & (kMouseLeft | kMouseRight | kMouseMiddle));
+    if (g_pending.size() >= kMouseQueueStates)
+        g_pending.back() = state;
+    else
+        g_pending.push_back(state);
 }
 
 }  // namespace pc

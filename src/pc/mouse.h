@@ -2,6 +2,7 @@
 //   bit 0 (1) left   bit 1 (2) right   bit 2 (4) middle
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -16,10 +17,14 @@ bool mouse_present();
 std::uint16_t mouse_button_state();
 void mouse_set_pointer_hidden(bool hidden);
 
+// How many button states wait at most to be applied.
+inline constexpr std::size_t kMouseQueueStates = 256;
+
 // Frontends.
 void mouse_set_present(bool present);
 // Queues a new button state; each mouse read applies at most one queued state, so no change is
-// missed by a program that reads the buttons.
+// missed by a program that reads the buttons. While kMouseQueueStates wait, a new state replaces
+// the newest queued one instead: a flood loses intermediate states, never the latest.
 void mouse_push_buttons(std::uint16_t bits);
 
 }  // namespace pc

@@ -131,7 +131,7 @@ TEST_P(ListDirective, FillsItsOwnList) {
     const FillCase& c = GetParam();
     EXPECT_EQ(load(std::string(c.keyword) + " = A.PCX\n"), "");
     EXPECT_EQ(paths(*c.list), (std::vector<std::string>{"A.PCX"}));
-    int filled = 0;
+    std::ptrdiff_t filled = 0;
     for (MediaList& list : PlayerMedia) filled += list.count();
     for (MediaList* list : {&AllWrongMedia, &LockedMedia, &UnlockedMedia, &HandsOffMedia, &NoAnswerMedia,
                             &CorrectlyMedia, &IncorrectlyMedia, &UnansweredMedia, &WelcomeMedia,

@@ -8,6 +8,11 @@
 //   desktop_probe pixel PPM X Y        prints the pixel's colour as RRGGBB
 //   desktop_probe tone RAW RATE        one line "START_MS LENGTH_MS FREQ_HZ" per stretch of sound
 //                                      in a recording of signed 16-bit mono samples
+//   desktop_probe socket PATH          a Unix socket file at PATH (nothing listens on it)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -194,6 +199,17 @@ int measure_tones(const char* path, int rate_hz) {
     return 0;
 }
 
+int make_socket(const char* path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof address.sun_path) return 1;
+    std::strcpy(address.sun_path, path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +219,7 @@ int main(int argc, char** argv) {
     if (command == "find" && argc == 9) return find_colour(argv + 2);
     if (command == "pixel" && argc == 5) return print_pixel(argv + 2);
     if (command == "tone" && argc == 4) return measure_tones(argv[2], std::atoi(argv[3]));
+    if (command == "socket" && argc == 3) return make_socket(argv[2]);
     std::fprintf(stderr, "usage: see the comment at the top of desktop_probe.cpp\n");
     return 2;
 }

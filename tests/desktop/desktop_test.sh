@@ -7,6 +7,7 @@ set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 QUIZBELL=$(absolute "$1")
 PROBE=$(absolute "$2")
+SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
 
 for tool in Xvfb xdotool import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -66,10 +67,8 @@ SCORE_CYAN=00AAAA
 "$PROBE" bin OPEN.BIN 20 && "$PROBE" pcx P1.PCX $P1_COLOUR && "$PROBE" pcx P2.PCX $P2_COLOUR ||
     fail "cannot make the media files"
 
-# In a sanitizer build, leak checking is left to the other tests: here the X, GL and D-Bus
-# libraries of the system hold allocations to the end (the GL driver is even unloaded by then,
-# so its frames cannot be told apart).
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+# In a sanitizer build the leak check stays on, with the suppressions for system libraries.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
     "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
 QB_PID=$!

@@ -59,6 +59,65 @@ TEST_F(InputQueues, MouseStatesApplyOnePerRead) {
     EXPECT_EQ(pc::mouse_button_state(), 0);
 }
 
+// A query whose own input waits returns at once; once its queue is empty, a repeated answer
+// yields again. Three equal entries are queued, so only the queue tells them apart.
+struct BacklogCase {
+    const char* name;
+    void (*queue_one)();
+    unsigned (*query)();
+};
+
+void PrintTo(const BacklogCase& c, std::ostream* os) { *os << c.name; }
+
+class Backlog : public InputQueues, public ::testing::WithParamInterface<BacklogCase> {};
+
+TEST_P(Backlog, IsWorkedOffWithoutYieldingThenTheQueryYieldsAgain) {
+    const BacklogCase& c = GetParam();
+    c.query();
+    for (int i = 0; i < 3; ++i) c.queue_one();
+    const auto before = script::now_ms();
+    for (int i = 0; i < 3; ++i) c.query();
+    EXPECT_EQ(script::now_ms(), before) << "no virtual time while entries wait";
+    c.query();  // finds the queue empty
+    const auto drained = script::now_ms();
+    c.query();
+    EXPECT_EQ(script::now_ms(), drained + 1) << "an empty queue and the same answer: 1 ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, Backlog,
+    ::testing::Values(
+        BacklogCase{"Keys", [] { pc::push_key('k'); },
+                    [] {
+                        if (!pc::key_ready()) return 0u;
+                        return unsigned{pc::read_key()};
+                    }},
+        BacklogCase{"MouseStates", [] { pc::mouse_push_buttons(pc::kMouseLeft); },
+                    [] { return unsigned{pc::mouse_button_state()}; }},
+        BacklogCase{"PortChanges", [] { pc::game_port_push_lines(0xD0); },
+                    [] { return unsigned{pc::game_port_read()}; }}),
+    [](const ::testing::TestParamInfo<BacklogCase>& p) { return std::string(p.param.name); });
+
+TEST_F(InputQueues, KeysBeyondTheQueueAreDroppedAndAnExtendedKeyGoesWholeOrNotAtAll) {
+    for (std::size_t i = 0; i + 1 < pc::kKeyQueueCodes; ++i) pc::push_key('k');
+    pc::push_extended_key(pc::kScanF1);  // one code of room: neither code goes in
+    pc::push_key('z');
+    pc::push_key('y');  // full
+    for (std::size_t i = 0; i + 1 < pc::kKeyQueueCodes; ++i) ASSERT_EQ(pc::read_key(), 'k') << i;
+    EXPECT_EQ(pc::read_key(), 'z');
+    EXPECT_FALSE(pc::key_ready());
+}
+
+TEST_F(InputQueues, AMouseFloodKeepsTheLatestState) {
+    for (std::size_t i = 0; i < pc::kMouseQueueStates + 100; ++i)
+        pc::mouse_push_buttons(i % 2 == 0 ? pc::kMouseLeft : 0);
+    pc::mouse_push_buttons(pc::kMouseMiddle);
+    std::uint16_t last = 0;
+    for (std::size_t i = 0; i < pc::kMouseQueueStates; ++i) last = pc::mouse_button_state();
+    EXPECT_EQ(last, pc::kMouseMiddle);
+    EXPECT_EQ(pc::mouse_button_state(), pc::kMouseMiddle) << "nothing left queued";
+}
+
 TEST(LedMask, FollowsScrollCapsNumOrder) {
     EXPECT_EQ(pc::led_mask_from_flags(pc::kFlagScrollLock), 1);
     EXPECT_EQ(pc::led_mask_from_flags(pc::kFlagCapsLock), 2);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/stop_run.h"
+
 namespace qbtest {
 
 TempDir::TempDir() {
@@ -54,6 +56,7 @@ RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
         // No display for these runs: start-up must get through its refusals without one.
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        use_leak_suppressions();
         ::execv(exe.c_str(), argv.data());
         ::_exit(127);
     }

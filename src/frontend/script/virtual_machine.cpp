@@ -79,7 +79,13 @@ void take_in_due() {
                     s.lines = static_cast<std::uint8_t>(s.lines | pc::game_port_button_line(e.button));
                     break;
                 case EventKind::Keys:
-                    for (std::uint8_t code : e.codes) pc::push_key(code);
+                    // An extended key goes in whole or not at all when the queue is nearly full.
+                    for (std::size_t k = 0; k < e.codes.size(); ++k) {
+                        if (e.codes[k] == 0 && k + 1 < e.codes.size())
+                            pc::push_extended_key(e.codes[++k]);
+                        else
+                            pc::push_key(e.codes[k]);
+                    }
                     break;
                 case EventKind::MouseDown: s.mouse = static_cast<std::uint16_t>(s.mouse | e.button); break;
                 case EventKind::MouseUp: s.mouse = static_cast<std::uint16_t>(s.mouse & ~e.button); break;
@@ -195,6 +201,8 @@ void boot(const Options& options) {
 }
 
 void poll_events() { script::take_in_due(); }
+
+void take_in_stop_requests() {}
 
 void wait_for_input(int max_ms) {
     script::log_leds_if_changed();

@@ -97,8 +97,10 @@ void boot(const Options&) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Presenting must never hold the main line up until a vertical blank.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    g_sdl = SDL_Init(kBootSubsystems) == 0 || SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
+    // Before SDL_Init, which can take a while (device discovery): a stop meanwhile waits for the
+    // first input query instead of ending the process where it stands.
     sdl::install_signal_handlers();
+    g_sdl = SDL_Init(kBootSubsystems) == 0 || SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     pc::mouse_set_present(sdl::system_has_pointing_device());
     pc::start_tick_thread();
@@ -109,6 +111,8 @@ void poll_events() {
     if (take_in_due()) take_in_events();
     else sdl::window_present_if_due();
 }
+
+void take_in_stop_requests() { poll_events(); }
 
 void wait_for_input(int max_ms) {
     if (!g_sdl) {

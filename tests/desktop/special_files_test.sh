@@ -1,0 +1,149 @@
+#!/bin/sh
+# The real program on a virtual X server, ended while it shows media:
+#   - each media type put in place by a FIFO, a character device (a link to /dev/zero), a socket,
+#     a directory or a dangling link after start-up accepted it: the slide show goes past them
+#     all to the next real slide, and SIGTERM then ends the program within 1 s;
+#   - a 10 MB text file of screen clears, ended while it is drawn by SIGTERM and by Ctrl+C in
+#     the window, within 1 s each.
+#   special_files_test.sh QUIZBELL DESKTOP_PROBE
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+set -u
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+QUIZBELL=$(absolute "$1")
+PROBE=$(absolute "$2")
+SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
+
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "special files test skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=
+QB_PID=
+stop_program() {
+    [ -n "$QB_PID" ] || return 0
+    kill -9 "$QB_PID" 2>/dev/null
+    wait "$QB_PID" 2>/dev/null
+    QB_PID=
+}
+cleanup() {
+    stop_program
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+    stop_program
+}
+
+# A display of our own: the X server picks a free number and tells it (other tests may be
+# starting servers at the same time).
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+tries=0
+until [ -s "$WORK/display" ] && DISPLAY=":$(cat "$WORK/display")" xdotool getdisplaygeometry >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && { echo "FAIL: Xvfb did not start"; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$WORK/display")"
+
+MARK_COLOUR=00AA00  # attribute 0x20: green blanks
+END_COLOUR=AA0000   # attribute 0x40: red blanks
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_for_colour NAME COLOUR: screenshots until the centre of the screen has the colour.
+wait_for_colour() {
+    tries=0
+    while :; do
+        import -window root -depth 8 "$WORK/$1.ppm" 2>/dev/null &&
+            "$PROBE" find "$WORK/$1.ppm" 396 296 8 8 "$2" 8 && return 0
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && return 1
+        sleep 0.1
+    done
+}
+
+# start CASE MEDIA...: a game directory whose advertisements are MARK.BIN, the media and END.BIN;
+# starts the program there and waits for the first slide.
+start() {
+    case_dir="$WORK/$1"
+    shift
+    mkdir -p "$case_dir" && cd "$case_dir" || return 1
+    "$PROBE" bin MARK.BIN 20 && "$PROBE" bin END.BIN 40 || return 1
+    printf '%s\r\n' 'CHECKPORT = NO' 'MOUSE = NO' 'LEARN = NO' "ADVERTISEMENTS = MARK.BIN $* END.BIN" \
+        'PLAYER 1 = END.BIN' >QUIZBELL.INI
+    SDL_AUDIODRIVER=dummy "$QUIZBELL" >out 2>err &
+    QB_PID=$!
+    WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name QuizBell | head -n 1)
+    [ -n "$WINDOW" ] && xdotool windowfocus "$WINDOW" 2>/dev/null
+    wait_for_colour "$(basename "$case_dir")-mark" $MARK_COLOUR
+}
+
+# ends_within_a_second CASE HOW STATUS: after the stop was sent (HOW), the program must be gone
+# within 1 s with the exit status of its exit routines.
+ends_within_a_second() {
+    sent=$(now_ms)
+    while kill -0 "$QB_PID" 2>/dev/null && [ $(($(now_ms) - sent)) -lt 5000 ]; do sleep 0.01; done
+    took=$(($(now_ms) - sent))
+    if kill -0 "$QB_PID" 2>/dev/null; then
+        fail "$1: still running 5 s after $2"
+        return
+    fi
+    wait "$QB_PID"
+    status=$?
+    QB_PID=
+    echo "$1: ended $took ms after $2, status $status"
+    [ "$took" -le 1000 ] || fail "$1: took $took ms to end after $2"
+    [ "$status" -eq "$3" ] || fail "$1: exit status $status after $2, not $3"
+}
+
+MEDIA="SHOW.PCX SHOW.GIF SHOW.BIN SHOW.BSV SHOW.ANS SHOW.ASC"
+for kind in fifo device socket directory dangling; do
+    mkdir -p "$WORK/$kind"
+    for name in $MEDIA; do printf 'x' >"$WORK/$kind/$name"; done
+    start "$kind" $MEDIA || { fail "$kind: the first slide did not appear"; continue; }
+    for name in $MEDIA; do
+        rm -f "$name"
+        case $kind in
+            fifo) mkfifo "$name" ;;
+            device) ln -s /dev/zero "$name" ;;
+            socket) "$PROBE" socket "$name" ;;
+            directory) mkdir "$name" ;;
+            dangling) ln -s nowhere "$name" ;;
+        esac
+    done
+    # One key a slide: through the six, to the last.
+    xdotool key --delay 50 space space space space space space
+    wait_for_colour "$kind-end" $END_COLOUR || { fail "$kind: the show did not get past the $kind files"; continue; }
+    kill -TERM "$QB_PID"
+    ends_within_a_second "$kind" SIGTERM 143
+done
+
+# A long draw: 10 MB of "ESC [ 2 J" takes seconds.
+for how in SIGTERM ctrl+c; do
+    case_name="long-ans-$how"
+    mkdir -p "$WORK/$case_name"
+    yes "$(printf '\033[2J')" | tr -d '\n' | head -c 10485760 >"$WORK/$case_name/LONG.ANS"
+    start "$case_name" LONG.ANS || { fail "$case_name: the first slide did not appear"; continue; }
+    xdotool key space
+    sleep 0.5
+    if [ "$how" = SIGTERM ]; then
+        kill -TERM "$QB_PID"
+        ends_within_a_second "$case_name" SIGTERM 143
+    else
+        xdotool key ctrl+c
+        ends_within_a_second "$case_name" Ctrl+C 130
+    fi
+done
+
+[ $failures -eq 0 ] || exit 1
+echo "special files test passed"
+exit 0
