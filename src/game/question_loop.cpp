@@ -12,6 +12,7 @@
 #include "media/media_list.h"
 #include "pc/ascii.h"
 #include "pc/keyboard.h"
+#include "pc/show_events.h"
 #include "pc/speaker.h"
 
 namespace {
@@ -90,6 +91,9 @@ const VerdictSignal& signal_of(Verdict verdict) {
 
 Verdict flipped(Verdict verdict) { return verdict == Verdict::Correct ? Verdict::Incorrect : Verdict::Correct; }
 
+// Questions opened in this run: the number the frontend is told.
+int g_questions_opened = 0;
+
 // The state of the current question.
 struct Question {
     std::int16_t handled = 0;  // BuzzOrder entries taken so far
@@ -126,6 +130,7 @@ Event wait_host_go_on() {
 Event question_start(Question&) {
     set_leds(0);
     if (GameGate == 0) return Event::Done;
+    pc::show::phase(pc::show::Phase::Locked, 0);
     or_unlocked(LockedMedia).show_random();
     const std::int16_t result = GateHostOnly != 0 ? wait_host_unlock() : wait_hands_off();
     if (result == kEscaped) return Event::Escape;
@@ -136,6 +141,8 @@ Event open_question(Question& q) {
     wait_release();
     install_sampler();
     arm_all();
+    pc::show::question(++g_questions_opened);
+    pc::show::phase(pc::show::Phase::Open, 0);
     UnlockedMedia.show_random();
     q.handled = 0;
     return Event::Done;
@@ -192,6 +199,7 @@ Event buzzed_in(Question& q) {
         return Event::Unowned;
     }
     q.contestant = owner;
+    pc::show::phase(pc::show::Phase::Answering, owner);
     pc::tone_start(BuzzTone);
     set_leds(owner);
     player_media(owner).show_random();
@@ -226,6 +234,7 @@ Event judge(Question& q) {
 
 Event give_verdict(Question& q) {
     const VerdictSignal& signal = signal_of(q.verdict);
+    pc::show::verdict(q.contestant, q.verdict == Verdict::Correct);
     sound_and_show(signal.tone_hz, *signal.media);
     if (enter_score(static_cast<std::int16_t>(signal.sign * q.contestant)) == -1) {
         // Reversed: the other verdict for the same contestant; points entered so far stay.
@@ -236,6 +245,7 @@ Event give_verdict(Question& q) {
 }
 
 Event after_wrong(Question& q) {
+    pc::show::phase(pc::show::Phase::Open, 0);  // the others may still buzz in
     // Nobody is waiting yet and someone may still buzz in: say so.
     if (BuzzCount <= q.handled && q.handled < PlayerCount) or_unlocked(UnansweredMedia).show_random();
     return Event::Done;
@@ -261,6 +271,7 @@ Event run_state(State state, Question& q) {
 }  // namespace
 
 void run_questions() {
+    g_questions_opened = 0;
     Question question;
     State state = State::QuestionStart;
     while (state != State::GameOver) {

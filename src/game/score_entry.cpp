@@ -11,6 +11,7 @@
 #include "input/host_controls.h"
 #include "media/show_file.h"
 #include "pc/keyboard.h"
+#include "pc/show_events.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ Action apply_enter(Entry& e) {
     auto& score = player_score(e.target);
     const std::uint32_t delta = e.sign > 0 ? value : 0u - value;
     score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) + delta);
+    pc::show::score(e.target, static_cast<std::int32_t>(delta), score);
     e.typed = 0;
     return e.show_board != 0 && ScoreboardOn != 0 ? Action::Board : Action::Done;
 }
@@ -136,12 +138,15 @@ std::int16_t enter_score(std::int16_t n) {
     e.sign = n > 0 ? 1 : -1;
     e.target = static_cast<std::int16_t>(n > 0 ? n : -n);
     e.show_board = ScoreboardAlways;
+    pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
     for (;;) {
         bool from_mouse = false;
         Action action = act(e, next_input(from_mouse));
         while (action == Action::Board) {
             show_scoreboard();
+            pc::show::phase(pc::show::Phase::Scoreboard, 0);
             action = board_wait(e);
+            if (action != Action::Done) pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
         }
         if (action == Action::Reversed) return -1;
         if (action == Action::Done) {

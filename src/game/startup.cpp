@@ -12,6 +12,7 @@
 #include "pc/clock.h"
 #include "pc/console_out.h"
 #include "pc/machine.h"
+#include "pc/show_events.h"
 
 namespace {
 
@@ -57,12 +58,14 @@ int run_program() {
     pc::at_exit(restore_console);
     cursor_hide();
     if (UseSvga != 0) enable_svga();
+    pc::show::phase(pc::show::Phase::SlideShow, 0);
     AdvertisementsMedia.show_all();
     WelcomeMedia.show_all();
     learn_players();
     // Seeded only now, so registration's random picks come from the unseeded sequence.
     seed_random(static_cast<std::uint32_t>(pc::calendar_seconds()));
     run_questions();
+    pc::show::phase(pc::show::Phase::SlideShow, 0);
     CreditsMedia.show_all();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "game/settings.h"
 #include "input/port_sampler.h"
 #include "pc/game_port.h"
+#include "pc/show_events.h"
 
 std::array<std::uint16_t, 4> FirstBuzzCount{};
 
@@ -32,12 +33,21 @@ std::size_t random_index() {
     return static_cast<std::size_t>(value * kButtons / (kRandomMax + 1));
 }
 
-void append(std::uint16_t bit) {
+// Appends the button of bit and tells the frontend, with the stamp of the sample that brought it.
+void append(std::uint16_t bit, bool tie) {
     // Guards the array: the invariants keep it from happening.
     if (BuzzCount >= kMaxBuzzes) return;
-    BuzzOrder[static_cast<std::size_t>(BuzzCount)] = static_cast<std::int16_t>(button_of_bit(bit));
+    const int button = button_of_bit(bit);
+    BuzzOrder[static_cast<std::size_t>(BuzzCount)] = static_cast<std::int16_t>(button);
     BuzzCount = static_cast<std::int16_t>(BuzzCount + 1);
     ArmedMask = static_cast<std::uint16_t>(ArmedMask & ~bit);
+    pc::show::Buzz entry;
+    entry.contestant = button >= 1 ? button_owner(button) : 0;
+    entry.button = button;
+    entry.position = BuzzCount;
+    entry.t_us = sample_stamp_us();
+    entry.tie = tie;
+    pc::show::buzz(entry);
 }
 
 // Appends the pressed buttons of a tie in tie-break order, worked on copies so that ButtonMask
@@ -69,7 +79,7 @@ void break_tie(std::uint16_t pressed) {
     }
     for (const std::int16_t m : mask) {
         const auto bit = static_cast<std::uint16_t>(m);
-        if ((pressed & bit) != 0) append(bit);
+        if ((pressed & bit) != 0) append(bit, true);
     }
 }
 
@@ -102,7 +112,7 @@ void arbitrate() {
             std::uint16_t& first = FirstBuzzCount[static_cast<std::size_t>(button - 1)];
             first = static_cast<std::uint16_t>(first + 1u);
         }
-        append(pressed);
+        append(pressed, false);
     }
 }
 

@@ -15,13 +15,24 @@ namespace {
 // lines then skip one intermediate state, but the latest state is never lost.
 constexpr std::size_t kPendingSlots = 1024;
 
+// The lines and the stamp of the change that brought them, packed into one word so that a read
+// sees both of the same change: the stamp (microseconds, never negative) above the 8 line bits.
+using PackedLines = std::uint64_t;
+
+PackedLines pack(std::uint8_t lines, std::int64_t t_us) {
+    const auto stamp = static_cast<std::uint64_t>(t_us < 0 ? 0 : t_us);
+    return (stamp << 8) | static_cast<std::uint8_t>(lines & kGamePortButtonLines);
+}
+std::uint8_t lines_of(PackedLines packed) { return static_cast<std::uint8_t>(packed & 0xFF); }
+std::int64_t stamp_of(PackedLines packed) { return static_cast<std::int64_t>(packed >> 8); }
+
 struct PortState {
     std::mutex mutex;  // guards the ring; held for a few instructions
-    std::array<std::uint8_t, kPendingSlots> pending{};
+    std::array<PackedLines, kPendingSlots> pending{};
     std::size_t head = 0;   // oldest queued change
     std::size_t count = 0;
     std::atomic<std::size_t> queued{0};  // count, readable without the lock
-    std::atomic<std::uint8_t> lines{kGamePortButtonLines};
+    std::atomic<PackedLines> lines{pack(kGamePortButtonLines, 0)};
     std::atomic<bool> attached{true};
 };
 
@@ -35,14 +46,12 @@ void apply_one_locked() {
     g_port.queued.store(g_port.count);
 }
 
-std::uint8_t port_byte() {
-    return static_cast<std::uint8_t>((g_port.lines.load() & kGamePortButtonLines) |
+std::uint8_t port_byte(PackedLines packed) {
+    return static_cast<std::uint8_t>((lines_of(packed) & kGamePortButtonLines) |
                                      (g_port.attached.load() ? 0 : kGamePortAxisLines));
 }
 
-}  // namespace
-
-std::uint8_t game_port_read() {
+PackedLines read_main_line() {
     detail::begin_query();
     bool found_waiting = false;
     if (g_port.queued.load() != 0) {
@@ -50,26 +59,42 @@ std::uint8_t game_port_read() {
         found_waiting = g_port.count != 0;  // the tick may have applied it meanwhile
         apply_one_locked();
     }
-    const std::uint8_t value = port_byte();
-    detail::end_query(detail::Query::GamePort, value, found_waiting);
-    return value;
+    const PackedLines packed = g_port.lines.load();
+    detail::end_query(detail::Query::GamePort, port_byte(packed), found_waiting);
+    return packed;
 }
 
-std::uint8_t game_port_read_tick() {
+PackedLines read_tick() {
     // Never waits: when the frontend holds the lock, this read sees the lines as they are and the
     // queued change waits for the next read.
     if (g_port.queued.load() != 0 && g_port.mutex.try_lock()) {
         apply_one_locked();
         g_port.mutex.unlock();
     }
-    return port_byte();
+    return g_port.lines.load();
 }
 
-void game_port_push_lines(std::uint8_t lines) {
+}  // namespace
+
+std::uint8_t game_port_read() { return port_byte(read_main_line()); }
+std::uint8_t game_port_read_tick() { return port_byte(read_tick()); }
+
+std::uint8_t game_port_read_stamped(std::int64_t& t_us) {
+    const PackedLines packed = read_main_line();
+    t_us = stamp_of(packed);
+    return port_byte(packed);
+}
+
+std::uint8_t game_port_read_tick_stamped(std::int64_t& t_us) {
+    const PackedLines packed = read_tick();
+    t_us = stamp_of(packed);
+    return port_byte(packed);
+}
+
+void game_port_push_lines(std::uint8_t lines, std::int64_t t_us) {
     std::lock_guard lock(g_port.mutex);
     if (g_port.count == kPendingSlots) apply_one_locked();
-    g_port.pending[(g_port.head + g_port.count) % kPendingSlots] =
-        static_cast<std::uint8_t>(lines & kGamePortButtonLines);
+    g_port.pending[(g_port.head + g_port.count) % kPendingSlots] = pack(lines, t_us);
     ++g_port.count;
     g_port.queued.store(g_port.count);
 }
@@ -81,7 +106,7 @@ void game_port_reset() {
     g_port.head = 0;
     g_port.count = 0;
     g_port.queued.store(0);
-    g_port.lines.store(kGamePortButtonLines);
+    g_port.lines.store(pack(kGamePortButtonLines, 0));
     g_port.attached.store(true);
 }
 

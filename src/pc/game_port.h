@@ -31,11 +31,16 @@ constexpr std::uint8_t game_port_button_line(int button) {
 std::uint8_t game_port_read();
 // The timer tick's read: applies one queued change, never yields, never takes in events.
 std::uint8_t game_port_read_tick();
+// The same reads, also giving the time stamp of the change that brought the lines as they read
+// (0 before any change). Byte and stamp are read together.
+std::uint8_t game_port_read_stamped(std::int64_t& t_us);
+std::uint8_t game_port_read_tick_stamped(std::int64_t& t_us);
 
 // Frontends: queue a new state of the button lines (bits 4-7, active low; the low bits are
-// ignored). Changes are applied one per port read, in the order queued, so every change is seen
-// by a sample.
-void game_port_push_lines(std::uint8_t lines);
+// ignored) with the time stamp of the change, microseconds on the frontend's clock (0 when it
+// has none). Changes are applied one per port read, in the order queued, so every change is seen
+// by a sample. Any thread may queue.
+void game_port_push_lines(std::uint8_t lines, std::int64_t t_us = 0);
 // Whether a buzzer device is attached (the axis lines read 0) or not (they read 1).
 void game_port_set_attached(bool attached);
 

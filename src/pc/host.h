@@ -23,9 +23,14 @@ void poll_events();
 // its virtual time stands still during such work, so no timed input can fall due.
 void take_in_stop_requests();
 
-// Yields the main line for at most max_ms milliseconds, ending at once when any input arrives.
-// A stop request (pc::request_stop, from a signal handler too) is seen by the caller right after,
-// so the wait must never outlast max_ms. The scripted frontend counts it as max_ms of virtual time.
+// Yields the main line until input arrives or the main line's next deadline. max_ms is the pace
+// of a pass: while anything happens (input came, the display or the lock flags changed; a loop
+// that counts its passes, as registration's blink does, changes them) the wait lasts at most
+// max_ms. Otherwise a frontend may block until input or its own next deadline (a frame, the
+// cursor's blink, the next calendar second once the program read the calendar). A stop request
+// (pc::request_stop, from a signal handler too) is seen by the caller right after, so a wait
+// longer than max_ms must end at once for it (the SDL frontend's input thread wakes the main line
+// on a signal). The scripted frontend counts it as max_ms of virtual time.
 void wait_for_input(int max_ms);
 
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.

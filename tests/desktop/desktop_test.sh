@@ -69,7 +69,7 @@ SCORE_CYAN=00AAAA
 
 # In a sanitizer build the leak check stays on, with the suppressions for system libraries.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
+XDG_STATE_HOME="$WORK/state" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
     "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
 QB_PID=$!
 

@@ -22,6 +22,7 @@ for tool in Xvfb xdotool import; do
 done
 
 WORK=$(mktemp -d)
+export XDG_STATE_HOME="$WORK/state"  # the runs' press records go here, not to the home folder
 XVFB_PID=
 QB_PID=
 stop_program() {

@@ -113,6 +113,23 @@ TEST_F(PortSamplerTest, ClearWhileAButtonIsHeldRecordsItOnlyWithTheNextChange) {
     EXPECT_EQ(drain(), (std::vector<std::int16_t>{set_of({2, 4})}));
 }
 
+TEST_F(PortSamplerTest, EachSampleCarriesTheStampOfTheChangeItRecorded) {
+    pc::game_port_push_lines(lines_pressed({1}), 1500);
+    sample_port();
+    // Applied by a read that records nothing new (the same byte): the stamp that counts is the
+    // change that made the byte the ring holds.
+    pc::game_port_push_lines(lines_pressed({1}), 1800);
+    sample_port();
+    pc::game_port_push_lines(lines_pressed({1, 3}), 2700);
+    timer_hook();  // the tick's producer carries stamps too
+    EXPECT_EQ(next_sample(), set_of({1}));
+    EXPECT_EQ(sample_stamp_us(), 1500);
+    EXPECT_EQ(next_sample(), set_of({1, 3}));
+    EXPECT_EQ(sample_stamp_us(), 2700);
+    EXPECT_EQ(next_sample(), -1);
+    EXPECT_EQ(sample_stamp_us(), 2700);  // an empty ring leaves the last one
+}
+
 // ---- The tick hook ----
 
 int g_previous_calls = 0;

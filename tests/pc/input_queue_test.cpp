@@ -27,6 +27,18 @@ TEST_F(InputQueues, PortChangesApplyOnePerRead) {
     EXPECT_EQ(pc::game_port_read(), 0xF0);
 }
 
+TEST_F(InputQueues, EachReadGivesTheStampOfTheChangeItApplied) {
+    pc::game_port_push_lines(0xD0, 1000);
+    pc::game_port_push_lines(0xC0, 1001);
+    std::int64_t t_us = -1;
+    EXPECT_EQ(pc::game_port_read_stamped(t_us), 0xD0);
+    EXPECT_EQ(t_us, 1000);
+    EXPECT_EQ(pc::game_port_read_tick_stamped(t_us), 0xC0);
+    EXPECT_EQ(t_us, 1001);
+    EXPECT_EQ(pc::game_port_read_stamped(t_us), 0xC0);  // nothing queued: the lines' own stamp
+    EXPECT_EQ(t_us, 1001);
+}
+
 TEST_F(InputQueues, AxisLinesTellWhetherABuzzerIsAttached) {
     pc::game_port_set_attached(false);
     EXPECT_EQ(pc::game_port_read_tick(), 0xFF);

@@ -53,6 +53,40 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"HandsetSetAmongSeveralIsOneButton", {{0, 20, buttons({5})}, {1, 4, 0}}, 0xD0}),
     [](const ::testing::TestParamInfo<MapCase>& p) { return p.param.name; });
 
+// The contestant button a press maps to (the press record's "line") follows the same rules.
+struct LineCase {
+    const char* name;
+    std::vector<BuzzerDevice> devices;
+    std::size_t device;
+    int button;
+    int line;  // 0: none
+};
+
+class PressLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PressLine, IsTheContestantButtonThePressHolds) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(sdl::contestant_button_of(c.devices, c.device, c.button), c.line);
+    // A press that maps to a line holds exactly that line.
+    if (c.line == 0) return;
+    std::vector<BuzzerDevice> pressed = c.devices;
+    pressed[c.device].buttons_down = buttons({c.button});
+    EXPECT_EQ(sdl::held_buttons(pressed), 1u << (c.line - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PressLine,
+    ::testing::Values(
+        LineCase{"OneDeviceButton3", {{0, 12, 0}}, 0, 2, 3},
+        LineCase{"OneDeviceButton5None", {{0, 12, 0}}, 0, 4, 0},
+        LineCase{"HandsetSetRed3", {{0, 20, 0}}, 0, 10, 3},
+        LineCase{"HandsetSetColourNone", {{0, 20, 0}}, 0, 11, 0},
+        LineCase{"SecondOfTwoAnyButton", {{0, 4, 0}, {1, 4, 0}}, 1, 3, 2},
+        LineCase{"SlotCountsNotPosition", {{0, 4, 0}, {3, 4, 0}}, 1, 0, 4},
+        LineCase{"FifthDeviceNone", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}, 4, 0, 0},
+        LineCase{"NoSuchDevice", {{0, 4, 0}}, 1, 0, 0}),
+    [](const ::testing::TestParamInfo<LineCase>& p) { return p.param.name; });
+
 TEST(PortLines, OneLinePerContestantButton) {
     EXPECT_EQ(sdl::port_lines(0x1), 0xD0);
     EXPECT_EQ(sdl::port_lines(0x2), 0xE0);

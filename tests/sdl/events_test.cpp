@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
 #include "frontend/sdl/leds.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "support/program_run.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -22,7 +24,11 @@ constexpr int kNoDeviceReleased = 0xFF;
 class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::host::boot(pc::Options{});
+        // No real buzzer of the machine running the tests takes part.
+        setenv(sdl::kInputDirVariable, input_dir_.path().c_str(), 1);
+        pc::Options options;
+        options.no_record = true;
+        pc::host::boot(options);
         for (int i = 0; i < 256; ++i) pc::game_port_read_tick();  // what earlier tests queued
         for (int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) mouse(static_cast<Uint8>(button), false);
         take_in();
@@ -31,15 +37,29 @@ protected:
     }
     void TearDown() override { pc::host::shutdown(); }
 
-    static void key(SDL_Keycode sym, bool down, std::uint16_t mod = KMOD_NONE, bool repeat = false) {
+    static SDL_Event key_event(SDL_Keycode sym, bool down, std::uint16_t mod, bool repeat) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.sym = sym;
         event.key.keysym.mod = mod;
+        return event;
+    }
+
+    static void key(SDL_Keycode sym, bool down, std::uint16_t mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event event = key_event(sym, down, mod, repeat);
         SDL_PushEvent(&event);
     }
+
+    // A key event handled as if SDL had taken it in ago_ms milliseconds before the test began.
+    void key_at(int ago_ms, SDL_Keycode sym, bool down, bool repeat = false) const {
+        SDL_Event event = key_event(sym, down, KMOD_NONE, repeat);
+        event.key.timestamp = start_ms_ - static_cast<Uint32>(ago_ms);
+        sdl::handle_event(event);
+    }
+    Uint32 start_ms_ = SDL_GetTicks();
+    qbtest::TempDir input_dir_;
 
     static void text(const char* utf8) {
         SDL_Event event{};
@@ -88,14 +108,27 @@ TEST_F(HostEvents, KeysAndTextBecomeDosCodesInOrder) {
 }
 
 TEST_F(HostEvents, KeyboardBuzzersHoldTheLinesAndNeverReachTheQueue) {
-    key(SDLK_F5, true);
-    key(SDLK_F5, true, KMOD_NONE, true);  // autorepeat
-    key(SDLK_F7, true);
-    key(SDLK_F5, false);
-    key(SDLK_F7, false);
+    key_at(50, SDLK_F5, true);
+    key_at(45, SDLK_F5, true, true);  // autorepeat
+    key_at(40, SDLK_F7, true);
+    key_at(30, SDLK_F5, false);
+    key_at(20, SDLK_F7, false);
     take_in();
+    sdl::buzzers_settle();
     EXPECT_EQ(samples(5), (std::vector<int>{0xDF, 0x5F, 0x7F, 0xFF, 0xFF}));
     EXPECT_TRUE(waiting_keys().empty());
+}
+
+TEST_F(HostEvents, KeyboardBuzzersOfOneMillisecondAreOneChange) {
+    // Taken in long after their settle window, together: still one change each, but F7 and F8
+    // of the same millisecond are one.
+    key_at(30, SDLK_F5, true);
+    key_at(20, SDLK_F6, true);
+    key_at(10, SDLK_F8, true);
+    key_at(10, SDLK_F7, true);
+    take_in();
+    sdl::buzzers_settle();
+    EXPECT_EQ(samples(3), (std::vector<int>{0xDF, 0xCF, 0x0F}));
 }
 
 TEST_F(HostEvents, MouseButtonsArriveOneChangeAtATime) {

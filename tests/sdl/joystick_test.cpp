@@ -1,5 +1,7 @@
-// The joystick path in-process, with SDL's virtual joysticks: device events through the
-// frontend's event handling into the game port's queued line changes.
+// The fallback joystick path in-process, with SDL's virtual joysticks (they have no event device,
+// so they are the fallback's): device events through the frontend's event handling and the merge
+// into the game port's queued line changes. Reports taken in by one intake: one device's keep
+// their order, different devices' are one change.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,8 +10,10 @@
 
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
+#include "frontend/sdl/joystick_fallback.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -19,7 +23,12 @@ constexpr std::uint8_t kNoDevice = 0xFF;  // released, axis lines high: no devic
 class VirtualJoysticks : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::host::boot(pc::Options{});
+        // No real buzzer of the machine running the tests takes part.
+        setenv(sdl::kInputDirVariable, input_dir_.path().c_str(), 1);
+        pc::Options options;
+        options.no_record = true;
+        pc::host::boot(options);
+        sdl::fallback_open();
         // The port's queue outlives a boot; what an earlier test left there goes first.
         for (int i = 0; i < 256; ++i) pc::game_port_read_tick();
     }
@@ -62,12 +71,14 @@ protected:
         return out;
     }
 
-    // The host's input step, once its take-in interval has passed, as in a waiting loop.
+    // One intake of the host's input step, as in a waiting loop, and the merge's settling.
     static void take_in() {
         SDL_Delay(sdl::kTakeInIntervalMs + 1);
         pc::host::poll_events();
+        sdl::buzzers_settle();
     }
 
+    qbtest::TempDir input_dir_;
     std::vector<SDL_Joystick*> handles_;
 };
 
@@ -76,7 +87,7 @@ TEST_F(VirtualJoysticks, NoDeviceReadsAbsent) {
     EXPECT_EQ(samples(1), std::vector<int>{kNoDevice});
 }
 
-TEST_F(VirtualJoysticks, ChangesTakenInTogetherComeOutOneSampleEachInOrder) {
+TEST_F(VirtualJoysticks, OneDevicesReportsTakenInTogetherComeOutOneSampleEachInOrder) {
     SDL_Joystick* pad = attach(8);
     EXPECT_EQ(samples(1), std::vector<int>{kReleased});
     set(pad, 0, true);
@@ -87,15 +98,22 @@ TEST_F(VirtualJoysticks, ChangesTakenInTogetherComeOutOneSampleEachInOrder) {
     EXPECT_EQ(samples(5), (std::vector<int>{0xD0, 0xC0, 0xE0, 0xA0, 0xA0}));
 }
 
-TEST_F(VirtualJoysticks, SeveralDevicesAreOneButtonEachInAttachOrder) {
+TEST_F(VirtualJoysticks, PressesOfSeveralDevicesInOneIntakeAreOneChange) {
     SDL_Joystick* first = attach(4);
     SDL_Joystick* second = attach(4);
     SDL_Joystick* third = attach(12);
+    // SDL reports them in its own device order, whatever the order of the presses: a tie.
     set(third, 11, true);
     set(first, 2, true);
     set(second, 0, true);
     take_in();
-    EXPECT_EQ(samples(4), (std::vector<int>{0x70, 0x50, 0x40, 0x40}));
+    EXPECT_EQ(samples(2), (std::vector<int>{0x40, 0x40}));
+    // Taken in apart, they stay apart: device k is button k.
+    set(second, 0, false);
+    take_in();
+    set(second, 3, true);
+    take_in();
+    EXPECT_EQ(samples(3), (std::vector<int>{0x50, 0x40, 0x40}));
 }
 
 TEST_F(VirtualJoysticks, HandsetSetUsesTheRedButtons) {
@@ -123,7 +141,7 @@ TEST_F(VirtualJoysticks, UnpluggingOneOfTwoKeepsTheOthersButton) {
     set(first, 0, true);
     set(second, 0, true);
     take_in();
-    EXPECT_EQ(samples(2), (std::vector<int>{0xD0, 0xC0}));
+    EXPECT_EQ(samples(1), (std::vector<int>{0xC0}));
     detach(first);
     take_in();
     // SDL lets the unplugged device's button go first; then one device is left, and its button 1
@@ -135,8 +153,11 @@ TEST_F(VirtualJoysticks, KeyboardBuzzersCombineWithDeviceLines) {
     SDL_Joystick* pad = attach(4);
     set(pad, 1, true);
     take_in();
-    sdl::buzzers_key(4, true);
-    sdl::buzzers_key(4, false);
+    const Uint32 now = SDL_GetTicks();
+    sdl::buzzers_key(4, true, now - 20);
+    sdl::buzzers_key(4, false, now - 10);
+    sdl::buzzers_flush();
+    sdl::buzzers_settle();
     EXPECT_EQ(samples(4), (std::vector<int>{0xE0, 0xA0, 0xE0, 0xE0}));
 }
 
@@ -157,6 +178,7 @@ TEST_F(VirtualJoysticks, OneDeviceReportIsOneChange) {
     event.jbutton.button = 2;
     sdl::buzzers_handle_event(event);
     sdl::buzzers_flush();
+    sdl::buzzers_settle();
     EXPECT_EQ(samples(3), (std::vector<int>{0xC0, 0x40, 0x40}));
 }
 

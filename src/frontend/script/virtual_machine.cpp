@@ -40,6 +40,8 @@ struct State {
 // A plain file-level object: the clock is read on every input query, so no guarded static.
 State g_state;
 
+}  // namespace
+
 void log_line(const std::string& what) {
     State& s = g_state;
     std::string line = std::to_string(s.now_ms) + " " + what;
@@ -51,6 +53,8 @@ void log_line(const std::string& what) {
     // otherwise hold every line it has written.
     if (s.log_file == nullptr) s.log.push_back(std::move(line));
 }
+
+namespace {
 
 // A snapshot is logged once written; one that failed is said on stderr, and the run goes on.
 void snap(const std::string& name) {
@@ -93,7 +97,8 @@ void take_in_due() {
                 case EventKind::Stop: s.stop_at_ms = s.now_ms; break;
             }
         }
-        if (s.lines != lines_before) pc::game_port_push_lines(s.lines);
+        // Stamped with the virtual time, so a buzz entry carries the time of its press.
+        if (s.lines != lines_before) pc::game_port_push_lines(s.lines, s.now_ms * 1000);
         if (s.mouse != mouse_before) pc::mouse_push_buttons(s.mouse);
     }
     if (s.stop_at_ms >= 0 && s.now_ms >= s.stop_at_ms) pc::request_stop(kStoppedStatus);

@@ -11,6 +11,15 @@
 //   T mode N                   a video mode set (the graphics kit's number)
 //   T open NAME ok|fail        a file opened or tested, by the name the program gave
 //   T snap NAME                a snapshot written (one that failed is said on stderr instead)
+//   T question N               question N of the run opened (1 first)
+//   T buzz C POSITION [tie]    an entry of the buzz order as the arbitration appends it: the
+//                              owner C of the button (0 while nobody owns it, as in registration)
+//                              at POSITION 1-4; " tie" when it came out of a tie-break
+//   T verdict C correct|incorrect   the host's verdict on contestant C (again when reversed)
+//   T score C AMOUNT SCORE     AMOUNT points added to contestant C's score (negative: taken
+//                              off), SCORE the new score
+//   T owner LINE C             button LINE (1-4) now belongs to contestant C (registration, or
+//                              LEARN = NO at start)
 //   T exit STATUS | T stopped  last: the program ended by itself, or was stopped (status 143)
 // The same script gives the same LOG, byte for byte.
 #pragma once
@@ -29,6 +38,8 @@ inline constexpr std::int64_t kEpochSeconds = 1767603600;
 inline constexpr std::int64_t kTailMs = 60000;
 
 std::int64_t now_ms();
+// Logs one observation at the current virtual time ("tone 1000": the line "T tone 1000").
+void log_line(const std::string& what);
 // Moves virtual time on by ms, 1 ms at a time: due inputs are taken in and timer ticks run.
 void advance_ms(std::int64_t ms);
 

@@ -8,11 +8,18 @@ namespace sdl {
 
 inline constexpr int kAudioRateHz = 44100;
 
-// Opens the sound device and starts it playing (silence until a tone). False when there is none.
+// Opens the sound device, held still (no callbacks, no wake-ups) until the first tone. False when
+// there is none.
 bool audio_open();
 
-// Sounds freq_hz from now until the next call; 0 is silence.
+// Sounds freq_hz from now until the next call; 0 is silence. A tone sets the device going.
 void audio_tone(int freq_hz);
+
+// Main line, in its waits: holds the device still once a stopped tone has died away, so that
+// silence costs no wake-ups.
+void audio_hold_if_silent();
+// How long a wait may last, at most max_ms, before audio_hold_if_silent has work to do.
+int audio_wait_limit_ms(int max_ms);
 
 // Closes the sound device.
 void audio_close();

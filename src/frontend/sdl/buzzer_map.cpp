@@ -26,6 +26,18 @@ std::uint8_t held_buttons(std::span<const BuzzerDevice> devices) {
     return held;
 }
 
+int contestant_button_of(std::span<const BuzzerDevice> devices, std::size_t device, int button) {
+    if (device >= devices.size() || button < 0) return 0;
+    if (devices.size() == 1) {
+        const int stride = devices[0].button_count == kHandsetSetButtons ? kHandsetButtons : 1;
+        if (button % stride != 0) return 0;
+        const int k = button / stride;
+        return k < kContestantButtons ? k + 1 : 0;
+    }
+    const int slot = devices[device].slot;
+    return slot >= 0 && slot < kContestantButtons ? slot + 1 : 0;
+}
+
 std::uint8_t port_lines(std::uint8_t held) {
     std::uint8_t lines = pc::kGamePortButtonLines;
     for (int k = 0; k < kContestantButtons; ++k)

@@ -24,6 +24,10 @@ struct BuzzerDevice {
 // The contestant buttons held: bit k-1 for button k.
 std::uint8_t held_buttons(std::span<const BuzzerDevice> devices);
 
+// The contestant button (1-4) that button index `button` of devices[device] presses, with these
+// devices attached; 0 when it presses none.
+int contestant_button_of(std::span<const BuzzerDevice> devices, std::size_t device, int button);
+
 // The game port's button lines (active low, bits 4-7) for held buttons (bit k-1 for button k).
 std::uint8_t port_lines(std::uint8_t held);
 

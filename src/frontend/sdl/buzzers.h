@@ -1,23 +1,67 @@
-// The buzzer devices: joysticks and gamepads (hot-plugged) and the keyboard buzzers F5-F8, fed to
-// the game port. Each change of the lines is queued on the port as its own state, in the order
-// the events came, so the next sample sees every one; the events of one device report (same
-// device, same timestamp) make one change. Main line only.
+// The buzzer devices, fed to the game port: joysticks and gamepads read by the input thread from
+// the kernel's event devices (frontend/linux_input), devices only SDL can reach
+// (joystick_fallback.h), and the keyboard buzzers F5-F8. Every report goes through one merge by
+// time stamp; each merged change is applied to the device table (buzzer_table.h), queued on the
+// port with the stamp of its first report, written to the press record, and wakes the main line.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/linux_input/input_thread.h"
+#include "frontend/sdl/buzzer_table.h"
+#include "frontend/sdl/press_record.h"
+#include "pc/command_line.h"
+
 namespace sdl {
 
-// Takes a joystick event (device added or removed, button down or up); ignores other events.
+// The environment variable naming a folder to watch instead of /dev/input: a FIFO named event*
+// there is a 20-button device fed raw struct input_event records, time stamps as written.
+inline constexpr const char* kInputDirVariable = "QUIZBELL_INPUT_DIR";
+// How long each report is held so that one stamped earlier but read later still goes first.
+inline constexpr std::int64_t kSettleUs = linux_input::kDefaultSettleUs;
+
+// Boot (main line, SDL's event subsystem up): starts the input thread on the devices there are
+// now (attached at once), with --tie-window from the options. False when the input thread cannot
+// start: then only the keyboard buzzers work.
+bool buzzers_start();
+
+// Opens the press record (press_record.h) and writes the devices attached now into it, the
+// keyboard buzzers first; from then on every change goes in. Result and message as record_open's.
+RecordOpen buzzers_open_record(const pc::Options& options, std::string& message);
+// Stops the input thread and the fallback; every line reads released and no device is attached.
+void buzzers_close();
+
+// Main line: takes a joystick event (for the fallback) or the input thread's wake-up event.
 void buzzers_handle_event(const SDL_Event& event);
-
-// A keyboard buzzer: contestant button 1-4 held down or let go.
-void buzzers_key(int button, bool down);
-
-// Queues the change of a device report still open. Call when the pending events are all taken in.
+// Main line: a keyboard buzzer, contestant button 1-4 held down or let go, at SDL's event time.
+void buzzers_key(int button, bool down, std::uint32_t sdl_ms);
+// Main line, at the end of each intake of SDL events: the fallback's reports go to the merge, and
+// the fallback opens (or looks again) when the input thread found a device it cannot read.
 void buzzers_flush();
 
-// Closes every device; their lines read released.
-void buzzers_close();
+// The SDL event type the input thread pushes to wake the main line after a port change.
+std::uint32_t buzzers_wake_event_type();
+
+// Whether SDL's joystick at path (empty: one without a path) is the fallback's to read: not a
+// device the input thread reads or may yet read.
+bool buzzers_may_fall_back(const std::string& path);
+
+// Blocks until every report taken so far has reached the game port (tests, the buzzer test).
+void buzzers_settle();
+
+// Called on the input thread with everything each change does (the buzzer test lists presses).
+void buzzers_set_listener(void (*listener)(const TableEvent& event));
+
+// The buzzer devices there are now and whether each can be read with time stamps (a device
+// that cannot is read through SDL, where presses taken in together are ties). Looks afresh; the
+// program need not be running. For checks before the show.
+std::vector<linux_input::DeviceStatus> buzzer_device_list();
+
+// The folder the buzzers are looked for in: QUIZBELL_INPUT_DIR, or "" for /dev/input.
+std::string buzzer_input_dir();
 
 }  // namespace sdl

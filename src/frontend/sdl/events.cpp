@@ -19,7 +19,7 @@ void key_event(const SDL_KeyboardEvent& event) {
     if (result.action == KeyAction::Buzzer) {
         if (event.repeat != 0) return;
         trace(event.timestamp, "buzzer key %d %s", result.code, down ? "down" : "up");
-        buzzers_key(result.code, down);
+        buzzers_key(result.code, down, event.timestamp);
         return;
     }
     if (!down) return;
@@ -55,25 +55,31 @@ void mouse_button_event(const SDL_MouseButtonEvent& event) {
 
 }  // namespace
 
-void handle_event(const SDL_Event& event) {
+bool handle_event(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: pc::request_stop(kClosedStatus); break;
+        case SDL_QUIT: pc::request_stop(kClosedStatus); return true;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc::request_stop(kClosedStatus);
-            else window_handle_event(event.window);
-            break;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                pc::request_stop(kClosedStatus);
+                return true;
+            }
+            window_handle_event(event.window);
+            return false;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: key_event(event.key); break;
+        case SDL_KEYUP: key_event(event.key); return true;
         case SDL_TEXTINPUT:
             for (std::uint8_t code : text_codes(event.text.text)) pc::push_key(code);
-            break;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: mouse_button_event(event.button); break;
+        case SDL_MOUSEBUTTONUP: mouse_button_event(event.button); return true;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
         case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: buzzers_handle_event(event); break;
-        default: break;
+        case SDL_JOYBUTTONUP: buzzers_handle_event(event); return true;
+        default:
+            if (event.type != buzzers_wake_event_type()) return false;  // motion, axes, the rest
+            buzzers_handle_event(event);
+            return true;
     }
 }
 

@@ -18,6 +18,8 @@ inline constexpr int kBreakStatus = 128 + 2;
 // in the tick it would have.
 inline constexpr int kTakeInIntervalMs = 4;
 
-void handle_event(const SDL_Event& event);
+// Takes one event in. True when it was input the program can see (a key, text, a mouse button,
+// a buzzer change, a request to end); false for the rest (window events, motion).
+bool handle_event(const SDL_Event& event);
 
 }  // namespace sdl

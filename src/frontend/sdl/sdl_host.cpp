@@ -11,11 +11,15 @@
 #include <mutex>
 #include <thread>
 
+#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/audio.h"
+#include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
+#include "frontend/sdl/json_line.h"
 #include "frontend/sdl/leds.h"
 #include "frontend/sdl/pointing_device.h"
+#include "frontend/sdl/press_record.h"
 #include "frontend/sdl/signals.h"
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window.h"
@@ -25,21 +29,42 @@
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/timer.h"
+#include "pc/video.h"
 
 namespace pc::host {
 namespace {
 
-constexpr Uint32 kBootSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+// SDL's joystick subsystem stays closed unless a buzzer needs it (joystick_fallback.h): with it
+// open SDL polls every millisecond.
+constexpr Uint32 kBootSubsystems = SDL_INIT_EVENTS;
 
 std::chrono::steady_clock::time_point g_boot_time = std::chrono::steady_clock::now();
 constexpr std::int64_t kTakeInIntervalUs = std::int64_t{1000} * sdl::kTakeInIntervalMs;
-constexpr std::int64_t kWaitStepUs = 1000;
-constexpr std::int64_t kPauseStepUs = 4000;
 constexpr auto kShutdownLimit = std::chrono::seconds(3);
+// A wait with no deadline still ends after this: a backstop, the input thread wakes the main line
+// for signals and buzzers.
+constexpr int kIdleWaitMs = 500;
+// After input last came, or the program last changed the display or the lock flags, its waits
+// keep to the pace the program asks for this long: the passes that take the input in run at once
+// (a pass may query again before it acts on what came), and a loop that counts its passes
+// (registration's blink) changes its output every few hundred passes.
+constexpr std::int64_t kPacedHoldMs = 1000;
+// Right after input came the main line does not wait at all: the pass that takes it in (a buzz
+// in the ring, a key in the queue) runs through before the first wait that could hold it up.
+constexpr std::int64_t kBriskAfterInputUs = 3000;
+constexpr int kMsPerSecond = 1000;
+constexpr int kShortWaitMs = 2;
 
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
 bool g_sdl = false;           // the boot subsystems are up
 bool g_display_open = false;
+
+// What the main line's next deadline depends on (see main_line_wait_ms).
+bool g_calendar_read = false;
+std::uint32_t g_seen_generation = 0;
+std::uint8_t g_seen_flags = 0;
+std::int64_t g_last_activity_ms = 0;  // input came, or the program changed its output
+std::int64_t g_last_input_us = -kBriskAfterInputUs;
 bool g_leds_shown = false;    // the title shows g_shown_flags
 std::uint8_t g_shown_flags = 0;
 
@@ -63,19 +88,73 @@ std::int64_t now_us() {
 
 bool take_in_due() { return now_us() - g_last_take_in_us >= kTakeInIntervalUs; }
 
-// Takes in every pending event; true when there was any.
-bool take_in_events() {
-    SDL_Event event;
-    bool any = false;
-    while (SDL_PollEvent(&event) != 0) {
-        sdl::handle_event(event);
-        any = true;
-    }
+// The end of an intake: what the events changed goes on.
+void end_intake() {
     g_last_take_in_us = now_us();
     sdl::buzzers_flush();
     show_lock_flags();
+    sdl::audio_hold_if_silent();
     sdl::window_present_if_due();
-    return any;
+}
+
+// Takes in every pending event.
+void take_in_events() {
+    SDL_Event event;
+    bool any = false;
+    while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
+    if (any) {
+        g_last_input_us = now_us();
+        g_last_activity_ms = g_last_input_us / 1000;
+    }
+    end_intake();
+}
+
+// Blocks until an event arrives or limit_ms pass; takes in whatever came. A wait of a millisecond
+// or two (the pace of a loop while things happen) just sleeps and takes events in once the take-in
+// interval has passed: SDL's event wait talks to the window system at every call.
+void wait_events(int limit_ms) {
+    if (limit_ms <= kShortWaitMs) {
+        if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
+        if (take_in_due()) take_in_events();
+        else sdl::window_present_if_due();
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::max(0, limit_ms)) != 0) {
+        bool any = sdl::handle_event(event);
+        while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
+        if (any) {
+            g_last_input_us = now_us();
+            g_last_activity_ms = g_last_input_us / 1000;
+        }
+    }
+    end_intake();
+}
+
+std::int64_t ms_to_next_second() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return kMsPerSecond - now.tv_nsec / 1000000;
+}
+
+// How long the main line may block now: until its next deadline. Its waits keep to pace_ms while
+// anything happens (kPacedHoldMs); a program that read the calendar
+// (a timed slide) wakes when the second turns; the window's next frame (a blink, a pending
+// picture) and the sound device's pause have deadlines too. Otherwise only input ends the wait.
+int main_line_wait_ms(int pace_ms) {
+    const std::int64_t now_ms = now_us() / 1000;
+    const std::uint32_t generation = pc::display_generation();
+    const auto flags = static_cast<std::uint8_t>(pc::keyboard_flags() & pc::kLockFlags);
+    if (generation != g_seen_generation || flags != g_seen_flags) {
+        g_seen_generation = generation;
+        g_seen_flags = flags;
+        g_last_activity_ms = now_ms;
+    }
+    std::int64_t limit = now_ms - g_last_activity_ms < kPacedHoldMs ? pace_ms : kIdleWaitMs;
+    if (g_calendar_read) limit = std::min(limit, ms_to_next_second() + 1);
+    g_calendar_read = false;
+    limit = sdl::audio_wait_limit_ms(static_cast<int>(limit));
+    return sdl::window_wait_limit_ms(static_cast<int>(limit));
 }
 
 }  // namespace
@@ -86,22 +165,22 @@ CommandLineShape command_line_shape() {
               "The folder of QUIZBELL.INI and the media (default: the current directory)"}}};
 }
 
-void boot(const Options&) {
+void boot(const Options& options) {
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     sdl::trace_init();
     SDL_SetMainReady();
     // Signals are ours: they end the program through its exit routines.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Contestants buzz whichever window has the focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Presenting must never hold the main line up until a vertical blank.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Before SDL_Init, which can take a while (device discovery): a stop meanwhile waits for the
     // first input query instead of ending the process where it stands.
     sdl::install_signal_handlers();
-    g_sdl = SDL_Init(kBootSubsystems) == 0 || SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
+    g_sdl = SDL_Init(kBootSubsystems) == 0;
+    if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
+    sdl::buzzers_start();
     pc::mouse_set_present(sdl::system_has_pointing_device());
     pc::start_tick_thread();
 }
@@ -119,37 +198,45 @@ void wait_for_input(int max_ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(max_ms));
         return;
     }
-    // Sleeps in steps of at most a millisecond, taking in events once the take-in interval has
-    // passed: ends when input has come (at most that interval after it arrived) or the time is up,
-    // and presents a frame that falls due meanwhile.
-    const std::int64_t until_us = now_us() + std::int64_t{1000} * max_ms;
-    for (;;) {
-        sdl::window_present_if_due();
-        const std::int64_t left_us = until_us - now_us();
-        if (left_us <= 0) return;
-        const std::int64_t frame_us = std::int64_t{1000} * sdl::window_wait_limit_ms(max_ms);
-        const std::int64_t step_us = std::max<std::int64_t>(0, std::min({left_us, kWaitStepUs, frame_us}));
-        std::this_thread::sleep_for(std::chrono::microseconds(step_us));
-        if (take_in_due() && take_in_events()) return;
+    if (now_us() - g_last_input_us < kBriskAfterInputUs) {
+        take_in_events();
+        return;
     }
+    sdl::window_present_if_due();
+    wait_events(main_line_wait_ms(max_ms));
 }
 
-// Sleeps through ms, taking in events and presenting frames every few milliseconds meanwhile.
+// Lets ms pass, taking in events and presenting frames as they come.
 void pause(int ms) {
     const std::int64_t until_us = now_us() + std::int64_t{1000} * ms;
-    for (std::int64_t left_us = until_us - now_us(); left_us > 0; left_us = until_us - now_us()) {
-        const std::int64_t frame_us = std::int64_t{1000} * sdl::window_wait_limit_ms(ms);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min({left_us, kPauseStepUs, frame_us})));
-        take_in_events();
+    for (std::int64_t left_ms = ms; left_ms > 0; left_ms = (until_us - now_us() + 999) / 1000) {
+        if (!g_sdl) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(left_ms));
+            return;
+        }
+        wait_events(sdl::window_wait_limit_ms(sdl::audio_wait_limit_ms(static_cast<int>(left_ms))));
     }
 }
 
 std::int64_t clock_ms() { return now_us() / 1000; }
 
-std::int64_t calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t calendar_seconds() {
+    g_calendar_read = true;  // the program's next wait ends when the second turns
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 bool open_display() {
     if (!sdl::window_open()) return false;
+    // The show begins: so does its record (a refused start leaves none).
+    std::string message;
+    if (sdl::buzzers_open_record(pc::options(), message) == sdl::RecordOpen::Failed) {
+        std::fprintf(stderr, "QuizBell: %s\n", message.c_str());
+        // A file the user named must be written; the default place is only a convenience.
+        if (!pc::options().record_path.empty()) {
+            sdl::window_close();
+            return false;
+        }
+    }
     g_display_open = true;
     sdl::audio_open();  // without a sound device the tones are silent
     show_lock_flags();
@@ -157,7 +244,7 @@ bool open_display() {
 }
 
 void speaker(int freq_hz) {
-    sdl::trace(SDL_GetTicks(), "tone %d", freq_hz);
+    sdl::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(linux_input::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
@@ -184,6 +271,8 @@ void shutdown() {
     sdl::audio_close();
     sdl::buzzers_close();
     sdl::window_close();
+    sdl::record_line(sdl::JsonLine("end", linux_input::monotonic_us()).number("status", pc::exit_status()).text());
+    sdl::record_close();
     g_display_open = false;
     g_leds_shown = false;
     if (g_sdl) SDL_Quit();

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "frontend/linux_input/input_thread.h"
 #include "pc/machine.h"
 
 namespace sdl {
@@ -16,9 +17,11 @@ pthread_t g_main_line;
 
 // The kernel gives a process's signal to any thread that does not block it. Handled on another
 // thread, it is sent on to the main line, so that a system call the main line is blocked in
-// returns (EINTR) and the main line reaches its next stop point.
+// returns (EINTR) and the main line reaches its next stop point. SDL's wait for events goes on
+// waiting through EINTR, so the input thread also wakes the main line with an event.
 void on_signal(int signal_number) {
     pc::request_stop(kSignalStatusBase + signal_number);
+    linux_input::input_wake_async();
     if (pthread_equal(pthread_self(), g_main_line) == 0) pthread_kill(g_main_line, signal_number);
 }
 

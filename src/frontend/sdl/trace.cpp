@@ -1,5 +1,6 @@
 #include "frontend/sdl/trace.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,16 @@ void trace_init() {
 
 void trace(std::uint32_t time_ms, const char* format, ...) {
     if (!g_enabled) return;
-    std::fprintf(stderr, "quizbell-trace %u ", time_ms);
+    // One write a line: the input thread traces too, and lines must not interleave.
+    char line[512];
+    int length = std::snprintf(line, sizeof line, "quizbell-trace %u ", time_ms);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof line)
+        length += std::vsnprintf(line + length, sizeof line - static_cast<std::size_t>(length), format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    if (length < 0) return;
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1)), line);
 }
 
 }  // namespace sdl

@@ -1,6 +1,6 @@
 // Timing trace for measurements: with QUIZBELL_TRACE set in the environment, lines
 // "quizbell-trace MS WHAT" go to stderr, MS on SDL's millisecond clock (the clock of its event
-// timestamps). Silent otherwise.
+// timestamps). Silent otherwise. Any thread may trace; each line is written whole.
 #pragma once
 
 #include <cstdint>

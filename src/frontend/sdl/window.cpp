@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/display_fit.h"
 #include "frontend/sdl/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
@@ -48,6 +49,7 @@ struct WindowState {
     int presented_animation_frame = -1;
     bool repaint = true;
     std::uint32_t last_present_ms = 0;
+    std::uint32_t last_content_ms = 0;  // the last frame that showed a change (not just a blink)
     std::uint32_t frame_interval_ms = 1000 / kDefaultRefreshHz;
 
     // Whether the screen changes with the blink phase (blinking cells, or a cursor), worked out
@@ -71,12 +73,21 @@ bool display_blinks() {
     return g.blinks;
 }
 
+bool content_due() { return g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation; }
+
 // An animation's frames change on the machine's clock, the blink on SDL's.
 bool frame_due(std::uint32_t now_ms) {
     if (!g.window) return false;
-    return g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation ||
-           (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
+    return content_due() || (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
            pc::animation_frame_at(pc::host::clock_ms()) != g.presented_animation_frame;
+}
+
+// Milliseconds until a due frame may be presented: at most one a refresh, but a change (a new
+// picture) counts only the frames that showed changes, so it is never held back by a blink
+// presented just before it.
+int frame_wait_ms(std::uint32_t now_ms) {
+    const std::uint32_t since = now_ms - (content_due() ? g.last_content_ms : g.last_present_ms);
+    return since >= g.frame_interval_ms ? 0 : static_cast<int>(g.frame_interval_ms - since);
 }
 
 void read_refresh_rate() {
@@ -191,8 +202,9 @@ void present(std::uint32_t now_ms) {
     const std::int64_t machine_ms = pc::host::clock_ms();
     pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
-    const bool full = g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation;
+    const bool full = content_due();
     draw_frame(g.frame, full);
+    if (full) g.last_content_ms = now_ms;
 
     g.presented_once = true;
     g.presented_generation = pc::display_generation();
@@ -200,8 +212,8 @@ void present(std::uint32_t now_ms) {
     g.presented_animation_frame = pc::animation_frame_at(machine_ms);
     g.repaint = false;
     g.last_present_ms = now_ms;
-    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms)", g.presented_generation,
-          pc::video_mode().number, SDL_GetTicks() - now_ms);
+    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld", g.presented_generation,
+          pc::video_mode().number, SDL_GetTicks() - now_ms, static_cast<long long>(linux_input::monotonic_us()));
 }
 
 }  // namespace
@@ -298,16 +310,12 @@ void window_set_title(const char* title) {
 
 void window_present_if_due() {
     const std::uint32_t now_ms = SDL_GetTicks();
-    if (frame_due(now_ms) && now_ms - g.last_present_ms >= g.frame_interval_ms) present(now_ms);
+    if (frame_due(now_ms) && frame_wait_ms(now_ms) == 0) present(now_ms);
 }
 
 int window_wait_limit_ms(int max_ms) {
     const std::uint32_t now_ms = SDL_GetTicks();
-    if (frame_due(now_ms)) {
-        const std::uint32_t since = now_ms - g.last_present_ms;
-        const int left = since >= g.frame_interval_ms ? 0 : static_cast<int>(g.frame_interval_ms - since);
-        return std::min(max_ms, left);
-    }
+    if (frame_due(now_ms)) return std::min(max_ms, frame_wait_ms(now_ms));
     int limit_ms = max_ms;
     if (g.window && display_blinks()) {
         const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);

@@ -1,0 +1,389 @@
+// The real program with two FIFO buzzers (QUIZBELL_INPUT_DIR) on a virtual X server, SDL's disk
+// audio driver, its trace on (QUIZBELL_TRACE): what waiting costs, how long a press takes from
+// its time stamp to the game port, and from a buzz to the first frame that shows the contestant's
+// picture. Figures come from /proc and from the program's own trace and press record.
+//   BM_WaitingOnTextScreen  wake-ups a second (all threads) and CPU while the open question's
+//                           text screen (with its blinking cursor) waits for a buzz
+//   BM_StampToPort          a report's stamp to its change reaching the port (settle window 2 ms)
+//   BM_BuzzToPicture        a press's stamp to the first frame with the 640 x 480 picture, and the
+//                           picture's own decode and draw (the buzz tone sounds while it is drawn)
+// Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
+// trials; each benchmark runs once (manual time). Built three times (QB_BUZZER_BENCH 1, 2, 3), one
+// benchmark each, as the CSV the bench table reads needs the same counters on every row.
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/input.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef QB_BUZZER_BENCH
+#define QB_BUZZER_BENCH 1
+#endif
+#ifndef QB_QUIZBELL_PATH
+#define QB_QUIZBELL_PATH "quizbell"
+#endif
+
+namespace {
+
+[[maybe_unused]] constexpr int kStampTrials = 60;
+[[maybe_unused]] constexpr int kPictureTrials = 20;
+[[maybe_unused]] constexpr int kWaitSeconds = 5;
+constexpr std::int64_t kTimeoutUs = 10000000;
+
+std::int64_t now_us() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+bool on_path(const char* tool) {
+    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+[[maybe_unused]] std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+[[maybe_unused]] std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The number after `key` in a line ("key 123" or "\"key\":123"), or -1.
+[[maybe_unused]] long long number_after(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+[[maybe_unused]] double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+[[maybe_unused]] double worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o >= 0) dup2(o, 1);
+        if (e >= 0) dup2(e, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void run(const std::vector<std::string>& args) {
+    const pid_t pid = spawn(args, "/dev/null", "/dev/null");
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// One press or release of button 0 on a FIFO buzzer, stamped t_us.
+[[maybe_unused]] void write_report(int fd, bool down, std::int64_t t_us) {
+    input_event events[2]{};
+    for (input_event& e : events) {
+        e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
+        e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
+    }
+    events[0].type = EV_KEY;
+    events[0].code = BTN_TRIGGER;
+    events[0].value = down ? 1 : 0;
+    events[1].type = EV_SYN;
+    events[1].code = SYN_REPORT;
+    [[maybe_unused]] const ssize_t written = ::write(fd, events, sizeof events);
+}
+
+// Sums over the program's threads: context switches (each a wake-up from a wait, or a
+// preemption) and nanoseconds on a CPU.
+struct ThreadTotals {
+    long long switches = 0;
+    long long main_switches = 0;
+    long long cpu_ns = 0;
+};
+
+[[maybe_unused]] ThreadTotals thread_totals(pid_t pid) {
+    ThreadTotals totals;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return totals;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string task = tasks + "/" + entry->d_name;
+        long long switches = 0;
+        for (const std::string& line : lines_of(read_file(task + "/status")))
+            if (line.find("ctxt_switches:") != std::string::npos)
+                switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
+        totals.switches += switches;
+        if (std::to_string(pid) == entry->d_name) totals.main_switches = switches;
+        totals.cpu_ns += std::strtoll(read_file(task + "/schedstat").c_str(), nullptr, 10);
+    }
+    closedir(dir);
+    return totals;
+}
+
+// The program under test, started once for all the benchmarks.
+class Show {
+public:
+    static Show& get() {
+        static Show show;
+        return show;
+    }
+    const std::string& error() const { return error_; }
+
+    // Waits for the next record line with this event after the lines already seen.
+    bool next_event(const char* event, std::string& line) {
+        const std::string wanted = std::string("\"event\":\"") + event + "\"";
+        const std::int64_t until = now_us() + kTimeoutUs;
+        while (now_us() < until) {
+            const std::vector<std::string> lines = lines_of(read_file(dir_ + "/record.jsonl"));
+            for (; seen_ < lines.size(); ++seen_)
+                if (lines[seen_].find(wanted) != std::string::npos) {
+                    line = lines[seen_++];
+                    return true;
+                }
+            ::usleep(500);
+        }
+        return false;
+    }
+    // The trace lines so far.
+    std::vector<std::string> trace() const { return lines_of(read_file(dir_ + "/trace")); }
+    pid_t pid() const { return program_; }
+    int fifo(int contestant) const { return fifos_[contestant - 1]; }
+    // The host judges the answer correct with no points: the next question opens.
+    void next_question() {
+        run({"xdotool", "key", "--delay", "30", "c", "Return"});
+        std::string line;
+        next_event("question", line);
+    }
+
+    ~Show() {
+        if (program_ > 0) {
+            kill(program_, SIGTERM);
+            waitpid(program_, nullptr, 0);
+        }
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+        for (int fd : fifos_)
+            if (fd >= 0) ::close(fd);
+        if (!dir_.empty() && std::getenv("QB_BENCH_KEEP") == nullptr) run({"rm", "-rf", dir_});
+    }
+
+private:
+    Show() {
+        for (const char* tool : {"Xvfb", "xdotool", "convert"})
+            if (!on_path(tool)) {
+                error_ = std::string(tool) + " is not installed";
+                return;
+            }
+        char pattern[] = "/tmp/quizbell-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            error_ = "no temporary folder";
+            return;
+        }
+        dir_ = pattern;
+        make_quiz();
+        start_display();
+        if (error_.empty()) start_program();
+    }
+
+    void make_quiz() {
+        std::ofstream(dir_ + "/QUIZBELL.INI")
+            << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
+               "PLAYER 1 = BIG.GIF\r\nPLAYER 2 = P2.BIN\r\nUNLOCKED = OPEN.BIN\r\n";
+        // Text screens of blanks, attribute 0x20 and 0x50.
+        for (const auto& [name, attribute] : {std::pair{"OPEN.BIN", 0x20}, std::pair{"P2.BIN", 0x50}}) {
+            std::string cells;
+            for (int i = 0; i < 2000; ++i) cells += std::string{' ', static_cast<char>(attribute)};
+            std::ofstream(dir_ + "/" + name, std::ios::binary) << cells;
+        }
+        run({"convert", "-size", "640x480", "xc:", "+noise", "Random", "-colors", "256", dir_ + "/BIG.GIF"});
+        ::mkdir((dir_ + "/input").c_str(), 0700);
+        ::mkfifo((dir_ + "/input/event0").c_str(), 0600);
+        ::mkfifo((dir_ + "/input/event1").c_str(), 0600);
+    }
+
+    void start_display() {
+        int n = 99;
+        while (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0 ||
+               access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0)
+            ++n;
+        display_ = ":" + std::to_string(n);
+        xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "/dev/null", "/dev/null");
+        setenv("DISPLAY", display_.c_str(), 1);
+        for (int tries = 0; tries < 50; ++tries) {
+            if (std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0) return;
+            ::usleep(100000);
+        }
+        error_ = "Xvfb did not start";
+    }
+
+    void start_program() {
+        setenv("QUIZBELL_INPUT_DIR", (dir_ + "/input").c_str(), 1);
+        setenv("QUIZBELL_TRACE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (dir_ + "/audio.raw").c_str(), 1);
+        if (chdir(dir_.c_str()) != 0) {
+            error_ = "cannot enter the quiz folder";
+            return;
+        }
+        program_ = spawn({QB_QUIZBELL_PATH, "--record", dir_ + "/record.jsonl"}, dir_ + "/out", dir_ + "/trace");
+        std::string line;
+        if (!next_event("question", line)) {
+            error_ = "the program did not open a question";
+            return;
+        }
+        // Once the program holds them open: a FIFO without a reader cannot be opened to write.
+        fifos_[0] = ::open((dir_ + "/input/event0").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        fifos_[1] = ::open((dir_ + "/input/event1").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fifos_[0] < 0 || fifos_[1] < 0) error_ = "cannot write to the FIFO buzzers";
+        run({"sh", "-c", "xdotool search --sync --onlyvisible --name QuizBell windowfocus"});
+    }
+
+    std::string error_;
+    std::string dir_;
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t program_ = -1;
+    int fifos_[2] = {-1, -1};
+    std::size_t seen_ = 0;
+};
+
+#if QB_BUZZER_BENCH == 1
+void BM_WaitingOnTextScreen(benchmark::State& state) {
+    Show& show = Show::get();
+    if (!show.error().empty()) {
+        state.SkipWithError(show.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        ::sleep(2);  // past the brisk passes after the question opened
+        const ThreadTotals before = thread_totals(show.pid());
+        const std::int64_t start = now_us();
+        ::sleep(kWaitSeconds);
+        const ThreadTotals after = thread_totals(show.pid());
+        const double seconds = static_cast<double>(now_us() - start) / 1e6;
+        state.SetIterationTime(seconds);
+        state.counters["wakeups_per_s"] = static_cast<double>(after.switches - before.switches) / seconds;
+        state.counters["main_line_wakeups_per_s"] =
+            static_cast<double>(after.main_switches - before.main_switches) / seconds;
+        state.counters["cpu_percent"] = 100.0 * static_cast<double>(after.cpu_ns - before.cpu_ns) / (seconds * 1e9);
+    }
+}
+BENCHMARK(BM_WaitingOnTextScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+#if QB_BUZZER_BENCH == 2
+void BM_StampToPort(benchmark::State& state) {
+    Show& show = Show::get();
+    if (!show.error().empty()) {
+        state.SkipWithError(show.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        // Contestant 2 buzzes first (a text screen), then presses on while being judged.
+        std::vector<std::int64_t> stamps;
+        for (int i = 0; i < kStampTrials; ++i) {
+            const std::int64_t t = now_us();
+            write_report(show.fifo(2), i % 2 == 0, t);
+            stamps.push_back(t);
+            ::usleep(15000);
+        }
+        write_report(show.fifo(2), false, now_us());
+        ::usleep(100000);
+        std::vector<double> latency_ms;
+        for (const std::string& line : show.trace()) {
+            const long long stamp = number_after(line, " stamp_us ");
+            const long long pushed = number_after(line, " pushed_us ");
+            if (stamp < 0 || pushed < 0 || std::find(stamps.begin(), stamps.end(), stamp) == stamps.end()) continue;
+            latency_ms.push_back(static_cast<double>(pushed - stamp) / 1000.0);
+        }
+        state.SetIterationTime(median(latency_ms) / 1000.0);
+        state.counters["median_ms"] = median(latency_ms);
+        state.counters["worst_ms"] = worst(latency_ms);
+        state.counters["changes"] = static_cast<double>(latency_ms.size());
+        show.next_question();
+    }
+}
+BENCHMARK(BM_StampToPort)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+#if QB_BUZZER_BENCH == 3
+void BM_BuzzToPicture(benchmark::State& state) {
+    Show& show = Show::get();
+    if (!show.error().empty()) {
+        state.SkipWithError(show.error().c_str());
+        return;
+    }
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        std::vector<double> to_frame_ms, drawing_ms;
+        for (int i = 0; i < kPictureTrials; ++i) {
+            // At any phase of the cursor's blink.
+            ::usleep(static_cast<useconds_t>(150000 + random() % 300000));
+            const std::int64_t stamp = now_us();
+            write_report(show.fifo(1), true, stamp);
+            std::string line;
+            show.next_event("buzz", line);
+            write_report(show.fifo(1), false, now_us());
+            long long tone = -1, frame = -1;
+            for (int tries = 0; tries < 200 && frame < 0; ++tries) {
+                ::usleep(5000);
+                for (const std::string& t : show.trace()) {
+                    const long long at = number_after(t, " at_us ");
+                    if (at <= stamp) continue;
+                    if (tone < 0 && t.find(" tone 1000 ") != std::string::npos) tone = at;
+                    if (tone >= 0 && frame < 0 && t.find(" present ") != std::string::npos &&
+                        t.find(" mode 3 ") == std::string::npos)
+                        frame = at;
+                }
+            }
+            if (frame > 0) {
+                to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
+                drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
+            }
+            show.next_question();
+        }
+        state.SetIterationTime(median(to_frame_ms) / 1000.0);
+        state.counters["median_ms"] = median(to_frame_ms);
+        state.counters["worst_ms"] = worst(to_frame_ms);
+        state.counters["decode_draw_median_ms"] = median(drawing_ms);
+        state.counters["trials"] = static_cast<double>(to_frame_ms.size());
+    }
+}
+BENCHMARK(BM_BuzzToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

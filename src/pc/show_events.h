@@ -1,0 +1,53 @@
+// What happened in the show, as the game tells it: a seam of its own beside the machine, defined
+// by each frontend at link time like pc::host. The SDL frontend writes the press record from it
+// (and a host view can be drawn from it: phase, buzz order with gaps and ties, scores); the
+// scripted frontend writes LOG lines. The game calls these on the main line and never formats
+// files or draws for them.
+//
+// Numbers as the game counts them: contestants 1-4, buttons (game-port lines) 1-4, 0 for "none".
+// Each event takes its time from the frontend's own clock when it is told, except a buzz, which
+// carries the time stamp of the press that made it (the stamp the frontend gave that port change,
+// microseconds on its own clock).
+#pragma once
+
+#include <cstdint>
+
+namespace pc::show {
+
+// Where the show is; a host view names it. Told when the phase begins.
+enum class Phase : std::uint8_t {
+    SlideShow,     // the advertisements, welcome or credits
+    Registration,  // contestant claims a buzzer
+    Locked,        // a question waits behind the lock
+    Open,          // the contestants may buzz in
+    Answering,     // contestant answers; the host judges
+    ScoreEntry,    // the host types contestant's points
+    Scoreboard,    // the scoreboard is up
+};
+
+// contestant: 1-4 for Registration, Answering and ScoreEntry, 0 for the others.
+void phase(Phase phase, int contestant);
+
+// A question opened: number counts the questions of this run, from 1.
+void question(int number);
+
+// One entry of the buzz order, as the arbitration appends it.
+struct Buzz {
+    int contestant = 0;       // the button's owner, 0 when nobody owns it (yet)
+    int button = 0;           // 1-4
+    int position = 0;         // 1-4: its place in the order
+    std::int64_t t_us = 0;    // the stamp of the port change that brought the press
+    bool tie = false;         // it came out of a tie-break
+};
+void buzz(const Buzz& entry);
+
+// The host's verdict on contestant's answer (told again, reversed, when the host reverses it).
+void verdict(int contestant, bool correct);
+
+// Points entered: amount added to contestant's score (negative for taken off), score the result.
+void score(int contestant, std::int32_t amount, std::int32_t score);
+
+// Button (game-port line) now belongs to contestant: registration, or LEARN = NO at start.
+void owner(int line, int contestant);
+
+}  // namespace pc::show

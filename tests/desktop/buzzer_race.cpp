@@ -1,0 +1,249 @@
+// The buzzer-order test's driver: plays contestants 1 and 2 on two FIFO buzzers of the real
+// program (QUIZBELL_INPUT_DIR) and the host on the keyboard (xdotool), question after question,
+// and checks the press record: the buzz order follows the presses' time stamps every time, and
+// equal stamps are a tie.
+//   buzzer_race RECORD TRACE FIFO1 FIFO2 waiting|drawing
+// waiting: each race starts once the program waits on the open question's text screen; drawing:
+// as soon as the question opens, while the program draws its large picture. Presses closer than
+// the settle window are written in the opposite order to their stamps. Exit status 0 when every
+// race came out right.
+#include <fcntl.h>
+#include <linux/input.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kSettleUs = 2000;            // the program's settle window
+constexpr std::int64_t kWriteLimitUs = 1000;        // both writes of a reversed pair within this
+constexpr std::int64_t kWaitingStartUs = 150000;    // "waiting": this long after the question opens
+constexpr std::int64_t kLineTimeoutUs = 10000000;   // a record line that does not come by then
+constexpr int kRetries = 5;                          // a race whose writes were too slow runs again
+constexpr std::int64_t kGapsUs[] = {0, 300, 500, 1000, 1500, 1900, 2500, 3000, 5000, 10000, 20000, 50000};
+
+std::int64_t now_us() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+void sleep_until(std::int64_t t_us) {
+    while (now_us() < t_us) {
+        const std::int64_t left = t_us - now_us();
+        if (left > 200) ::usleep(static_cast<useconds_t>(left - 100));
+    }
+}
+
+// One report of FIFO fd: button 0 down or up, stamped t_us.
+void write_report(int fd, bool down, std::int64_t t_us) {
+    input_event events[2]{};
+    for (input_event& e : events) {
+        e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
+        e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
+    }
+    events[0].type = EV_KEY;
+    events[0].code = BTN_TRIGGER;
+    events[0].value = down ? 1 : 0;
+    events[1].type = EV_SYN;
+    events[1].code = SYN_REPORT;
+    if (::write(fd, events, sizeof events) != static_cast<ssize_t>(sizeof events)) {
+        std::perror("buzzer_race: write");
+        std::exit(2);
+    }
+}
+
+// The value of "key" in a record line, as written ("" when absent).
+std::string field(const std::string& line, const char* key) {
+    const std::string quoted = std::string("\"") + key + "\":";
+    const std::size_t at = line.find(quoted);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + quoted.size();
+    const std::size_t end = line.find_first_of(",}", start);
+    return line.substr(start, end - start);
+}
+
+// Follows a file as it grows, a line at a time.
+class Follower {
+public:
+    explicit Follower(const char* path) : path_(path) {}
+    // The next whole line, waiting up to timeout; false when none came.
+    bool next(std::string& line, std::int64_t timeout_us = kLineTimeoutUs) {
+        const std::int64_t until = now_us() + timeout_us;
+        for (;;) {
+            const std::size_t end = text_.find('\n', used_);
+            if (end != std::string::npos) {
+                line = text_.substr(used_, end - used_);
+                used_ = end + 1;
+                return true;
+            }
+            if (now_us() > until) return false;
+            read_more();
+            ::usleep(200);
+        }
+    }
+    // The next line of this event, skipping others.
+    bool next_event(const char* event, std::string& line) {
+        const std::string wanted = std::string("\"") + event + "\"";
+        while (next(line))
+            if (field(line, "event") == wanted) return true;
+        return false;
+    }
+    // Every whole line there is now, from the start of the file.
+    std::vector<std::string> all_lines() {
+        read_more();
+        std::vector<std::string> lines;
+        std::size_t at = 0;
+        for (std::size_t end; (end = text_.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(text_.substr(at, end - at));
+        return lines;
+    }
+
+private:
+    void read_more() {
+        std::ifstream in(path_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(text_.size()));
+        std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text_ += more;
+    }
+    std::string path_;
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
+// Correct for the first in line, no points: the question ends and the next one opens. Not waited
+// for: the next question must be seen as it opens (the children are reaped by themselves).
+void host_keys() {
+    if (fork() == 0) {
+        execlp("xdotool", "xdotool", "key", "--delay", "30", "c", "Return", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+struct Race {
+    std::int64_t gap_us;
+    int first;  // the contestant (1 or 2) whose press is stamped first
+};
+
+// The first picture frame presented after t_us, from the trace ("present ... mode M ... at_us T"
+// with M a graphics mode); 0 when none is there yet.
+std::int64_t picture_presented_after(Follower& trace, std::int64_t t_us) {
+    for (const std::string& line : trace.all_lines()) {
+        const std::size_t mode_at = line.find(" mode ");
+        const std::size_t at_at = line.find(" at_us ");
+        if (line.find(" present ") == std::string::npos || mode_at == std::string::npos || at_at == std::string::npos)
+            continue;
+        const long mode = std::strtol(line.c_str() + mode_at + 6, nullptr, 10);
+        const long long at = std::strtoll(line.c_str() + at_at + 7, nullptr, 10);
+        if (mode != 3 && mode != 0 && at > t_us) return at;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: buzzer_race RECORD TRACE FIFO1 FIFO2 waiting|drawing\n");
+        return 2;
+    }
+    const bool drawing = std::strcmp(argv[5], "drawing") == 0;
+    std::signal(SIGCHLD, SIG_IGN);
+    Follower record(argv[1]);
+    Follower trace(argv[2]);
+    const int fds[2] = {::open(argv[3], O_WRONLY | O_NONBLOCK | O_CLOEXEC),
+                        ::open(argv[4], O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (fds[0] < 0 || fds[1] < 0) {
+        std::perror("buzzer_race: open");
+        return 2;
+    }
+    std::vector<Race> races;
+    for (const std::int64_t gap : kGapsUs) {
+        races.push_back({gap, 1});
+        if (gap != 0) races.push_back({gap, 2});
+    }
+
+    int failures = 0, retried = 0, during_picture = 0;
+    std::string line;
+    if (!record.next_event("question", line)) {
+        std::fprintf(stderr, "buzzer_race: no question opened\n");
+        return 1;
+    }
+    for (std::size_t i = 0; i < races.size();) {
+        const Race& race = races[i];
+        const std::int64_t opened_us = std::strtoll(field(line, "t_us").c_str(), nullptr, 10);
+        if (!drawing) sleep_until(opened_us + kWaitingStartUs);
+        // The presses: contestant c is FIFO c. Closer than the settle window: the later stamp
+        // is written first.
+        const int early = race.first - 1, late = 1 - early;
+        const std::int64_t t0 = now_us();
+        bool counts = true;
+        if (race.gap_us < kSettleUs) {
+            write_report(fds[late], true, t0 + race.gap_us);
+            write_report(fds[early], true, t0);
+            // Written too slowly, the program may rightly have let the later stamp go first.
+            counts = now_us() - t0 <= kWriteLimitUs || retried >= kRetries;
+        } else {
+            write_report(fds[early], true, t0);
+            sleep_until(t0 + race.gap_us);
+            write_report(fds[late], true, t0 + race.gap_us);
+        }
+        std::string buzz[2];
+        const bool got = record.next_event("buzz", buzz[0]) && record.next_event("buzz", buzz[1]);
+        const std::int64_t release_us = now_us();  // one change: both let go together
+        write_report(fds[0], false, release_us);
+        write_report(fds[1], false, release_us);
+        if (!got) {
+            std::printf("race %zu (gap %lld us): no buzz in the record\n", i, static_cast<long long>(race.gap_us));
+            return 1;
+        }
+        if (counts) {
+            const bool tie = field(buzz[0], "tie") == "true" && field(buzz[1], "tie") == "true";
+            bool ok = field(buzz[0], "position") == "1" && field(buzz[1], "position") == "2";
+            if (race.gap_us == 0)
+                ok = ok && tie && field(buzz[0], "t_us") == std::to_string(t0) &&
+                     field(buzz[1], "t_us") == std::to_string(t0);
+            else
+                ok = ok && !tie && field(buzz[0], "contestant") == std::to_string(race.first) &&
+                     field(buzz[0], "t_us") == std::to_string(t0) &&
+                     field(buzz[1], "t_us") == std::to_string(t0 + race.gap_us);
+            const std::int64_t picture_us = drawing ? picture_presented_after(trace, opened_us) : 0;
+            const bool during = picture_us != 0 && t0 < picture_us;
+            during_picture += during ? 1 : 0;
+            std::printf("%-7s gap %5.1f ms, contestant %d stamped first%s: %s%s\n", argv[5],
+                        static_cast<double>(race.gap_us) / 1000.0, race.first,
+                        race.gap_us == 0 ? " (equal stamps)" : "", ok ? "ok" : "WRONG",
+                        during ? " (pressed while the picture was drawn)" : "");
+            if (!ok) {
+                std::printf("  %s\n  %s\n", buzz[0].c_str(), buzz[1].c_str());
+                ++failures;
+            }
+            ++i;
+        } else {
+            ++retried;
+        }
+        host_keys();
+        // After the last race too: the caller's Escape must find the next question waiting.
+        if (!record.next_event("question", line)) {
+            std::fprintf(stderr, "buzzer_race: the next question did not open\n");
+            return 1;
+        }
+    }
+    std::printf("%s: %zu races, %d wrong, %d run again for slow writes", argv[5], races.size(), failures, retried);
+    if (drawing) std::printf(", %d pressed while the picture was drawn", during_picture);
+    std::printf("\n");
+    if (drawing && during_picture == 0) {
+        std::printf("no race was pressed while the picture was drawn\n");
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}

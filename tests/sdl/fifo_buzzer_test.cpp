@@ -1,0 +1,86 @@
+// A FIFO buzzer (QUIZBELL_INPUT_DIR) through the whole host in-process: the input thread, the
+// merge, the device table and the game port; plugged in, pressed, and taken away held.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/input.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "frontend/linux_input/input_thread.h"
+#include "frontend/linux_input/monotonic_clock.h"
+#include "frontend/sdl/buzzers.h"
+#include "pc/game_port.h"
+#include "pc/host.h"
+#include "support/program_run.h"
+
+namespace {
+
+class FifoBuzzer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv(sdl::kInputDirVariable, dir_.path().c_str(), 1);
+        pc::Options options;
+        options.no_record = true;
+        pc::host::boot(options);
+        for (int i = 0; i < 256; ++i) pc::game_port_read_tick();  // what earlier tests queued
+    }
+    void TearDown() override {
+        if (fd_ >= 0) ::close(fd_);
+        pc::host::shutdown();
+    }
+
+    std::string node() const { return (dir_.path() / "event0").string(); }
+
+    void plug_in() {
+        ASSERT_EQ(::mkfifo(node().c_str(), 0600), 0);
+        for (int tries = 0; tries < 200 && !linux_input::input_reads_path(node()); ++tries) ::usleep(5000);
+        fd_ = ::open(node().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd_, 0);
+    }
+
+    void press(int button, bool down) const {
+        input_event events[2]{};
+        const std::int64_t t_us = linux_input::monotonic_us();
+        for (input_event& e : events) {
+            e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
+            e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
+        }
+        events[0].type = EV_KEY;
+        events[0].code = static_cast<unsigned short>(BTN_TRIGGER + button);
+        events[0].value = down ? 1 : 0;
+        events[1].type = EV_SYN;
+        events[1].code = SYN_REPORT;
+        ASSERT_EQ(::write(fd_, events, sizeof events), static_cast<ssize_t>(sizeof events));
+    }
+
+    static std::vector<int> samples(int n) {
+        sdl::buzzers_settle();
+        std::vector<int> out;
+        for (int i = 0; i < n; ++i) out.push_back(pc::game_port_read_tick());
+        return out;
+    }
+
+    qbtest::TempDir dir_;
+    int fd_ = -1;
+};
+
+TEST_F(FifoBuzzer, PlugPressAndUnplugWhileHeld) {
+    EXPECT_EQ(samples(1), std::vector<int>{0xFF});  // nothing attached
+    plug_in();
+    EXPECT_EQ(samples(1), std::vector<int>{0xF0});  // attached, all up
+    // One 20-button set: its red buttons 0, 5, 10, 15 are buzzers 1-4; the others are nothing.
+    press(5, true);
+    press(1, true);
+    EXPECT_EQ(samples(2), (std::vector<int>{0xE0, 0xE0}));
+    ::close(fd_);
+    fd_ = -1;
+    ASSERT_EQ(::unlink(node().c_str()), 0);
+    for (int tries = 0; tries < 200 && linux_input::input_reads_path(node()); ++tries) ::usleep(5000);
+    EXPECT_EQ(samples(2), (std::vector<int>{0xFF, 0xFF}));  // let go, and no device
+}
+
+}  // namespace
