@@ -71,6 +71,15 @@ int show_pcx(const char* path) {
     return 0;
 }
 
+// True-colour pictures: refused (the screen as it was) before the mode is set when the mode is not
+// on offer or the header is not one the kit shows.
+int show_photo(const char* path) {
+    if (kit_test_mode(kKitTrueColour, kPictureVideoPages) == 0 || kit_photo_header(path) != 0) return -1;
+    kit_set_mode(kKitTrueColour);
+    (void)kit_show_photo(path, 0);
+    return 0;
+}
+
 int show_gif(const char* path) {
     if (kit_test_mode(kKitSvga640, kPictureVideoPages) != 0)
         kit_set_mode(kKitSvga640);
@@ -103,9 +112,12 @@ int show_file(const char* path) {
 }
 
 int show_picture(const char* path) {
-    if (path == nullptr) return -1;
-    if (contains(path, ".PCX")) return show_pcx(path);
-    if (contains(path, ".GIF")) return show_gif(path);
+    switch (kit_picture_type(path)) {
+        case kKitPcx: return show_pcx(path);
+        case kKitGif: return show_gif(path);
+        case kKitPhoto: return show_photo(path);
+        case kKitNoPicture: break;
+    }
     return -1;
 }
 

@@ -37,6 +37,9 @@ void wait_for_input(int max_ms);
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
 void pause(int ms);
 
+// Milliseconds since boot on the frontend's clock (real or virtual): the clock animations play by.
+std::int64_t clock_ms();
+
 // Calendar time in whole seconds since the epoch (real, or virtual from a fixed time of day).
 std::int64_t calendar_seconds();
 

@@ -221,6 +221,7 @@ void pause(int ms) {
     script::advance_ms(ms);
 }
 
+std::int64_t clock_ms() { return script::g_state.now_ms; }
 std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state.now_ms / 1000; }
 
 bool open_display() { return true; }
