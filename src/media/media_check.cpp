@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kPictureVideoPages = 1;  // as show_file asks
-
 MediaVerdict fault(std::string problem) { return {false, std::move(problem)}; }
 
 std::string cannot_read(int error) { return std::string("cannot be read: ") + std::strerror(error); }
@@ -53,23 +51,19 @@ MediaVerdict check_text_file(const char* path) {
     return {};
 }
 
-// What the kit will make of a picture. It stands in for the kit's own check (a decode that draws
-// nothing) until the kit has one: only what the mode choice tells is judged here, so a damaged
-// picture or a GIF that will be scaled is not caught yet.
+// What the kit will make of a picture: it decodes the whole file without drawing it.
 MediaVerdict picture_verdict(const char* path) {
-    if (std::strstr(path, ".PCX") != nullptr) {
-        std::uint8_t header[kPcxHeaderBytes] = {};
-        if (kit_pcx_header(path, header) != 0) return fault("no PCX picture (it does not begin as one): shows nothing");
-        const int mode = kit_pcx_mode(header);
-        if (mode < 0) return fault("a PCX picture of a size or colour layout no video mode shows: shows nothing");
-        if (kit_test_mode(mode, kPictureVideoPages) == 0)
-            return fault("needs video mode " + std::to_string(mode) +
-                         (mode >= kKitFirstSvgaMode ? ", an SVGA mode, which SVGA = NO turns off" : ", which is not available") +
-                         ": shows nothing");
-        return {};
+    const KitPictureCheck check = kit_check_picture(path);
+    switch (check.verdict) {
+    case kKitPictureOk: return {};
+    case kKitPictureUnknownType:
+        return fault("a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP "
+                     ".BIN .BSV .ANS .ASC): shows nothing");
+    case kKitPictureDamaged: return fault("damaged: " + check.reason);
+    case kKitPictureRefused: return fault("refused: " + check.reason);
+    case kKitPictureScaled: return fault(check.reason);
     }
-    if (std::strstr(path, ".GIF") != nullptr) return {};
-    return fault("a type QuizBell does not show (it shows .PCX .GIF .BIN .BSV .ANS .ASC): shows nothing");
+    return fault(check.reason);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ enum class MediaKind {
     TextScreen,   // ".BIN": 80 x 25 cells of character and attribute bytes
     SavedScreen,  // ".BSV": a 7-byte header, then the cells (wins over ".BIN" in the same name)
     TextFile,     // ".ANS", ".ASC": bytes for the console
-    Picture,      // anything else: show_picture decides (".PCX", ".GIF", or nothing)
+    Picture,      // anything else: show_picture decides (a picture type of the kit, or nothing)
 };
 MediaKind media_kind(const char* path);
 

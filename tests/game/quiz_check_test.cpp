@@ -49,34 +49,38 @@ RunResult check_scripted(const TempDir& dir, const std::string& script = "") {
 
 // A broken quiz: every fault is listed with its directive and its line (a continued list keeps
 // counting lines), a file listed twice is listed twice, and start-up's messages come first as
-// start-up prints them. Nothing is drawn: the only mode set is start-up's text mode.
+// start-up prints them. With the SVGA modes off, the true-colour pictures (a 24-bit PCX as
+// ImageMagick writes it by default, a PNG) have no mode to show in. Nothing is drawn: the only mode
+// set is start-up's text mode.
 TEST(QuizCheck, ListsEachFaultWithTheDirectiveAndLineThatListedIt) {
     TempDir dir;
     dir.write("QUIZBELL.INI", kNoDevices +
+                                  "SVGA = NO\n"
                                   "PLAYER 1 = GOOD.BIN\n"
                                   "PLAYER 2 = PHOTO24.PCX\n"
                                   "; the welcome\n"
                                   "WELCOME = PHOTO.PNG, GONE.PCX,\n"
-                                  "          SHORT.BIN\n"
+                                  "          NOTE.GIF SHORT.BIN\n"
                                   "CREDITS = PHOTO24.PCX GOOD.BIN\n");
     dir.write("GOOD.BIN", screen_bytes(4000));
     dir.write("SHORT.BIN", screen_bytes(2000));
+    dir.write("NOTE.GIF", "not a picture\n");
     dir.write("PHOTO24.PCX", fixture("photo24.pcx"));
     dir.write("PHOTO.PNG", fixture("photo.png"));
     const RunResult r = check_scripted(dir);
-    const std::string pcx24 = "a PCX picture of a size or colour layout no video mode shows: shows nothing";
+    const std::string no_mode = "refused: needs the SVGA mode 1024 x 768 in true colour, and the SVGA modes are off";
     EXPECT_EQ(r.out, kBanner +
                          "File not found: 'GONE.PCX'\r\n"
                          "QUIZBELL Detected (1) Errors\r\n"
                          "\r\n"
-                         "Media files: 7 listed, 5 will not show as intended:\r\n"
-                         "  line 4, PLAYER 2: PHOTO24.PCX: " + pcx24 + "\r\n"
-                         "  line 6, WELCOME: PHOTO.PNG: a type QuizBell does not show (it shows .PCX .GIF "
-                         ".BIN .BSV .ANS .ASC): shows nothing\r\n"
-                         "  line 6, WELCOME: GONE.PCX: cannot be read: No such file or directory\r\n"
-                         "  line 7, WELCOME: SHORT.BIN: a text screen of 2000 bytes, shorter than a whole "
+                         "Media files: 8 listed, 6 will not show as intended:\r\n"
+                         "  line 5, PLAYER 2: PHOTO24.PCX: " + no_mode + "\r\n"
+                         "  line 7, WELCOME: PHOTO.PNG: " + no_mode + "\r\n"
+                         "  line 7, WELCOME: GONE.PCX: cannot be read: No such file or directory\r\n"
+                         "  line 8, WELCOME: NOTE.GIF: damaged: not a GIF file, or no picture in it\r\n"
+                         "  line 8, WELCOME: SHORT.BIN: a text screen of 2000 bytes, shorter than a whole "
                          "screen (4000): the cells past its end show what the screen before left there\r\n"
-                         "  line 8, CREDITS: PHOTO24.PCX: " + pcx24 + "\r\n" +
+                         "  line 9, CREDITS: PHOTO24.PCX: " + no_mode + "\r\n" +
                          kScriptedEquipment + kWillNotRun);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.log.find(" mode "), r.log.rfind(" mode ")) << r.log;
@@ -132,11 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EmptyTextFile", "", "A.ANS", "", ""},
         FileCase{"SvgaPicture", "", "BIG.PCX", fixture("svga.pcx"), ""},
         FileCase{"SvgaPictureWithSvgaOff", "SVGA = NO\n", "BIG.PCX", fixture("svga.pcx"),
-                 "needs video mode 25, an SVGA mode, which SVGA = NO turns off: shows nothing"},
-        FileCase{"TextNamedPcx", "", "NOTE.PCX", "just words\n",
-                 "no PCX picture (it does not begin as one): shows nothing"},
+                 "refused: needs the SVGA mode 640 x 480, and the SVGA modes are off"},
+        FileCase{"TrueColourPcx", "", "PHOTO.PCX", fixture("photo24.pcx"), ""},
+        FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), ""},
+        FileCase{"PngCutShort", "", "PHOTO.PNG", fixture("photo.png").substr(0, 2000),
+                 "damaged: a PNG the decoder cannot read (the file ends inside a chunk)"},
+        FileCase{"GifLargerThanItsScreen", "", "WIDE.GIF", fixture("wide.gif"),
+                 "a picture of 800 x 600, shown scaled down to 640 x 480 in the 640 x 480 mode"},
+        FileCase{"TextNamedGif", "", "NOTE.GIF", "just words\n", "damaged: not a GIF file, or no picture in it"},
+        FileCase{"TextNamedPcx", "", "NOTE.PCX", "just words\n", "damaged: not a PCX file"},
         FileCase{"UnknownType", "", "NOTES.TXT", "words\n",
-                 "a type QuizBell does not show (it shows .PCX .GIF .BIN .BSV .ANS .ASC): shows nothing"}),
+                 "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP .BIN .BSV "
+                 ".ANS .ASC): shows nothing"}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return p.param.name; });
 
 // The demo quiz as it ships: every file shows as intended, and the check ends with status 0.
