@@ -1,5 +1,6 @@
-// The SDL frontend's answer to the quiz check: the buzzer devices and how they will be read, whether the sound device
-// opens, and which keyboards' lock LEDs the program may set. No window is opened.
+// The SDL frontend's answer to the quiz check: the buzzer devices and how they will be read,
+// whether the sound device opens, and which keyboards' lock LEDs the program may set. No window
+// is opened.
 #include <SDL.h>
 #include <dirent.h>
 #include <grp.h>
