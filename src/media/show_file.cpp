@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint8_t kScreenColumns = 80;
 constexpr std::uint8_t kScreenRows = 25;
-constexpr std::size_t kSavedScreenHeaderBytes = 7;  // a .BSV file's header, never examined
 constexpr int kPictureVideoPages = 1;
 
 bool contains(const char* path, const char* extension) { return std::strstr(path, extension) != nullptr; }
@@ -94,11 +93,21 @@ int show_gif(const char* path) {
 
 }  // namespace
 
+MediaKind media_kind(const char* path) {
+    if (contains(path, ".BSV")) return MediaKind::SavedScreen;
+    if (contains(path, ".BIN")) return MediaKind::TextScreen;
+    if (contains(path, ".ANS") || contains(path, ".ASC")) return MediaKind::TextFile;
+    return MediaKind::Picture;
+}
+
 int show_file(const char* path) {
     if (path == nullptr || path[0] == '\0') return -1;
-    const bool saved_screen = contains(path, ".BSV");
-    if (contains(path, ".BIN") || saved_screen) return show_text_screen(path, saved_screen);
-    if (contains(path, ".ANS") || contains(path, ".ASC")) return show_text_file(path);
+    switch (media_kind(path)) {
+    case MediaKind::SavedScreen: return show_text_screen(path, true);
+    case MediaKind::TextScreen: return show_text_screen(path, false);
+    case MediaKind::TextFile: return show_text_file(path);
+    case MediaKind::Picture: break;
+    }
     return show_picture(path);
 }
 

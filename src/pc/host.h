@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pc/command_line.h"
+#include "pc/equipment.h"
 
 namespace pc::host {
 
@@ -54,6 +55,10 @@ void border_sent(std::uint8_t colour);
 
 // A video mode was set.
 void mode_set(int mode);
+
+// What this frontend can use for the show (buzzers, sound, LEDs; the font is pc's own), looked at
+// without opening a window.
+Equipment survey_equipment();
 
 // The program opened or tested a file, by the name it gave.
 void file_event(const char* dos_name, bool ok);
