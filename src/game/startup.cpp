@@ -48,13 +48,17 @@ bool refuse_to_start() {
 
 }  // namespace
 
-int run_program() {
+bool start_up_refuses() {
     set_text_mode();
     pc::console_print("QuizBell - the quiz show buzzer system\r\nv1.1 for Linux desktops\r\n\r\n");
     video_init();
     border_off();
     load_config(kConfigFileName);
-    if (refuse_to_start()) return kRefusedStatus;
+    return refuse_to_start();
+}
+
+int run_program() {
+    if (start_up_refuses()) return kRefusedStatus;
     const std::vector<pc::show::Contestant> quiz = quiz_contestants();
     // A record of another quiz is refused before the console is taken over, as the others are.
     if (!pc::resume_fits(quiz)) return kRefusedStatus;

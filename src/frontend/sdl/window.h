@@ -1,7 +1,8 @@
 // The window: the virtual display scaled to fit at 4:3 with the border colour around it,
 // full-screen on the desktop by default (QUIZBELL_WINDOWED in the environment starts it in a
 // window), Alt+Enter toggling. Frames are drawn only when the display changed, the blink phase
-// flipped on a screen that blinks, or the window needs repainting, at most once a refresh.
+// flipped on a screen that blinks, an animation's next frame fell due, or the window needs
+// repainting, at most once a refresh.
 // Main line only.
 #pragma once
 
