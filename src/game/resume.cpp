@@ -1,23 +1,10 @@
 #include "game/resume.h"
 
-#include <string>
-
 #include "game/settings.h"
 #include "input/arbitration.h"
 #include "media/media_list.h"
 #include "pc/resume_state.h"
-
-std::vector<pc::show::Contestant> quiz_contestants() {
-    std::vector<pc::show::Contestant> quiz;
-    for (int player = 1; player <= kMaxPlayers; ++player) {
-        if (player_media(player).is_empty()) continue;
-        const std::optional<std::string>& name = player_name(player);
-        quiz.push_back({player, name && !name->empty()
-                                    ? *name
-                                    : std::string(DefaultPlayerName[static_cast<std::size_t>(player - 1)])});
-    }
-    return quiz;
-}
+#include "pc/show_events.h"
 
 int apply_resume() {
     const pc::ResumeState* state = pc::resume_state();

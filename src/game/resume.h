@@ -2,16 +2,8 @@
 // pc::resume_state() when it boots; start-up checks it against this quiz and applies it.
 #pragma once
 
-#include <vector>
-
-#include "pc/show_events.h"
-
-// The quiz's contestants: every one with a PLAYER list, by number, with the name the scoreboard
-// shows.
-std::vector<pc::show::Contestant> quiz_contestants();
-
 // Applies the record's state, once the console is taken over: every contestant's score, the
-// buzzer owners of the quiz's contestants, FirstBuzzCount, and tells the frontend (resumed, then
-// owner for each owner). Returns the questions opened so far (0 for a new game), from which the
+// buzzer owners of the quiz's contestants, FirstBuzzCount, and tells the frontend: resumed, then
+// owner for each owner, before anything else of the show. Returns the questions opened so far (0 for a new game), from which the
 // question numbers go on.
 int apply_resume();

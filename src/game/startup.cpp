@@ -46,6 +46,26 @@ bool refuse_to_start() {
     return false;
 }
 
+// The show as configured, for the frontend.
+pc::show::Setup configured_setup() {
+    pc::show::Setup setup;
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        pc::show::Contestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
+        const std::optional<std::string>& name = player_name(player);
+        c.name = name && !name->empty() ? *name : DefaultPlayerName[static_cast<std::size_t>(player - 1)];
+        c.plays = !player_media(player).is_empty();
+    }
+    setup.mouse = UseMouse != 0;
+    setup.scoreboard = ScoreboardOn != 0;
+    setup.gate = GameGate == 0       ? pc::show::Gate::Unlocked
+                 : GateHostOnly != 0 ? pc::show::Gate::HostOnly
+                                     : pc::show::Gate::HandsOff;
+    setup.tie_break = Tiebreaker == 1   ? pc::show::TieBreak::QuickestFirst
+                      : Tiebreaker == 2 ? pc::show::TieBreak::SlowestFirst
+                                        : pc::show::TieBreak::Random;
+    return setup;
+}
+
 }  // namespace
 
 bool start_up_refuses() {
@@ -59,10 +79,10 @@ bool start_up_refuses() {
 
 int run_program() {
     if (start_up_refuses()) return kRefusedStatus;
-    const std::vector<pc::show::Contestant> quiz = quiz_contestants();
+    const pc::show::Setup setup = configured_setup();
     // A record of another quiz is refused before the console is taken over, as the others are.
-    if (!pc::resume_fits(quiz)) return kRefusedStatus;
-    pc::show::quiz(quiz);
+    if (!pc::resume_fits(setup.contestants)) return kRefusedStatus;
+    pc::show::setup(setup);
 
     pc::take_over_console();
     pc::at_exit(restore_console);

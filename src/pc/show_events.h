@@ -10,27 +10,11 @@
 // microseconds on its own clock).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace pc::show {
-
-// A contestant of the quiz: one with a PLAYER list.
-struct Contestant {
-    int number = 0;    // 1-4
-    std::string name;  // as the scoreboard shows it (the NAME, else "Player One" ...), CP437 bytes
-};
-
-// The quiz's contestants, in number order, told once at start-up before the show begins (before
-// the console is taken over): a record names them first, so a run can be resumed only with its
-// own QUIZBELL.INI.
-void quiz(const std::vector<Contestant>& contestants);
-
-// This run goes on from the record of an earlier one (--resume; pc/resume_state.h holds what it
-// restored): told once the console is taken over, before the buzzer owners it restored are told
-// (through owner) and before anything else of the show.
-void resumed(const char* record_path);
 
 // Where the show is; a host view names it. Told when the phase begins.
 enum class Phase : std::uint8_t {
@@ -68,5 +52,32 @@ void score(int contestant, std::int32_t amount, std::int32_t score);
 // Button (game-port line) now belongs to contestant: registration, LEARN = NO at start, or a
 // resumed record.
 void owner(int line, int contestant);
+
+// How each question starts (GAME).
+enum class Gate : std::uint8_t {
+    Unlocked,  // no lock: each question opens at once
+    HostOnly,  // locked: buzzers are ignored until the host opens it
+    HandsOff,  // locked, and the buzzers must stay up until the host opens it
+};
+
+// How presses that arrive together are ordered (TIEBREAKER).
+enum class TieBreak : std::uint8_t { Random, QuickestFirst, SlowestFirst };
+
+// The show as configured, told once when start-up has passed its tests, before the first phase.
+struct Contestant {
+    std::string name;   // as the scoreboard shows it (the NAME, else the default), CP437 bytes
+    bool plays = false; // the contestant has a PLAYER list
+};
+struct Setup {
+    std::array<Contestant, 4> contestants;  // contestant 1 first
+    bool mouse = false;                     // the host may use mouse gestures (MOUSE = YES)
+    bool scoreboard = true;                 // a sign typed in score entry asks for the board
+    Gate gate = Gate::HandsOff;
+    TieBreak tie_break = TieBreak::Random;
+};
+void setup(const Setup& setup);
+
+// This run goes on from the press record at record_path (the path as given, made absolute).
+void resumed(const char* record_path);
 
 }  // namespace pc::show

@@ -22,6 +22,15 @@ namespace {
 using Four16 = std::array<std::int16_t, 4>;
 using Four32 = std::array<std::int32_t, 4>;
 using FourU16 = std::array<std::uint16_t, 4>;
+using Quiz = std::array<pc::show::Contestant, 4>;
+
+// Contestants 1-4 by name, "" for one who does not play.
+Quiz quiz_of(std::array<const char*, 4> names) {
+    Quiz quiz;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i][0] != '\0') quiz[i] = {names[i], true};
+    return quiz;
+}
 
 const std::string kQuiz =
     R"({"event":"quiz","t_us":1,"contestants":[{"contestant":2,"name":"Bob"},{"contestant":1,"name":"Ada"}]})"
@@ -66,10 +75,9 @@ TEST_F(RecordReaderTest, AShowGivesItsOwnersScoresFirstBuzzesAndQuestions) {
     EXPECT_TRUE(r.notes.empty());
     EXPECT_EQ(r.state.record_path, path());
     EXPECT_EQ(r.state.record_line, 20);
-    ASSERT_EQ(r.state.contestants.size(), 2u);  // in number order
-    EXPECT_EQ(r.state.contestants[0].number, 1);
-    EXPECT_EQ(r.state.contestants[0].name, "Ada");
-    EXPECT_EQ(r.state.contestants[1].name, "Bob");
+    std::string message;
+    EXPECT_TRUE(pc::resume_quiz_matches(r.state, quiz_of({"Ada", "Bob", "", ""}), message)) << message;
+    EXPECT_FALSE(r.state.contestants[2].plays);
     EXPECT_EQ(r.state.owners, (Four16{2, 0, 1, 0}));
     EXPECT_EQ(r.state.scores, (Four32{100, 20, 0, 0}));
     // Line 3: its claim and question 1; line 1: its claim. Second places and ties count nothing.
@@ -185,7 +193,7 @@ TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
 
 TEST_F(RecordReaderTest, WrittenLinesReadBackAndNamesMatchTheirQuiz) {
     // CP437 bytes in a name (0x82 e-acute, 0x9B cent): written as UTF-8, matched against the bytes.
-    const std::vector<pc::show::Contestant> quiz = {{1, "Ren\x82"}, {3, "Player Three"}};
+    const Quiz quiz = quiz_of({"Ren\x82", "", "Player Three", ""});
     pc::ResumeState state;
     state.record_path = "/old/show.jsonl";
     state.questions = 7;
@@ -223,7 +231,7 @@ TEST_F(RecordReaderTest, WrittenLinesReadBackAndNamesMatchTheirQuiz) {
 // The record's quiz against QUIZBELL.INI's.
 struct QuizCase {
     const char* name;
-    std::vector<pc::show::Contestant> quiz;
+    Quiz quiz;
     bool fits;
     friend void PrintTo(const QuizCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -238,17 +246,17 @@ TEST_P(QuizMatch, OnlyTheSameContestantsFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuizMatch,
-                         ::testing::Values(QuizCase{"Same", {{1, "Ada"}, {2, "Bob"}}, true},
-                                           QuizCase{"AnotherName", {{1, "Ada"}, {2, "Bobby"}}, false},
-                                           QuizCase{"AnotherNumber", {{1, "Ada"}, {3, "Bob"}}, false},
-                                           QuizCase{"OneMore", {{1, "Ada"}, {2, "Bob"}, {4, "Dee"}}, false},
-                                           QuizCase{"None", {}, false}),
+                         ::testing::Values(QuizCase{"Same", quiz_of({"Ada", "Bob", "", ""}), true},
+                                           QuizCase{"AnotherName", quiz_of({"Ada", "Bobby", "", ""}), false},
+                                           QuizCase{"AnotherNumber", quiz_of({"Ada", "", "Bob", ""}), false},
+                                           QuizCase{"OneMore", quiz_of({"Ada", "Bob", "", "Dee"}), false},
+                                           QuizCase{"None", quiz_of({"", "", "", ""}), false}),
                          qbtest::ByName{});
 
 TEST_F(RecordReaderTest, TheMismatchMessageNamesBothQuizzes) {
     const record::ReadResult r = read(kQuiz);
     std::string message;
-    ASSERT_FALSE(pc::resume_quiz_matches(r.state, {{1, "Ada"}, {3, "Cy"}}, message));
+    ASSERT_FALSE(pc::resume_quiz_matches(r.state, quiz_of({"Ada", "", "Cy", ""}), message));
     EXPECT_EQ(message, "the record " + path() +
                            R"( is of another quiz: its contestants are 1 "Ada", 2 "Bob", QUIZBELL.INI's are 1 "Ada", 3 "Cy")");
 }
@@ -272,7 +280,7 @@ TEST_F(FirstBuzzRebuild, TheRecordGivesTheArbitrationsCounts) {
         FirstBuzzCount.fill(0);
         pc::Options options;
         options.record_path = (dir_.path() / ("rebuild" + std::to_string(seed) + ".jsonl")).string();
-        record::set_opening_line(record::quiz_line(0, {{1, "Ada"}}));
+        record::set_opening_line(record::quiz_line(0, quiz_of({"Ada", "", "", ""})));
         std::string message;
         ASSERT_EQ(record::open_file(options, false, message), record::Open::Opened) << message;
         std::mt19937 random(seed);

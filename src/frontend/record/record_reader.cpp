@@ -84,23 +84,20 @@ private:
     bool quiz(const json& line) {
         const auto list = line.find("contestants");
         if (list == line.end() || !list->is_array() || list->size() > kContestants) return false;
-        std::vector<pc::show::Contestant> contestants;
+        std::array<pc::show::Contestant, 4> contestants{};
         for (const json& c : *list) {
             std::int64_t number = 0;
             if (!c.is_object() || !integer(c, "contestant", 1, kContestants, number)) return false;
             const auto name = c.find("name");
-            if (name == c.end() || !name->is_string()) return false;
-            for (const pc::show::Contestant& earlier : contestants)
-                if (earlier.number == number) return false;
-            contestants.push_back({static_cast<int>(number), name->get<std::string>()});
+            pc::show::Contestant& entry = contestants[static_cast<std::size_t>(number - 1)];
+            if (name == c.end() || !name->is_string() || entry.plays) return false;
+            entry = {name->get<std::string>(), true};
         }
-        std::sort(contestants.begin(), contestants.end(),
-                  [](const auto& a, const auto& b) { return a.number < b.number; });
         // A new run: it starts from nothing.
         const std::string path = state_.record_path;
         state_ = pc::ResumeState{};
         state_.record_path = path;
-        state_.contestants = std::move(contestants);
+        state_.contestants = contestants;
         has_quiz_ = true;
         return true;
     }

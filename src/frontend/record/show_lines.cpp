@@ -17,10 +17,14 @@ std::vector<std::int64_t> widened(const std::array<T, N>& values) {
 
 }  // namespace
 
-std::string quiz_line(std::int64_t t_us, const std::vector<pc::show::Contestant>& contestants) {
+std::string quiz_line(std::int64_t t_us, const std::array<pc::show::Contestant, 4>& contestants) {
     std::vector<JsonLine> list;
-    for (const pc::show::Contestant& c : contestants)
-        list.push_back(JsonLine::object().number("contestant", c.number).string("name", pc::cp437_text_to_utf8(c.name)));
+    for (std::size_t i = 0; i < contestants.size(); ++i) {
+        if (!contestants[i].plays) continue;
+        list.push_back(JsonLine::object()
+                           .number("contestant", static_cast<std::int64_t>(i + 1))
+                           .string("name", pc::cp437_text_to_utf8(contestants[i].name)));
+    }
     return JsonLine("quiz", t_us).objects("contestants", list).text();
 }
 

@@ -12,6 +12,7 @@
 // returns the line without its line end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@
 
 namespace record {
 
-std::string quiz_line(std::int64_t t_us, const std::vector<pc::show::Contestant>& contestants);
+// The contestants who play, by number.
+std::string quiz_line(std::int64_t t_us, const std::array<pc::show::Contestant, 4>& contestants);
 std::string resumed_line(std::int64_t t_us, const pc::ResumeState& state);
 std::string question_line(std::int64_t t_us, int number);
 // The gap is measured from the last entry at position 1 built before (the question's first).

@@ -18,9 +18,10 @@ std::int64_t now_us() { return script::now_ms() * 1000; }
 // Phases are for a host view; the LOG keeps to what scenarios check.
 void phase(Phase, int) {}
 
-// Only the record names the contestants: the LOG of every run would grow a line otherwise.
-void quiz(const std::vector<Contestant>& contestants) {
-    record::set_opening_line(record::quiz_line(now_us(), contestants));
+// Only the record names the contestants (its first line): the LOG of every run would grow a line
+// otherwise.
+void setup(const Setup& setup) {
+    record::set_opening_line(record::quiz_line(now_us(), setup.contestants));
 }
 
 void resumed(const char* record_path) {

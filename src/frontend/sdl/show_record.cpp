@@ -16,9 +16,9 @@ std::int64_t now_us() { return linux_input::monotonic_us(); }
 // The host view of a later issue takes the phases; the record keeps to what happened.
 void phase(Phase, int) {}
 
-// Told before the record opens: it becomes the record's first line.
-void quiz(const std::vector<Contestant>& contestants) {
-    record::set_opening_line(record::quiz_line(now_us(), contestants));
+// Told before the record opens: its contestants become the record's first line.
+void setup(const Setup& setup) {
+    record::set_opening_line(record::quiz_line(now_us(), setup.contestants));
 }
 
 void resumed(const char*) {
