@@ -32,19 +32,26 @@ std::string words(const std::string& row) {
     return out;
 }
 
-// The non-blank rows first..first+count-1, trimmed and joined by one blank.
-std::string paragraph(const std::vector<std::string>& rows, std::size_t first, std::size_t count) {
+// The phase's rows (2-7): the headline, a blank row, the keys. Each as its rows trimmed and
+// joined by one blank.
+constexpr std::size_t kPhaseFirst = 2, kPhaseEnd = 8;
+std::string paragraph(const std::vector<std::string>& rows, bool keys) {
     std::string text;
-    for (std::size_t r = first; r < first + count && r < rows.size(); ++r) {
+    bool past_blank = false;
+    for (std::size_t r = kPhaseFirst; r < kPhaseEnd && r < rows.size(); ++r) {
         const std::string row = trimmed(rows[r]);
-        if (row.empty()) continue;
+        if (row.empty()) {
+            past_blank = true;
+            continue;
+        }
+        if (past_blank != keys) continue;
         if (!text.empty()) text += ' ';
         text += row;
     }
     return text;
 }
-std::string headline(const std::vector<std::string>& rows) { return paragraph(rows, 2, 2); }
-std::string keys(const std::vector<std::string>& rows) { return paragraph(rows, 4, 3); }
+std::string headline(const std::vector<std::string>& rows) { return paragraph(rows, false); }
+std::string keys(const std::vector<std::string>& rows) { return paragraph(rows, true); }
 
 // The rows as written: 30 of 80 characters (UTF-8: count code points).
 ::testing::AssertionResult full_screen(const std::vector<std::string>& rows) {

@@ -99,10 +99,19 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
     return lines;
 }
 
-void put_paragraph(Painter& p, int row, int rows, const std::string& text, std::uint8_t attr) {
-    const std::vector<std::string> lines = wrap(text, kTextWidth);
-    for (int k = 0; k < rows && static_cast<std::size_t>(k) < lines.size(); ++k)
-        p.put(row + k, kMargin, lines[static_cast<std::size_t>(k)], attr);
+constexpr std::size_t kMaxHeadlineRows = 3;
+
+// The headline, a blank row where there is room for it, then the keys.
+void phase_rows(Painter& p, const PhaseText& text) {
+    std::vector<std::string> headline = wrap(text.headline, kTextWidth);
+    if (headline.size() > kMaxHeadlineRows) headline.resize(kMaxHeadlineRows);
+    const std::vector<std::string> keys = wrap(text.keys, kTextWidth);
+    const std::size_t room = static_cast<std::size_t>(kPhaseRows);
+    int row = kHeadlineRow;
+    for (const std::string& line : headline) p.put(row++, kMargin, line, kHeadlineAttr);
+    if (headline.size() + 1 + keys.size() <= room) ++row;
+    for (const std::string& line : keys)
+        if (row < kHeadlineRow + kPhaseRows) p.put(row++, kMargin, line, kTextAttr);
 }
 
 // The question the host is on: the next one while the lock holds.
@@ -277,9 +286,7 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
     Painter p(out);
     p.clear();
     title(p, facts, now_us);
-    const PhaseText text = phase_text(facts);
-    put_paragraph(p, kHeadlineRow, kHeadlineRows, text.headline, kHeadlineAttr);
-    put_paragraph(p, kKeysRow, kKeysRows, text.keys, kTextAttr);
+    phase_rows(p, phase_text(facts));
     buzz_order(p, facts);
     contestants(p, facts);
     devices(p, buzzers, now_us);

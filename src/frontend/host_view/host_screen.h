@@ -4,7 +4,8 @@
 //
 //   row  0      title: question number, running time
 //   row  1      "resumed from PATH" when the run went on from a record
-//   rows 2-3    the phase (yellow); rows 4-6 the keys and gestures that act now
+//   rows 2-7    the phase (yellow, up to three rows), a blank row, then the keys and gestures
+//               that act now (the blank row goes where both would not fit with it)
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
 //   rows 20-29  the buzzer devices: name, source, held, last press
@@ -27,9 +28,7 @@ inline constexpr int kRows = 30;
 inline constexpr int kTitleRow = 0;
 inline constexpr int kResumedRow = 1;
 inline constexpr int kHeadlineRow = 2;
-inline constexpr int kHeadlineRows = 2;
-inline constexpr int kKeysRow = 4;
-inline constexpr int kKeysRows = 3;
+inline constexpr int kPhaseRows = 6;  // the headline's and the keys' together
 inline constexpr int kBuzzHeaderRow = 8;
 inline constexpr int kContestantHeaderRow = 14;
 inline constexpr int kDeviceHeaderRow = 20;
