@@ -47,4 +47,16 @@ void BM_RenderDisplayText80(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDisplayText80)->Unit(benchmark::kMicrosecond);
 
+// The direct-colour mode's 1024 x 768 with its border, what a window present of a photo costs.
+void BM_RenderDisplayDirectColour(benchmark::State& state) {
+    pc::set_video_mode(pc::VideoMode{28, pc::ModeKind::DirectColour, 1024, 768, 1 << 24});
+    for (int i = 0; i < 1024 * 768 * 3; ++i) pc::direct_framebuffer()[i] = static_cast<std::uint8_t>(i * 7);
+    pc::DisplayFrame frame;
+    for (auto _ : state) {
+        pc::render_display(frame, true);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+    }
+}
+BENCHMARK(BM_RenderDisplayDirectColour)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

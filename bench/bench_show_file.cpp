@@ -1,6 +1,6 @@
 // show_file of the media kinds, beside a bare SDL2_image load of the same picture: the ratio of
 // show_file to IMG_Load is the figure for pictures (it adds the header read, the mode set and the
-// copy to the screen).
+// copy to the screen; for a photo larger than the screen, the reduction to fit).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL_image.h>
@@ -27,8 +27,12 @@ struct BenchFiles {
         dir = std::filesystem::temp_directory_path() / ("quizbell-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string d = dir.string();
-        const std::string make = "convert -seed 3 -size 640x480 plasma: +dither -colors 256 -type palette " + d +
-                                 "/PIC.PCX && convert " + d + "/PIC.PCX " + d + "/PIC.GIF";
+        const std::string make =
+            "convert -seed 3 -size 640x480 plasma: +dither -colors 256 -type palette " + d + "/PIC.PCX && convert " + d +
+            "/PIC.PCX " + d + "/PIC.GIF && convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " + d +
+            "/PHOTO.JPG && convert " + d + "/PHOTO.JPG -resize 1280x960! " + d + "/PHOTO.PCX && convert " + d +
+            "/PHOTO.PCX " + d + "/PHOTO.PNG && convert -delay 10 -loop 0 " + d + "/PIC.GIF \\( " + d +
+            "/PIC.GIF -flip \\) \\( " + d + "/PIC.GIF -flop \\) " + d + "/ANIM.GIF";
         pictures = std::system(make.c_str()) == 0;
         write("TEAM.BIN", 4000, 0);
         write("WELCOME.ANS", 4096, 1);
@@ -89,6 +93,11 @@ void BM_ShowFile_Pcx640x480x256(benchmark::State& state) { show(state, "PIC.PCX"
 void BM_ImgLoad_Pcx640x480x256(benchmark::State& state) { img_load(state, "PIC.PCX"); }
 void BM_ShowFile_Gif640x480x256(benchmark::State& state) { show(state, "PIC.GIF"); }
 void BM_ImgLoad_Gif640x480x256(benchmark::State& state) { img_load(state, "PIC.GIF"); }
+void BM_ShowFile_Jpeg4000x3000(benchmark::State& state) { show(state, "PHOTO.JPG"); }
+void BM_ImgLoad_Jpeg4000x3000(benchmark::State& state) { img_load(state, "PHOTO.JPG"); }
+void BM_ShowFile_Png1280x960(benchmark::State& state) { show(state, "PHOTO.PNG"); }
+void BM_ShowFile_Pcx24_1280x960(benchmark::State& state) { show(state, "PHOTO.PCX"); }
+void BM_ShowFile_GifAnimated3x640x480(benchmark::State& state) { show(state, "ANIM.GIF"); }
 void BM_ShowFile_Bin4000(benchmark::State& state) { show(state, "TEAM.BIN"); }
 void BM_ShowFile_Ans4096(benchmark::State& state) { show(state, "WELCOME.ANS"); }
 
@@ -97,6 +106,11 @@ BENCHMARK(BM_ImgLoad_Pcx640x480x256);
 BENCHMARK(BM_ImgLoadPcxFromMemory);
 BENCHMARK(BM_ShowFile_Gif640x480x256);
 BENCHMARK(BM_ImgLoad_Gif640x480x256);
+BENCHMARK(BM_ShowFile_Jpeg4000x3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImgLoad_Jpeg4000x3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Png1280x960)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Pcx24_1280x960)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_GifAnimated3x640x480)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Bin4000);
 BENCHMARK(BM_ShowFile_Ans4096);
 

@@ -9,6 +9,7 @@
 #include "config/directive_parser.h"
 #include "frontend/script/virtual_machine.h"
 #include "game/settings.h"
+#include "kit/kit.h"
 #include "media/media_list.h"
 #include "media/show_file.h"
 #include "pc/ansi_driver.h"
@@ -107,6 +108,16 @@ int screen_image_input(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const char* name = (data[0] & 1) != 0 ? "X.BSV" : "X.BIN";
     return show_file(write_file(name, data + 1, size - 1).c_str());
+}
+
+int photo_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.PNG", data, size); }
+
+int picture_check_input(const std::uint8_t* data, std::size_t size) {
+    reset_machine();
+    if (size == 0) return 0;
+    static constexpr const char* kNames[] = {"X.PCX", "X.GIF", "X.PNG", "X.JPG"};
+    if ((data[0] & 4) != 0) enable_svga();
+    return kit_check_picture(write_file(kNames[data[0] & 3], data + 1, size - 1).c_str()).verdict;
 }
 
 int console_input(const std::uint8_t* data, std::size_t size) {

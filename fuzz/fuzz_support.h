@@ -35,5 +35,9 @@ int gif_input(const std::uint8_t* data, std::size_t size);  // show_picture of X
 int screen_image_input(const std::uint8_t* data, std::size_t size);
 // The bytes through the ANSI console driver; 0.
 int console_input(const std::uint8_t* data, std::size_t size);
+int photo_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.PNG
+// kit_check_picture of the rest of the bytes as X.PCX, X.GIF, X.PNG or X.JPG by the first byte's
+// low two bits, the SVGA modes on offer when its next bit is set; the verdict (0 for none).
+int picture_check_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

@@ -9,6 +9,8 @@ set(QB_FUZZ_TARGETS
   gif           # show_picture of a .GIF file
   screen_image  # show_file of a .BIN or .BSV text-screen image
   console       # the ANSI console driver
+  photo         # show_picture of a .PNG file (PNG, JPEG, BMP or WebP by its content)
+  picture_check # kit_check_picture of a .PCX, .GIF, .PNG or .JPG file
 )
 
 # Writes the list into DIR/fuzz_targets.h as QB_FUZZ_TARGET(NAME) lines, for C++ to expand.

@@ -18,6 +18,7 @@ test_packages=(
   xvfb xdotool x11-utils                    # the desktop test
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
+  desktop-file-utils                        # the package test checks the desktop entry
 )
 
 packages=("${program_packages[@]}")

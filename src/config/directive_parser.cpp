@@ -5,9 +5,11 @@
 
 #include "config/file_list_parser.h"
 #include "config/lexer.h"
+#include "config/listed_files.h"
 #include "config/line_reader.h"
 #include "game/settings.h"
 #include "media/media_list.h"
+#include "pc/cp437.h"
 
 namespace {
 
@@ -168,7 +170,9 @@ Next name_directive(Reader& reader) {
         reader.report(message.c_str());
         return Next::Recover;
     }
-    player_name(n) = reader.current.text->substr(0, kMaxNameLength);
+    // Stored as the scoreboard shows it, so the cut counts characters shown; the token keeps the
+    // file's bytes for messages.
+    player_name(n) = pc::text_to_cp437(*reader.current.text).substr(0, kMaxNameLength);
     return Next::Read;
 }
 
@@ -208,6 +212,7 @@ void load_config(const char* name) {
 }
 
 void parse_config(const char* name) {
+    ListedFiles.clear();  // the record is of this load
     File file(name);
     Reader reader{file, Token{}};
     Next next = Next::Read;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/listed_files.h"
 #include "game/settings.h"
 #include "pc/console_out.h"
 
@@ -25,13 +26,16 @@ std::int16_t parse_file_list(const char* list_name, File& file, Token& current, 
 
     for (;;) {
         switch (current.kind) {
-        case TK_FILENAME:
-            if (list.add(current.c_text(), kListedFileSeconds) == -1) {
+        case TK_FILENAME: {
+            const bool found = list.add(current.c_text(), kListedFileSeconds) == 0;
+            if (!found) {
                 pc::console_print("File not found: '%s'\r\n", current.c_text());
                 count_error();
             }
+            ListedFiles.push_back({list_name, file.line(), *current.text, found});
             current = next_token(file);
             continue;
+        }
         case TK_COMMA:
             current = next_token(file);
             if (current.kind == TK_FILENAME || current.kind == TK_END_OF_FILE) continue;

@@ -1,10 +1,12 @@
-// QuizBell: a quiz show buzzer system. The program takes no arguments; everything it is told comes
-// from QUIZBELL.INI in the current directory.
+// QuizBell: a quiz show buzzer system. Everything the game is told comes from QUIZBELL.INI in the
+// quiz folder; the command line (pc/command_line.h) chooses how the machine runs it.
+#include "game/quiz_check.h"
 #include "game/startup.h"
+#include "pc/command_line.h"
 #include "pc/machine.h"
 
 int main(int argc, char** argv) {
     pc::power_on(argc, argv);
     // Ends through the exit routines, as a return from main would.
-    pc::exit_program(run_program());
+    pc::exit_program(pc::options().check ? run_quiz_check() : run_program());
 }

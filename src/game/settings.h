@@ -13,7 +13,7 @@ inline constexpr int kMaxPlayers = 4;
 inline constexpr std::size_t kMaxNameLength = 40;
 
 // Configuration (QUIZBELL.INI).
-extern std::array<std::optional<std::string>, kMaxPlayers> PlayerName;  // NAME n; none when absent
+extern std::array<std::optional<std::string>, kMaxPlayers> PlayerName;  // NAME n in CP437; none when absent
 extern std::int16_t CheckPort;         // CHECKPORT
 extern std::int16_t GameGate;          // GAME: questions start locked
 extern std::int16_t GateHostOnly;      // GAME: the host opens the lock alone

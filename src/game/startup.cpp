@@ -65,13 +65,17 @@ void tell_setup() {
 
 }  // namespace
 
-int run_program() {
+bool start_up_refuses() {
     set_text_mode();
     pc::console_print("QuizBell - the quiz show buzzer system\r\nv1.1 for Linux desktops\r\n\r\n");
     video_init();
     border_off();
     load_config(kConfigFileName);
-    if (refuse_to_start()) return kRefusedStatus;
+    return refuse_to_start();
+}
+
+int run_program() {
+    if (start_up_refuses()) return kRefusedStatus;
 
     tell_setup();
     pc::take_over_console();

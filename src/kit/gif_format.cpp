@@ -4,164 +4,155 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
+
+#include "kit/gif_lzw.h"
 
 namespace kit {
 namespace {
+
+using gif::Reader;
 
 constexpr std::size_t kSignatureBytes = 6;
 constexpr std::size_t kScreenDescriptorBytes = 7;
 constexpr std::size_t kImageDescriptorBytes = 10;  // with its separator
 constexpr std::uint8_t kImageSeparator = 0x2C;
 constexpr std::uint8_t kExtensionIntroducer = 0x21;
+constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+constexpr std::uint8_t kApplicationLabel = 0xFF;
 constexpr std::uint8_t kColourTableFlag = 0x80;
 constexpr std::uint8_t kInterlaceFlag = 0x40;
 constexpr std::uint8_t kColourTableSizeMask = 0x07;
-constexpr int kMaxCodeBits = 12;
-constexpr int kMaxCodes = 1 << kMaxCodeBits;
+constexpr std::uint8_t kTransparentFlag = 0x01;
+constexpr int kDisposalShift = 2;
+constexpr int kDisposalMask = 0x07;
 
-// Bounds-checked reading of the file.
-struct Reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-    bool has(std::size_t n) const { return at <= bytes.size() && bytes.size() - at >= n; }
-    std::uint8_t byte(std::size_t offset) const { return bytes[at + offset]; }
-    long word(std::size_t offset) const { return bytes[at + offset] | (bytes[at + offset + 1] << 8); }
-};
+int table_entries(std::uint8_t flags) { return 1 << ((flags & kColourTableSizeMask) + 1); }
 
-// Reads a colour table of 2^(size bits + 1) entries; false when the file ends inside it.
-bool read_colour_table(Reader& r, std::uint8_t flags, Picture& out) {
-    const int entries = 1 << ((flags & kColourTableSizeMask) + 1);
-    const auto bytes = static_cast<std::size_t>(entries) * 3;
-    if (!r.has(bytes)) return false;
+// The colour table of entries at offset at into out; a table is only recorded once it lies whole
+// in the file.
+void load_table(std::span<const std::uint8_t> file, std::size_t at, int entries, Picture& out) {
     for (int i = 0; i < entries; ++i) {
-        const std::size_t c = static_cast<std::size_t>(i) * 3;
-        out.palette[static_cast<std::size_t>(i)] = pc::Rgb{r.byte(c), r.byte(c + 1), r.byte(c + 2)};
+        const std::size_t c = at + static_cast<std::size_t>(i) * 3;
+        out.palette[static_cast<std::size_t>(i)] = pc::Rgb{file[c], file[c + 1], file[c + 2]};
     }
     out.palette_size = entries;
+}
+
+// Steps over a colour table after flags; false when the file ends inside it.
+bool skip_table(Reader& r, std::uint8_t flags, std::size_t& at, int& entries) {
+    if ((flags & kColourTableFlag) == 0) return true;
+    entries = table_entries(flags);
+    const auto bytes = static_cast<std::size_t>(entries) * 3;
+    if (!r.has(bytes)) return false;
+    at = r.at;
     r.at += bytes;
     return true;
 }
 
-// Joins the data sub-blocks that follow; a file that ends inside them gives what it holds.
-std::vector<std::uint8_t> read_sub_blocks(Reader& r) {
-    std::vector<std::uint8_t> data;
-    while (r.has(1) && r.byte(0) != 0) {
-        const std::size_t length = r.byte(0);
-        ++r.at;
-        const std::size_t take = std::min(length, r.bytes.size() - r.at);
-        data.insert(data.end(), r.bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
-                    r.bytes.begin() + static_cast<std::ptrdiff_t>(r.at + take));
-        r.at += take;
-    }
-    return data;
+// A graphic control extension's sub-block (4 bytes: flags, delay, transparent index).
+void read_graphic_control(const Reader& r, GifFrameBlock& next) {
+    if (!r.has(5) || r.byte(0) != 4) return;
+    const std::uint8_t flags = r.byte(1);
+    next.disposal = (flags >> kDisposalShift) & kDisposalMask;
+    next.delay_cs = static_cast<int>(r.word(2));
+    next.transparent = (flags & kTransparentFlag) != 0 ? r.byte(4) : -1;
 }
 
-// Skips sub-blocks; false when the file ends first.
-bool skip_sub_blocks(Reader& r) {
-    while (r.has(1)) {
-        const std::size_t length = r.byte(0);
-        ++r.at;
-        if (length == 0) return true;
-        if (!r.has(length)) return false;
-        r.at += length;
-    }
-    return false;
+// The loop count of an application extension "NETSCAPE2.0" (or its twin "ANIMEXTS1.0").
+void read_application(const Reader& r, GifBlocks& out) {
+    if (!r.has(16) || r.byte(0) != 11) return;
+    const bool netscape = std::memcmp(r.bytes.data() + r.at + 1, "NETSCAPE2.0", 11) == 0;
+    const bool animexts = std::memcmp(r.bytes.data() + r.at + 1, "ANIMEXTS1.0", 11) == 0;
+    if ((!netscape && !animexts) || r.byte(12) != 3 || r.byte(13) != 1) return;
+    out.loop_count = static_cast<int>(r.word(14));
 }
 
-// Where decoded pixels go: row by row, or in the four passes of an interlaced frame.
-class PixelSink {
-public:
-    PixelSink(std::uint8_t* pixels, int width, int height, bool interlaced)
-        : pixels_(pixels), width_(width), height_(height), interlaced_(interlaced) {}
-    bool full() const { return row_ >= height_; }
-    void put(std::uint8_t index) {
-        pixels_[static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x_)] = index;
-        if (++x_ < width_) return;
-        x_ = 0;
-        if (!interlaced_) {
-            ++row_;
-            return;
-        }
-        static constexpr int kStart[] = {0, 4, 2, 1};
-        static constexpr int kStep[] = {8, 8, 4, 2};
-        row_ += kStep[pass_];
-        while (row_ >= height_ && pass_ < 3) row_ = kStart[++pass_];
-    }
+// One extension block: introducer, label, sub-blocks. False when the file ends inside it.
+bool read_extension(Reader& r, GifFrameBlock& next, GifBlocks& out) {
+    if (!r.has(2)) return false;
+    const std::uint8_t label = r.byte(1);
+    r.at += 2;
+    if (label == kGraphicControlLabel) read_graphic_control(r, next);
+    if (label == kApplicationLabel) read_application(r, out);
+    return gif::skip_sub_blocks(r);
+}
 
-private:
-    std::uint8_t* pixels_;
-    int width_, height_;
-    bool interlaced_;
-    int x_ = 0, row_ = 0, pass_ = 0;
-};
-
-// Decodes LZW data into the sink; true when the frame was filled.
-bool decode_lzw(const std::vector<std::uint8_t>& data, int min_code_bits, PixelSink& sink) {
-    const int clear = 1 << min_code_bits;
-    const int end = clear + 1;
-    std::array<std::uint16_t, kMaxCodes> prefix{};
-    std::array<std::uint8_t, kMaxCodes> suffix{};
-    std::array<std::uint8_t, kMaxCodes> first{};
-    std::array<std::uint8_t, kMaxCodes> stack{};
-    for (int i = 0; i < clear; ++i) {
-        suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-        first[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    }
-    int code_bits = min_code_bits + 1;
-    int next = clear + 2;
-    int previous = -1;
-    std::uint32_t bits = 0;
-    int bit_count = 0;
-    std::size_t in = 0;
-
-    while (!sink.full()) {
-        while (bit_count < code_bits) {
-            if (in >= data.size()) return false;
-            bits |= static_cast<std::uint32_t>(data[in++]) << bit_count;
-            bit_count += 8;
-        }
-        const int code = static_cast<int>(bits & ((1u << code_bits) - 1));
-        bits >>= code_bits;
-        bit_count -= code_bits;
-
-        if (code == clear) {
-            code_bits = min_code_bits + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end) return false;
-        if (previous < 0) {
-            if (code >= clear) return false;
-            sink.put(static_cast<std::uint8_t>(code));
-            previous = code;
-            continue;
-        }
-        if (code > next || (code == next && next >= kMaxCodes)) return false;
-        // The string of code (for the one code not yet in the table: previous's, then its first).
-        int length = 0;
-        int walk = code < next ? code : previous;
-        if (code == next) stack[static_cast<std::size_t>(length++)] = first[static_cast<std::size_t>(previous)];
-        while (walk >= clear) {
-            stack[static_cast<std::size_t>(length++)] = suffix[static_cast<std::size_t>(walk)];
-            walk = prefix[static_cast<std::size_t>(walk)];
-        }
-        stack[static_cast<std::size_t>(length++)] = static_cast<std::uint8_t>(walk);
-        const std::uint8_t head = static_cast<std::uint8_t>(walk);
-        while (length > 0 && !sink.full()) sink.put(stack[static_cast<std::size_t>(--length)]);
-        if (next < kMaxCodes) {
-            const auto n = static_cast<std::size_t>(next);
-            prefix[n] = static_cast<std::uint16_t>(previous);
-            suffix[n] = head;
-            first[n] = first[static_cast<std::size_t>(previous)];
-            ++next;
-            if (next == (1 << code_bits) && code_bits < kMaxCodeBits) ++code_bits;
-        }
-        previous = code;
-    }
+// One image: descriptor, local table, code size, data. False when the file ends before its data
+// (a frame whose data is cut short is kept, and ends the scan).
+bool read_image(Reader& r, GifFrameBlock frame, GifBlocks& out) {
+    if (!r.has(kImageDescriptorBytes)) return false;
+    frame.left = r.word(1);
+    frame.top = r.word(3);
+    frame.width = r.word(5);
+    frame.height = r.word(7);
+    const std::uint8_t flags = r.byte(9);
+    frame.interlaced = (flags & kInterlaceFlag) != 0;
+    r.at += kImageDescriptorBytes;
+    if (!skip_table(r, flags, frame.table_at, frame.table_entries) || !r.has(1)) return false;
+    frame.data_at = r.at;
+    ++r.at;
+    out.frames.push_back(frame);
+    if (!gif::skip_sub_blocks(r)) return false;
     return true;
 }
+
+}  // namespace
+
+GifBlocks scan_gif(std::span<const std::uint8_t> file, std::size_t max_frames) {
+    GifBlocks out;
+    Reader r{file};
+    if (!r.has(kSignatureBytes + kScreenDescriptorBytes) || r.byte(0) != 'G' || r.byte(1) != 'I' || r.byte(2) != 'F')
+        return out;
+    r.at = kSignatureBytes;
+    out.screen_w = r.word(0);
+    out.screen_h = r.word(2);
+    const std::uint8_t flags = r.byte(4);
+    out.background = r.byte(5);
+    r.at += kScreenDescriptorBytes;
+    if (!skip_table(r, flags, out.global_at, out.global_entries)) return out;
+    out.readable = true;
+
+    GifFrameBlock next;
+    while (out.frames.size() < max_frames && r.has(1)) {
+        const std::uint8_t block = r.byte(0);
+        if (block == kTrailer) {
+            out.complete = true;
+            break;
+        }
+        if (block == kExtensionIntroducer) {
+            if (!read_extension(r, next, out)) break;
+        } else if (block == kImageSeparator) {
+            if (!read_image(r, next, out)) break;
+            next = GifFrameBlock{};
+        } else {
+            break;  // no block the format knows: the rest is not read
+        }
+    }
+    if (out.frames.size() >= max_frames) out.complete = true;  // not looked at further
+    return out;
+}
+
+GifResult decode_gif_frame(std::span<const std::uint8_t> file, const GifFrameBlock& frame, std::uint8_t* pixels,
+                           std::uint8_t* written) {
+    if (!picture_size_ok(frame.width, frame.height) || frame.data_at >= file.size()) return GifResult::Unreadable;
+    const int min_code_bits = file[frame.data_at];
+    if (min_code_bits < 1 || min_code_bits > gif::kMaxCodeBits - 1) return GifResult::Unreadable;
+    Reader r{file, frame.data_at + 1};
+    const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
+    gif::PixelSink sink(pixels, width, height, frame.interlaced);
+    if (gif::decode_lzw(gif::read_sub_blocks(r), min_code_bits, sink)) return GifResult::Complete;
+    if (written != nullptr) {
+        // The same walk over the marks, as far as the pixels went.
+        gif::PixelSink marks(written, width, height, frame.interlaced);
+        for (std::size_t i = 0; i < sink.written(); ++i) marks.put(1);
+    }
+    return GifResult::Partial;
+}
+
+namespace {
 
 // Puts the frame at its place on the logical screen, the rest in the background colour. A frame
 // that does not lie inside a screen of an acceptable size is kept on its own.
@@ -184,40 +175,22 @@ void place_on_screen(long screen_w, long screen_h, std::uint8_t background, long
 }  // namespace
 
 GifResult decode_gif(std::span<const std::uint8_t> file, Picture& out) {
-    Reader r{file};
-    if (!r.has(kSignatureBytes + kScreenDescriptorBytes) || r.byte(0) != 'G' || r.byte(1) != 'I' || r.byte(2) != 'F')
-        return GifResult::Unreadable;
-    r.at = kSignatureBytes;
-    const long screen_w = r.word(0);
-    const long screen_h = r.word(2);
-    const std::uint8_t screen_flags = r.byte(4);
-    const std::uint8_t background = r.byte(5);
-    r.at += kScreenDescriptorBytes;
+    const GifBlocks blocks = scan_gif(file, 1);
     out.palette_size = 0;
-    if ((screen_flags & kColourTableFlag) && !read_colour_table(r, screen_flags, out)) return GifResult::Unreadable;
+    if (!blocks.readable || blocks.frames.empty()) return GifResult::Unreadable;
+    const GifFrameBlock& frame = blocks.frames.front();
+    if (!picture_size_ok(frame.width, frame.height) || frame.data_at >= file.size()) return GifResult::Unreadable;
+    const int min_code_bits = file[frame.data_at];
+    if (min_code_bits < 1 || min_code_bits > gif::kMaxCodeBits - 1) return GifResult::Unreadable;
+    if (blocks.global_entries > 0) load_table(file, blocks.global_at, blocks.global_entries, out);
+    if (frame.table_entries > 0) load_table(file, frame.table_at, frame.table_entries, out);
 
-    while (r.has(1) && r.byte(0) == kExtensionIntroducer) {
-        r.at += 2;  // introducer and label
-        if (!skip_sub_blocks(r)) return GifResult::Unreadable;
-    }
-    if (!r.has(kImageDescriptorBytes + 1) || r.byte(0) != kImageSeparator) return GifResult::Unreadable;
-    const long left = r.word(1), top = r.word(3), width = r.word(5), height = r.word(7);
-    const std::uint8_t flags = r.byte(9);
-    r.at += kImageDescriptorBytes;
-    if (!picture_size_ok(width, height)) return GifResult::Unreadable;
-    if ((flags & kColourTableFlag) && !read_colour_table(r, flags, out)) return GifResult::Unreadable;
-    if (!r.has(1)) return GifResult::Unreadable;
-    const int min_code_bits = r.byte(0);
-    ++r.at;
-    if (min_code_bits < 1 || min_code_bits > kMaxCodeBits - 1) return GifResult::Unreadable;
-
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
-    PixelSink sink(out.indices.data(), out.width, out.height, (flags & kInterlaceFlag) != 0);
-    const bool complete = decode_lzw(read_sub_blocks(r), min_code_bits, sink);
-    place_on_screen(screen_w, screen_h, background, left, top, out);
-    return complete ? GifResult::Complete : GifResult::Partial;
+    out.width = static_cast<int>(frame.width);
+    out.height = static_cast<int>(frame.height);
+    out.indices.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), blocks.background);
+    const GifResult result = decode_gif_frame(file, frame, out.indices.data(), nullptr);
+    place_on_screen(blocks.screen_w, blocks.screen_h, blocks.background, frame.left, frame.top, out);
+    return result;
 }
 
 }  // namespace kit

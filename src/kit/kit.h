@@ -1,4 +1,5 @@
-// The graphics kit: video modes, PCX header and mode choice, PCX and GIF display, text reset.
+// The graphics kit: video modes, PCX header and mode choice, PCX, GIF and true-colour picture
+// display, checking a picture file, text reset.
 //
 // Modes (the kit's numbers; pages = how many whole screens the adapter's memory holds):
 //
@@ -17,20 +18,32 @@
 //     25  SVGA      640 x 480     256      3    after kit_svga_init
 //     26  SVGA      800 x 600     256      2    after kit_svga_init
 //     27  SVGA     1024 x 768     256      1    after kit_svga_init
+//     28  direct   1024 x 768   2^24       1    after kit_svga_init (24-bit colour, 4:3, square pixels)
 //
 // Every other number below 30 names no mode. Files are opened through pc::DosFile by their DOS
-// names; nothing here keeps a file open or keeps memory between calls.
+// names and closed before a call returns. The buffer of the last PCX or GIF file read and its
+// decoded picture are kept from call to call (reused, so that a picture costs no fresh allocation
+// of its size each time it is shown); a buffer grown past an indexed picture's size (a
+// true-colour picture's) is given back after the call.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int kKitTextMode40 = 0;
 inline constexpr int kKitTextMode80 = 3;
 inline constexpr int kKitVga256 = 20;    // 320 x 200, 256 colours
 inline constexpr int kKitSvga640 = 25;   // 640 x 480, 256 colours (after kit_svga_init)
 inline constexpr int kKitFirstSvgaMode = 24;
+inline constexpr int kKitTrueColour = 28;  // 1024 x 768 direct colour (after kit_svga_init)
 inline constexpr std::size_t kPcxHeaderBytes = 128;
+
+// The kinds of picture file, by the extension found anywhere in the (upper-case) name, tested in
+// this order: ".PCX", ".GIF", then the true-colour types ".PNG", ".JPG", ".JPEG", ".BMP", ".WEBP".
+// (show_file tests the text types before these.)
+enum KitPictureType { kKitNoPicture, kKitPcx, kKitGif, kKitPhoto };
+KitPictureType kit_picture_type(const char* path);
 
 // Sets a mode from the table above: screen blank, default palette. 0 when set; -1 for a number
 // that names no mode or an SVGA mode before kit_svga_init (the display is then left alone).
@@ -42,17 +55,56 @@ int kit_test_mode(int mode, int pages);
 int kit_pcx_header(const char* path, std::uint8_t* header);
 // The smallest mode (fewest pixels, then fewest colours) that shows the whole picture the header
 // describes with all its colours, whether or not it is available now; an SVGA mode only when no
-// standard mode can. -1 when no mode can.
+// standard mode can. A true-colour header (8 bits in 3 or 4 planes) names mode 28, where the
+// picture is scaled to fit, up to the true-colour sizes (8192 a side, 8192 x 6144 in all). -1 when
+// no mode can.
 int kit_pcx_mode(const std::uint8_t* header);
-// Draws a PCX picture at the position its header gives, clipped to the current graphics mode, and
-// loads its palette. 0 when drawn; -1 for a text mode or a file it cannot read (screen untouched),
-// -2 for a damaged picture (drawn as far as it could be read).
+// In a graphics mode: draws a PCX picture at the position its header gives, clipped to the
+// screen, and loads its palette. In the direct-colour mode: draws a true-colour PCX as
+// kit_show_photo does. 0 when drawn; -1 for a mode that cannot show the file's layout or a file it
+// cannot read (screen untouched), -2 for a damaged picture (drawn as far as it could be read).
 int kit_show_pcx(const char* path, int options);
-// Draws the first frame of a GIF file on its logical screen with its palette (local, else global),
-// centred in the current graphics mode and scaled down (aspect kept, nearest neighbour) when
-// larger than the screen. 0 when drawn; -1 for a text mode or a file it cannot read (screen
-// untouched), -2 for damaged data (drawn as far as it could be read).
+// Draws a GIF file with its palette (local, else global), centred in the current graphics mode
+// and scaled down (aspect kept, nearest neighbour) when larger than the screen. A file of one
+// frame shows that frame on its logical screen. A file of several plays them: the frames are
+// decoded and laid on the logical screen at once (with their delays, disposal and transparency)
+// and handed to the adapter, which shows each in turn as often as the file's loop count says
+// (pc/animation.h); frames that would take more than 64 MB, or more than 4096 frames, are not
+// played and the first frame stays. 0 when drawn; -1 for a text mode or a file it cannot read
+// (screen untouched), -2 for damaged data (drawn, and played, as far as it could be read).
 int kit_show_gif(const char* path, int options);
+
+// True-colour pictures (PNG, JPEG, BMP and WebP, told apart by their first bytes whatever the
+// name says, decoded with SDL2_image), shown in the direct-colour mode.
+// 0 when the file is one of those formats with a size the kit shows (up to 8192 a side and
+// 8192 x 6144 in all), read from its header alone, in a file of at most 256 MB; -1 when it cannot
+// be opened or read, is none of them, is an animated WebP, or is refused for its size.
+int kit_photo_header(const char* path);
+// Draws the picture scaled to fit the direct-colour screen, its aspect kept, centred on black: a
+// picture that fits is enlarged by the largest whole factor that fits (pixel for pixel blocks),
+// a larger one is reduced smoothly (each screen pixel the average of what it covers); any
+// transparency shows black. 0 when drawn; -1 outside the direct-colour mode, or for a file it
+// cannot read or whose header kit_photo_header refuses (screen untouched); -2 when the data is
+// too short for the size the header claims (refused before the decoder sets memory aside) or the
+// decoder cannot decode it (the screen left black).
+int kit_show_photo(const char* path, int options);
+
+// What kit_check_picture finds about a picture file, in the kit's present state (a mode that
+// needs kit_svga_init is refused before it).
+enum KitPictureVerdict {
+    kKitPictureOk = 0,       // shows as intended (a true-colour picture: scaled to fit, as always)
+    kKitPictureUnknownType,  // the name names no picture type (kit_picture_type)
+    kKitPictureDamaged,      // cannot be opened or read, is not of its type, or its data is broken
+    kKitPictureRefused,      // a size, depth or layout the kit does not show, or a mode not on offer
+    kKitPictureScaled,       // shown scaled down: a GIF larger than its mode
+};
+struct KitPictureCheck {
+    KitPictureVerdict verdict = kKitPictureOk;
+    std::string reason;  // a short text for a verdict other than ok, such as "24-bit PCX needs SVGA"
+};
+// Decodes the whole picture file (every frame of a GIF) without drawing anything and says whether
+// it would show as intended. The display is left as it was.
+KitPictureCheck kit_check_picture(const char* path);
 // Makes the SVGA modes (24 and up) available from now on. 0.
 int kit_svga_init(int method);
 // In a text mode: writes the ANSI erase-display sequence to the console, and blanks the screen

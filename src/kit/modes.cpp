@@ -13,8 +13,9 @@ namespace {
 using pc::ModeKind;
 
 // Pages: text modes have the BIOS's 8; graphics pages are what 64 KB a plane (planar and CGA
-// modes: 16 KB) or 1 MB of SVGA memory hold, as the adapters had them.
-constexpr std::array<ModeInfo, 14> kModes{{
+// modes: 16 KB) or 1 MB of SVGA memory hold, as the adapters had them; the direct-colour mode has
+// the 4 MB of a true-colour adapter.
+constexpr std::array<ModeInfo, 15> kModes{{
     {0, ModeKind::Text, 40, 25, 16, 8, false},
     {3, ModeKind::Text, 80, 25, 16, 8, false},
     {4, ModeKind::Graphics, 320, 200, 4, 1, false},
@@ -29,6 +30,7 @@ constexpr std::array<ModeInfo, 14> kModes{{
     {25, ModeKind::Graphics, 640, 480, 256, 3, true},
     {26, ModeKind::Graphics, 800, 600, 256, 2, true},
     {27, ModeKind::Graphics, 1024, 768, 256, 1, true},
+    {28, ModeKind::DirectColour, 1024, 768, 1 << 24, 1, true},
 }};
 
 bool g_svga_enabled = false;

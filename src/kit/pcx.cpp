@@ -1,33 +1,19 @@
-// PCX pictures: the header, the mode that suits it, and drawing.
-//
-// SDL2_image decodes the 8-bit files. It reads the 1-bit planar layouts wrongly when the width is
-// not a multiple of 8 (the last pixels of each row), gives 1-bit files the header's colours, does
-// not know the packed 2- and 4-bit layouts, looks for the 256-colour palette by scanning for the
-// first byte 12 after the data rather than at its place before the end of the file, and asks for
-// an impossible allocation when the scan lines are longer than its rows. So the kit decodes the
-// layouts below 8 bits (and damaged 8-bit files) itself and always takes the palette from the file.
+// PCX pictures: the header, the mode that suits it, and drawing. Every layout goes through the
+// kit's own checked decoder (kit/pcx_format): it reads every layout the kit shows, takes the
+// palette from its place at the end of the file, and decodes a 640 x 480 256-colour picture in
+// about half the time SDL2_image's reader takes, or less (bench/bench_pcx_decode.cpp).
 #include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/mode_table.h"
 #include "kit/pcx_format.h"
 #include "kit/picture.h"
-#include "kit/sdl_decode.h"
+#include "kit/true_colour.h"
 #include "pc/dos_file.h"
 #include "pc/video.h"
-
-namespace {
-
-// SDL2_image mis-sizes its buffers for scan lines longer than the rows of the surface it makes
-// (rows padded to 4 bytes), so those files go to the kit's own decoder too.
-bool sdl_reads_right(const kit::PcxHeader& h) {
-    const long padded_row = (h.width() + 3) / 4 * 4;
-    return h.bits_per_pixel == 8 && h.planes == 1 && h.encoding == 1 && h.bytes_per_line <= padded_row;
-}
-
-}  // namespace
 
 int kit_pcx_header(const char* path, std::uint8_t* header) {
     if (path == nullptr || header == nullptr) return -1;
@@ -42,6 +28,7 @@ int kit_pcx_header(const char* path, std::uint8_t* header) {
 int kit_pcx_mode(const std::uint8_t* header) {
     if (header == nullptr || header[0] != kit::kPcxMaker) return -1;
     const kit::PcxHeader h = kit::parse_pcx_header(header);
+    if (kit::pcx_is_true_colour(h)) return kit::photo_size_ok(h.width(), h.height()) ? kKitTrueColour : -1;
     const int colours = kit::pcx_colours(h);
     if (colours == 0 || h.width() < 1 || h.height() < 1) return -1;
     // An SVGA mode is chosen only for a picture that no standard mode can show: a 16-colour
@@ -68,25 +55,37 @@ int kit_pcx_mode(const std::uint8_t* header) {
     return best;
 }
 
-int kit_show_pcx(const char* path, int) {
-    if (path == nullptr || pc::video_mode().kind != pc::ModeKind::Graphics) return -1;
-    // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
-    static std::vector<std::uint8_t> file;
-    if (!kit::read_file(path, file) || file.size() < kPcxHeaderBytes || file[0] != kit::kPcxMaker) return -1;
-    const kit::PcxHeader h = kit::parse_pcx_header(file.data());
-    if (!kit::pcx_decodable(h)) return -1;
+namespace {
 
+int show_true_colour(std::span<const std::uint8_t> file, const kit::PcxHeader& h) {
+    if (pc::video_mode().kind != pc::ModeKind::DirectColour || !kit::pcx_true_colour_decodable(h)) return -1;
+    kit::TrueColourPicture picture;
+    const bool complete = kit::decode_pcx_true_colour(file, h, picture);
+    kit::draw_true_colour(picture);
+    return complete ? 0 : -2;
+}
+
+int show_indexed(std::span<const std::uint8_t> file, const kit::PcxHeader& h) {
+    if (pc::video_mode().kind != pc::ModeKind::Graphics || !kit::pcx_decodable(h)) return -1;
     static kit::Picture picture;
-    picture.palette_size = 0;
-    bool complete = false;
-    if (sdl_reads_right(h)) {
-        complete = kit::sdl_decode_pcx(file, picture);
-        if (complete) kit::pcx_palette(file, h, picture);
-    }
-    // What SDL2_image cannot read right, or cannot read at all (a damaged file: shown as far as
-    // it goes).
-    if (!complete) complete = kit::decode_pcx(file, h, picture);
+    // A damaged file is shown as far as it goes.
+    const bool complete = kit::decode_pcx(file, h, picture);
     kit::load_palette(picture);
     kit::draw_at(picture, h.xmin, h.ymin);
     return complete ? 0 : -2;
+}
+
+}  // namespace
+
+int kit_show_pcx(const char* path, int) {
+    if (path == nullptr || pc::video_mode().kind == pc::ModeKind::Text) return -1;
+    // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
+    static std::vector<std::uint8_t> file;
+    int result = -1;
+    if (kit::read_file(path, file, kit::pcx_file_limit) && file.size() >= kPcxHeaderBytes && file[0] == kit::kPcxMaker) {
+        const kit::PcxHeader h = kit::parse_pcx_header(file.data());
+        result = kit::pcx_is_true_colour(h) ? show_true_colour(file, h) : show_indexed(file, h);
+    }
+    kit::release_if_large(file);
+    return result;
 }

@@ -111,6 +111,41 @@ bool pcx_decodable(const PcxHeader& h) {
     return h.bytes_per_line >= needed;
 }
 
+long pcx_file_limit(std::span<const std::uint8_t> head) {
+    if (head.size() < kHeaderBytes || head[0] != kPcxMaker) return kMaxPictureFileBytes;
+    return pcx_is_true_colour(parse_pcx_header(head.data())) ? kMaxPhotoFileBytes : kMaxPictureFileBytes;
+}
+
+bool pcx_is_true_colour(const PcxHeader& h) { return h.bits_per_pixel == 8 && (h.planes == 3 || h.planes == 4); }
+
+bool pcx_true_colour_decodable(const PcxHeader& h) {
+    if (!pcx_is_true_colour(h) || !photo_size_ok(h.width(), h.height())) return false;
+    if (h.encoding != 0 && h.encoding != 1) return false;
+    return h.bytes_per_line >= h.width();
+}
+
+bool decode_pcx_true_colour(std::span<const std::uint8_t> file, const PcxHeader& h, TrueColourPicture& out) {
+    out.width = static_cast<int>(h.width());
+    out.height = static_cast<int>(h.height());
+    const auto width = static_cast<std::size_t>(out.width);
+    out.rgb.assign(width * static_cast<std::size_t>(out.height) * 3, 0);
+    if (file.size() < kHeaderBytes) return false;
+
+    const auto bpl = static_cast<std::size_t>(h.bytes_per_line);
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(h.planes) * bpl, 0);
+    Expander expander{file.subspan(kHeaderBytes), h.encoding == 1};
+    const bool opacity = h.planes == 4;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(out.height); ++row) {
+        if (!expander.fill(line)) return false;
+        std::uint8_t* to = out.rgb.data() + row * width * 3;
+        for (std::size_t x = 0; x < width; ++x, to += 3) {
+            const unsigned alpha = opacity ? line[3 * bpl + x] : 255u;
+            for (std::size_t c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((line[c * bpl + x] * alpha + 127) / 255);
+        }
+    }
+    return true;
+}
+
 bool decode_pcx(std::span<const std::uint8_t> file, const PcxHeader& h, Picture& out) {
     out.width = static_cast<int>(h.width());
     out.height = static_cast<int>(h.height());

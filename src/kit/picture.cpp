@@ -2,36 +2,66 @@
 #include "kit/picture.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 
+#include "pc/animation.h"
 #include "pc/dos_file.h"
 
 namespace kit {
-namespace {
-
-// A mode of fewer colours keeps only the low bits of an index, as the adapter's planes do.
 std::uint8_t colour_mask() {
     const int colours = pc::video_mode().colours;
     return colours >= 256 || colours <= 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(colours - 1);
 }
 
-}  // namespace
-
 bool picture_size_ok(long width, long height) {
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
+bool photo_size_ok(long width, long height) {
+    return width >= 1 && height >= 1 && width <= kMaxPhotoSide && height <= kMaxPhotoSide &&
+           width * height <= kMaxPhotoPixels;
+}
+
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes) {
+    return read_file(path, bytes, [](std::span<const std::uint8_t>) { return kMaxPictureFileBytes; });
+}
+
+bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
+    return read_file_status(path, bytes, limit_for).result == FileRead::Ok;
+}
+
+FileStatus read_file_status(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
     bytes.clear();
+    FileStatus status;
     pc::DosFile file;
-    if (!file.open(path)) return false;
-    bool ok = file.length() <= static_cast<std::uint64_t>(kMaxPictureFileBytes);
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(file.length()));
-        ok = file.read(bytes.data(), bytes.size()) == bytes.size();
+    if (!file.open(path)) {
+        status.error = errno;
+        status.result = FileRead::CannotOpen;
+        return status;
     }
-    if (!ok) bytes.clear();
-    return ok;
+    status.length = static_cast<long>(std::min<std::uint64_t>(file.length(), LONG_MAX));
+    std::array<std::uint8_t, kFileHeadBytes> head{};
+    const std::size_t head_bytes = std::min(head.size(), static_cast<std::size_t>(status.length));
+    status.result = FileRead::CannotRead;
+    if (file.read(head.data(), head_bytes) == head_bytes)
+        status.result = status.length <= limit_for(std::span<const std::uint8_t>(head.data(), head_bytes))
+                            ? FileRead::Ok
+                            : FileRead::TooLarge;
+    if (status.result == FileRead::Ok) {
+        bytes.resize(static_cast<std::size_t>(status.length));
+        std::copy_n(head.begin(), head_bytes, bytes.begin());
+        const std::size_t rest = bytes.size() - head_bytes;
+        if (file.read(bytes.data() + head_bytes, rest) != rest) status.result = FileRead::CannotRead;
+    }
+    if (status.result != FileRead::Ok) bytes.clear();
+    return status;
+}
+
+void release_if_large(std::vector<std::uint8_t>& bytes) {
+    if (bytes.capacity() > static_cast<std::size_t>(kMaxPictureFileBytes)) std::vector<std::uint8_t>().swap(bytes);
 }
 
 void load_palette(const Picture& picture) {
@@ -40,6 +70,7 @@ void load_palette(const Picture& picture) {
 }
 
 void draw_at(const Picture& picture, int x, int y) {
+    pc::stop_animation();
     const int screen_w = pc::framebuffer_width();
     const int screen_h = pc::framebuffer_height();
     const int left = std::max(x, 0);
@@ -64,30 +95,42 @@ void draw_at(const Picture& picture, int x, int y) {
     pc::display_changed();
 }
 
-void draw_fitted(const Picture& picture) {
-    const int screen_w = pc::framebuffer_width();
-    const int screen_h = pc::framebuffer_height();
-    if (screen_w <= 0 || screen_h <= 0 || picture.width <= 0 || picture.height <= 0) return;
-    if (picture.width <= screen_w && picture.height <= screen_h) {
-        draw_at(picture, (screen_w - picture.width) / 2, (screen_h - picture.height) / 2);
-        return;
-    }
+IndexedFit fit_indexed(int picture_w, int picture_h) {
+    return fit_indexed(picture_w, picture_h, pc::framebuffer_width(), pc::framebuffer_height());
+}
+
+IndexedFit fit_indexed(int picture_w, int picture_h, int screen_w, int screen_h) {
+    if (screen_w <= 0 || screen_h <= 0 || picture_w <= 0 || picture_h <= 0) return {};
+    if (picture_w <= screen_w && picture_h <= screen_h)
+        return {(screen_w - picture_w) / 2, (screen_h - picture_h) / 2, picture_w, picture_h};
     // The side that overflows more sets the scale; the other follows it, rounded down.
-    const std::int64_t pw = picture.width, ph = picture.height, sw = screen_w, sh = screen_h;
+    const std::int64_t pw = picture_w, ph = picture_h, sw = screen_w, sh = screen_h;
     std::int64_t out_w = sw, out_h = sh;
     if (pw * sh > ph * sw)
         out_h = std::max<std::int64_t>(1, ph * sw / pw);
     else
         out_w = std::max<std::int64_t>(1, pw * sh / ph);
-    const std::int64_t x0 = (sw - out_w) / 2, y0 = (sh - out_h) / 2;
-    std::uint8_t* screen = pc::framebuffer();
+    return {static_cast<int>((sw - out_w) / 2), static_cast<int>((sh - out_h) / 2), static_cast<int>(out_w),
+            static_cast<int>(out_h)};
+}
+
+void scale_indices(const std::uint8_t* from, int width, int height, const IndexedFit& fit, std::uint8_t* to,
+                   std::size_t to_stride) {
     const std::uint8_t mask = colour_mask();
-    for (std::int64_t row = 0; row < out_h; ++row) {
-        const std::int64_t src_row = row * ph / out_h;
-        const std::uint8_t* from = picture.indices.data() + src_row * pw;
-        std::uint8_t* to = screen + (y0 + row) * sw + x0;
-        for (std::int64_t column = 0; column < out_w; ++column) to[column] = from[column * pw / out_w] & mask;
+    const std::int64_t pw = width, ph = height, out_w = fit.width, out_h = fit.height;
+    for (std::int64_t row = 0; row < out_h; ++row, to += to_stride) {
+        const std::uint8_t* line = from + row * ph / out_h * pw;
+        for (std::int64_t column = 0; column < out_w; ++column) to[column] = line[column * pw / out_w] & mask;
     }
+}
+
+void draw_fitted(const Picture& picture) {
+    pc::stop_animation();
+    const IndexedFit fit = fit_indexed(picture.width, picture.height);
+    if (fit.width <= 0) return;
+    const auto screen_w = static_cast<std::size_t>(pc::framebuffer_width());
+    std::uint8_t* to = pc::framebuffer() + static_cast<std::size_t>(fit.y) * screen_w + static_cast<std::size_t>(fit.x);
+    scale_indices(picture.indices.data(), picture.width, picture.height, fit, to, screen_w);
     pc::display_changed();
 }
 

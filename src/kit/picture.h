@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/video.h"
@@ -15,6 +16,13 @@ inline constexpr int kMaxPictureSide = 4096;
 // Larger files are refused before they are read.
 inline constexpr long kMaxPictureFileBytes = 32L * 1024 * 1024;
 
+// True-colour pictures (photos) may be larger: up to 8192 pixels a side and 8192 x 6144 pixels in
+// all (a 4:3 picture of the largest cameras), in files of up to 256 MB (ImageMagick's PCX of a
+// camera picture is larger than the JPEG it came from).
+inline constexpr long kMaxPhotoSide = 8192;
+inline constexpr long kMaxPhotoPixels = 8192L * 6144;
+inline constexpr long kMaxPhotoFileBytes = 256L * 1024 * 1024;
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -23,12 +31,55 @@ struct Picture {
     int palette_size = 0;  // entries of palette to load; 0 keeps the mode's palette
 };
 
-// True when width x height is a size this kit will allocate for.
+// A decoded true-colour picture, opaque (any transparency already laid on black).
+struct TrueColourPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width x height pixels of red, green and blue, row by row
+};
+
+// True when width x height is a size this kit will allocate for: an indexed picture, or a
+// true-colour one.
 bool picture_size_ok(long width, long height);
+bool photo_size_ok(long width, long height);
 
 // Reads a whole file, opened by its DOS name; false when it cannot be opened or read or is
 // larger than kMaxPictureFileBytes.
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes);
+// The same with the largest length the file's first bytes allow (limit_for gets up to
+// kFileHeadBytes of them, fewer for a shorter file), decided before the rest is read.
+inline constexpr std::size_t kFileHeadBytes = 128;
+using FileLimit = long (*)(std::span<const std::uint8_t> head);
+bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
+// The same, saying what went wrong: the errno of a failed open, the length of a file too large.
+enum class FileRead { Ok, CannotOpen, TooLarge, CannotRead };
+struct FileStatus {
+    FileRead result = FileRead::Ok;
+    int error = 0;
+    long length = -1;
+};
+FileStatus read_file_status(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
+// Gives a buffer's memory back when it has grown past what an indexed picture needs, so one large
+// true-colour file does not stay in memory after it was shown.
+void release_if_large(std::vector<std::uint8_t>& bytes);
+
+// The bits of an index the current mode keeps: a mode of fewer colours keeps only the low bits,
+// as the adapter's planes do.
+std::uint8_t colour_mask();
+
+// Where draw_fitted puts a picture of picture_w x picture_h on the current graphics screen:
+// centred as it is when it fits, else scaled down, aspect kept (the side that overflows more
+// fills the screen, the other follows, rounded down). All 0 without a screen or a picture.
+struct IndexedFit {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+IndexedFit fit_indexed(int picture_w, int picture_h);
+// The same on a screen of screen_w x screen_h.
+IndexedFit fit_indexed(int picture_w, int picture_h, int screen_w, int screen_h);
+// Scales width x height indices to fit.width x fit.height (nearest neighbour, the colour mask
+// applied) into rows to_stride bytes apart starting at to.
+void scale_indices(const std::uint8_t* from, int width, int height, const IndexedFit& fit, std::uint8_t* to,
+                   std::size_t to_stride);
 
 // Loads the picture's palette into the adapter.
 void load_palette(const Picture& picture);

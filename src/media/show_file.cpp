@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint8_t kScreenColumns = 80;
 constexpr std::uint8_t kScreenRows = 25;
-constexpr std::size_t kSavedScreenHeaderBytes = 7;  // a .BSV file's header, never examined
 constexpr int kPictureVideoPages = 1;
 
 bool contains(const char* path, const char* extension) { return std::strstr(path, extension) != nullptr; }
@@ -72,6 +71,15 @@ int show_pcx(const char* path) {
     return 0;
 }
 
+// True-colour pictures: refused (the screen as it was) before the mode is set when the mode is not
+// on offer or the header is not one the kit shows.
+int show_photo(const char* path) {
+    if (kit_test_mode(kKitTrueColour, kPictureVideoPages) == 0 || kit_photo_header(path) != 0) return -1;
+    kit_set_mode(kKitTrueColour);
+    (void)kit_show_photo(path, 0);
+    return 0;
+}
+
 int show_gif(const char* path) {
     if (kit_test_mode(kKitSvga640, kPictureVideoPages) != 0)
         kit_set_mode(kKitSvga640);
@@ -85,18 +93,31 @@ int show_gif(const char* path) {
 
 }  // namespace
 
+MediaKind media_kind(const char* path) {
+    if (contains(path, ".BSV")) return MediaKind::SavedScreen;
+    if (contains(path, ".BIN")) return MediaKind::TextScreen;
+    if (contains(path, ".ANS") || contains(path, ".ASC")) return MediaKind::TextFile;
+    return MediaKind::Picture;
+}
+
 int show_file(const char* path) {
     if (path == nullptr || path[0] == '\0') return -1;
-    const bool saved_screen = contains(path, ".BSV");
-    if (contains(path, ".BIN") || saved_screen) return show_text_screen(path, saved_screen);
-    if (contains(path, ".ANS") || contains(path, ".ASC")) return show_text_file(path);
+    switch (media_kind(path)) {
+    case MediaKind::SavedScreen: return show_text_screen(path, true);
+    case MediaKind::TextScreen: return show_text_screen(path, false);
+    case MediaKind::TextFile: return show_text_file(path);
+    case MediaKind::Picture: break;
+    }
     return show_picture(path);
 }
 
 int show_picture(const char* path) {
-    if (path == nullptr) return -1;
-    if (contains(path, ".PCX")) return show_pcx(path);
-    if (contains(path, ".GIF")) return show_gif(path);
+    switch (kit_picture_type(path)) {
+        case kKitPcx: return show_pcx(path);
+        case kKitGif: return show_gif(path);
+        case kKitPhoto: return show_photo(path);
+        case kKitNoPicture: break;
+    }
     return -1;
 }
 

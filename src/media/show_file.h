@@ -8,14 +8,29 @@
 inline constexpr std::size_t kFileBufferBytes = 4008;
 extern std::array<std::uint8_t, kFileBufferBytes> FileBuffer;
 
+// A text-screen image: 80 x 25 cells of two bytes; a saved one has a header before them.
+inline constexpr std::size_t kTextScreenBytes = 80 * 25 * 2;
+inline constexpr std::size_t kSavedScreenHeaderBytes = 7;  // never examined
+
+// How show_file takes a file, by the extension found anywhere in its (upper-case) path.
+enum class MediaKind {
+    TextScreen,   // ".BIN": 80 x 25 cells of character and attribute bytes
+    SavedScreen,  // ".BSV": a 7-byte header, then the cells (wins over ".BIN" in the same name)
+    TextFile,     // ".ANS", ".ASC": bytes for the console
+    Picture,      // anything else: show_picture decides (a picture type of the kit, or nothing)
+};
+MediaKind media_kind(const char* path);
+
 // Shows a file by the extension found anywhere in its (upper-case) path, tested in this order:
 // ".BIN"/".BSV" text-screen images (one read into FileBuffer, 80 x 25 cells from its start, or
 // from byte 7 when the path holds ".BSV"), ".ANS"/".ASC" text through the console (mode 3, screen
 // blanked grey on black, cursor hidden at the top-left, then the file in chunks of at most
-// kFileBufferBytes), ".PCX"/".GIF" pictures. 0 when put up; -1 when not, the screen unchanged.
+// kFileBufferBytes), then pictures by kit_picture_type (".PCX", ".GIF", ".PNG", ".JPG", ".JPEG",
+// ".BMP", ".WEBP"). 0 when put up; -1 when not, the screen unchanged.
 int show_file(const char* path);
-// A PCX picture in the mode the kit names for its header (-1 when that is not available), or a
-// GIF in mode 25, else 20. 0 once the mode is set, whatever the drawing gives; -1 before that.
+// A PCX picture in the mode the kit names for its header (-1 when that is not available), a GIF
+// in mode 25, else 20, or a true-colour picture in mode 28 (-1 when that is not available or the
+// kit refuses the file's header). 0 once the mode is set, whatever the drawing gives; -1 before.
 int show_picture(const char* path);
 
 void set_text_mode();      // kit mode 3, screen cleared

@@ -71,9 +71,9 @@ void add_options(CLI::App& app, Options& out) {
         ->check(CLI::Range(0, kMaxToneMs));
 
     auto* check = app.add_flag("--check", out.check,
-                               "Check the quiz: read QUIZBELL.INI, decode every listed file, list "
-                               "the buzzers; open no window. Exit status 0 when it will run as "
-                               "written, 1 otherwise");
+                               "Check the quiz: read QUIZBELL.INI, judge every listed file, list "
+                               "the buzzers, the sound device and the keyboard LEDs; open no "
+                               "window. Exit status 0 when it will run as written, 1 otherwise");
     auto* test_buzzers = app.add_flag("--test-buzzers", out.test_buzzers,
                                       "List every buzzer press in the terminal until Ctrl+C");
     check->excludes(test_buzzers);

@@ -1,6 +1,7 @@
 #include "pc/cp437.h"
 
 #include <array>
+#include <cstddef>
 
 namespace pc {
 namespace {
@@ -41,6 +42,41 @@ constexpr std::array<char16_t, 256> kCp437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+constexpr std::uint8_t kAsciiEnd = 0x80;
+constexpr char kMissingCharacter = '?';
+
+// Reads the code point starting at text[at] and moves at past it; none when the bytes there are no
+// well-formed UTF-8 (at is then left anywhere).
+std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) {
+    const auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(at++);
+    if (lead < kAsciiEnd) return lead;
+    std::size_t continuation = 0;
+    char32_t cp = 0;
+    char32_t smallest = 0;  // below this the form is overlong
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuation = 1;
+        cp = lead & 0x1Fu;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuation = 2;
+        cp = lead & 0x0Fu;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuation = 3;
+        cp = lead & 0x07u;
+        smallest = 0x10000;
+    } else {
+        return std::nullopt;  // a continuation byte, 0xC0/0xC1 or 0xF5 and up
+    }
+    for (std::size_t i = 0; i < continuation; ++i, ++at) {
+        if (at >= text.size() || (byte(at) & 0xC0u) != 0x80u) return std::nullopt;
+        cp = (cp << 6) | (byte(at) & 0x3Fu);
+    }
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
+    return cp;
+}
+
 }  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t byte) { return kCp437[byte]; }
@@ -66,5 +102,24 @@ void append_utf8(char32_t cp, std::string& out) {
 }
 
 void append_cp437_utf8(std::uint8_t byte, std::string& out) { append_utf8(cp437_to_unicode(byte), out); }
+
+std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
+    if (code_point < kAsciiEnd) return static_cast<std::uint8_t>(code_point);
+    // Byte 0 stands for a blank cell, not for a character of its own.
+    for (std::size_t byte = 1; byte < kCp437.size(); ++byte)
+        if (kCp437[byte] == code_point) return static_cast<std::uint8_t>(byte);
+    return std::nullopt;
+}
+
+std::string text_to_cp437(std::string_view text) {
+    std::string shown;  // ASCII maps to itself, so an ASCII text comes back as it was
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> cp = next_code_point(text, at);
+        if (!cp) return std::string(text);  // no UTF-8: CP437 bytes as they are
+        const std::optional<std::uint8_t> byte = unicode_to_cp437(*cp);
+        shown.push_back(byte ? static_cast<char>(*byte) : kMissingCharacter);
+    }
+    return shown;
+}
 
 }  // namespace pc

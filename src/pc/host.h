@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pc/command_line.h"
+#include "pc/equipment.h"
 
 namespace pc::host {
 
@@ -36,6 +37,9 @@ void wait_for_input(int max_ms);
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
 void pause(int ms);
 
+// Milliseconds since boot on the frontend's clock (real or virtual): the clock animations play by.
+std::int64_t clock_ms();
+
 // Calendar time in whole seconds since the epoch (real, or virtual from a fixed time of day).
 std::int64_t calendar_seconds();
 
@@ -51,6 +55,10 @@ void border_sent(std::uint8_t colour);
 
 // A video mode was set.
 void mode_set(int mode);
+
+// What this frontend can use for the show (buzzers, sound, LEDs; the font is pc's own), looked at
+// without opening a window.
+Equipment survey_equipment();
 
 // The program opened or tested a file, by the name it gave.
 void file_event(const char* dos_name, bool ok);

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstring>
 
+#include "pc/animation.h"
 #include "pc/font.h"
+#include "pc/host.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -114,13 +116,35 @@ void render_text(const Target& t, bool blink_on) {
         put_glyph_row<Scale>(t.at(ccol * cell_width, crow * kGlyphHeight + y), 0xFF, ink, ink);
 }
 
-void render_graphics(const Target& t, int width, int height) {
+// Rows of width indices, stride apart, through the palette into t at (x, y).
+void render_indices(const Target& t, const std::uint8_t* src, int stride, int x, int y, int width, int height,
+                    const std::array<std::uint32_t, kPaletteSize>& colours) {
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
+    for (int row = 0; row < height; ++row, src += stride) {
+        for (std::size_t i = 0; i < line.size(); ++i) line[i] = colours[src[i]];
+        std::memcpy(t.at(x, y + row), line.data(), line.size() * 4);
+    }
+}
+
+// The framebuffer, with the frame of an animation due at now_ms over its rectangle.
+void render_graphics(const Target& t, std::int64_t now_ms) {
     std::array<std::uint32_t, kPaletteSize> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
-    const std::uint8_t* src = framebuffer();
+    const int width = framebuffer_width(), height = framebuffer_height();
+    render_indices(t, framebuffer(), width, 0, 0, width, height, colours);
+    const Animation* a = animation();
+    const int frame = animation_frame_at(now_ms);
+    if (a == nullptr || frame < 0) return;
+    const std::uint8_t* indices = a->frames[static_cast<std::size_t>(frame)].indices.data();
+    render_indices(t, indices, a->width, a->x, a->y, a->width, a->height, colours);
+}
+
+void render_direct(const Target& t) {
+    const int width = framebuffer_width(), height = framebuffer_height();
+    const std::uint8_t* src = direct_framebuffer();
     std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < line.size(); ++x) line[x] = colours[*src++];
+        for (std::size_t x = 0; x < line.size(); ++x, src += kDirectPixelBytes) line[x] = pack(Rgb{src[0], src[1], src[2]});
         std::memcpy(t.at(0, y), line.data(), line.size() * 4);
     }
 }
@@ -135,14 +159,16 @@ void active_size(int& width, int& height) {
     }
 }
 
-void render_into(const Target& t, bool blink_on) {
-    if (video_mode().kind == ModeKind::Text) {
-        if (text_columns() == 40)
-            render_text<2>(t, blink_on);
-        else
-            render_text<1>(t, blink_on);
-    } else {
-        render_graphics(t, framebuffer_width(), framebuffer_height());
+void render_into(const Target& t, bool blink_on, std::int64_t now_ms) {
+    switch (video_mode().kind) {
+        case ModeKind::Text:
+            if (text_columns() == 40)
+                render_text<2>(t, blink_on);
+            else
+                render_text<1>(t, blink_on);
+            break;
+        case ModeKind::Graphics: render_graphics(t, now_ms); break;
+        case ModeKind::DirectColour: render_direct(t); break;
     }
 }
 
@@ -154,11 +180,13 @@ void size_image(RgbaImage& image, int width, int height) {
 
 }  // namespace
 
-void render_active(RgbaImage& out, bool blink_on) {
+void render_active(RgbaImage& out, bool blink_on) { render_active(out, blink_on, host::clock_ms()); }
+
+void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
     active_size(width, height);
     size_image(out, width, height);
-    if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on);
+    if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on, now_ms);
 }
 
 void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out) {
@@ -169,7 +197,9 @@ void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaIm
     render_cells<1>(Target{out.pixels.data(), out.width, 0, 0}, Cells{cells, columns, rows, columns * 2, colours}, true);
 }
 
-void render_display(DisplayFrame& out, bool blink_on) {
+void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blink_on, host::clock_ms()); }
+
+void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
     active_size(width, height);
     const int margin_x = width / kBorderDivisor, margin_y = height / kBorderDivisor;
@@ -190,7 +220,8 @@ void render_display(DisplayFrame& out, bool blink_on) {
     fill(0, margin_y + height, out.image.width, margin_y);                    // bottom
     fill(0, margin_y, margin_x, height);                                      // left
     fill(margin_x + width, margin_y, margin_x, height);                       // right
-    if (width > 0 && height > 0) render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on);
+    if (width > 0 && height > 0)
+        render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on, now_ms);
 }
 
 }  // namespace pc

@@ -1,12 +1,13 @@
 // Renders the whole virtual display as RGBA: text through the 8 x 16 font, graphics through the
-// palette, the border (overscan) colour around the active area.
+// palette (with the frame of an animation due at the present time over its rectangle), direct
+// colour as it is, the border (overscan) colour around the active area.
 //
 // Text cells take their colours from palette entries 0-15 (the CGA colours after a mode set):
 // foreground from attribute bits 0-3, background from bits 4-6. A cell with bit 7 set shows only
 // its background while blink_on is false. The cursor, when visible, is drawn in the foreground
 // colour of its cell during the blink-on phase only. Without a loaded font, text cells show their
 // background alone. The border is palette entry (overscan & 15) in text modes and palette entry
-// overscan in graphics modes.
+// overscan in graphics and direct-colour modes.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,15 @@ inline constexpr int kTextPixelHeight = 400;
 // The border on each side is this fraction of the active area's width and height.
 inline constexpr int kBorderDivisor = 16;
 
-// The whole display. blink_on selects the phase of blinking characters (true: shown). The
-// frame's buffers are reused from call to call.
+// The whole display. blink_on selects the phase of blinking characters (true: shown); now_ms, on
+// the host clock (pc::host::clock_ms), picks an animation's frame (without it: the frame due now).
+// The frame's buffers are reused from call to call.
+void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms);
 void render_display(DisplayFrame& out, bool blink_on);
 
 // The active area alone at the mode's own resolution, without border: 80-column text 640 x 400,
-// 40-column text 640 x 400 with double-width cells, graphics at the mode's size.
+// 40-column text 640 x 400 with double-width cells, graphics and direct colour at the mode's size.
+void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms);
 void render_active(RgbaImage& out, bool blink_on);
 
 // A text screen of its own, not the machine's (the host view): columns x rows cells of two bytes

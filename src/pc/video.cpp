@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "pc/animation.h"
 #include "pc/host.h"
 
 namespace pc {
@@ -57,7 +58,7 @@ std::array<std::uint8_t, kTextMemoryBytes> g_text = [] {
     fill_blank_cells(t.data(), t.size() / 2);
     return t;
 }();
-std::vector<std::uint8_t> g_framebuffer;
+std::vector<std::uint8_t> g_framebuffer;  // indexed, or kDirectPixelBytes a pixel in direct colour
 std::array<Rgb, kPaletteSize> g_palette = kDefaultPalette;
 // The BIOS's normal cursor shape in its 8-line terms; the renderer fits it to 16-line cells.
 constexpr std::uint8_t kNormalCursorStart = 6, kNormalCursorEnd = 7;
@@ -74,8 +75,10 @@ VideoMode text_mode_40() { return VideoMode{0, ModeKind::Text, 40, 25, 16}; }
 void set_video_mode(const VideoMode& mode) {
     g_mode = mode;
     fill_blank_cells(g_text.data(), g_text.size() / 2);
-    if (mode.kind == ModeKind::Graphics && mode.width > 0 && mode.height > 0)
-        g_framebuffer.assign(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height), 0);
+    stop_animation();
+    const std::size_t pixel_bytes = mode.kind == ModeKind::DirectColour ? kDirectPixelBytes : 1;
+    if (mode.kind != ModeKind::Text && mode.width > 0 && mode.height > 0)
+        g_framebuffer.assign(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height) * pixel_bytes, 0);
     else
         g_framebuffer.clear();
     g_palette = kDefaultPalette;
@@ -139,7 +142,12 @@ void set_palette_entry(int index, Rgb colour) {
 }
 Rgb palette_entry(int index) { return g_palette[static_cast<std::size_t>(index & 0xFF)]; }
 
-std::uint8_t* framebuffer() { return g_framebuffer.empty() ? nullptr : g_framebuffer.data(); }
+std::uint8_t* framebuffer() {
+    return g_framebuffer.empty() || g_mode.kind != ModeKind::Graphics ? nullptr : g_framebuffer.data();
+}
+std::uint8_t* direct_framebuffer() {
+    return g_framebuffer.empty() || g_mode.kind != ModeKind::DirectColour ? nullptr : g_framebuffer.data();
+}
 int framebuffer_width() { return g_framebuffer.empty() ? 0 : g_mode.width; }
 int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 

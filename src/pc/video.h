@@ -10,7 +10,10 @@
 // Bit 7 blinks the character, as a VGA does in its default state. Colours 0-15 are the CGA
 // colours, drawn through palette entries 0-15.
 //
-// Graphics modes draw into an indexed framebuffer through a 256-entry palette.
+// Graphics modes draw into an indexed framebuffer through a 256-entry palette. The direct-colour
+// mode (a VESA-style true-colour mode) draws into a framebuffer of 24-bit pixels, 3 bytes each
+// (red, green, blue), with no palette between it and the screen; the palette still colours the
+// border.
 #pragma once
 
 #include <cstddef>
@@ -30,15 +33,18 @@ inline constexpr std::uint8_t kAttrBackground = 0x70;
 inline constexpr std::uint8_t kAttrBlink = 0x80;
 inline constexpr std::uint8_t kBlankAttribute = 0x07;
 
-enum class ModeKind : std::uint8_t { Text, Graphics };
+enum class ModeKind : std::uint8_t { Text, Graphics, DirectColour };
 
 struct VideoMode {
     int number = 3;            // the graphics kit's mode number
     ModeKind kind = ModeKind::Text;
-    int width = 80;            // text: columns; graphics: pixels
-    int height = 25;           // text: rows; graphics: pixels
-    int colours = 16;          // 2, 4, 16 or 256
+    int width = 80;            // text: columns; graphics and direct colour: pixels
+    int height = 25;           // text: rows; graphics and direct colour: pixels
+    int colours = 16;          // 2, 4, 16 or 256; direct colour 16777216
 };
+
+// Bytes of one pixel of the direct-colour framebuffer: red, green, blue.
+inline constexpr int kDirectPixelBytes = 3;
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -48,7 +54,8 @@ struct Rgb {
 VideoMode text_mode_80();
 VideoMode text_mode_40();
 
-// Sets a mode: text memory blank (spaces, attribute 7) and framebuffer zero, the default palette
+// Sets a mode: text memory blank (spaces, attribute 7) and framebuffer zero (black in direct
+// colour), any animation stopped, the default palette
 // (in 2- and 4-colour modes entries 1-3 as a PC shows them: white; light cyan, light magenta,
 // white), cursor at the top-left with the mode's normal shape (6, 7), the overscan colour black
 // (as a mode set does on a VGA).
@@ -91,8 +98,12 @@ void set_palette_entry(int index, Rgb colour);
 Rgb palette_entry(int index);
 
 // The indexed framebuffer of a graphics mode: width x height bytes, row by row, owned by the
-// adapter until the next mode set. Null, 0 and 0 in text modes.
+// adapter until the next mode set. Null in text and direct-colour modes.
 std::uint8_t* framebuffer();
+// The direct-colour framebuffer: width x height pixels of kDirectPixelBytes, row by row, owned by
+// the adapter until the next mode set. Null in every other mode.
+std::uint8_t* direct_framebuffer();
+// The size in pixels of the current mode's framebuffer (indexed or direct); 0 and 0 in text modes.
 int framebuffer_width();
 int framebuffer_height();
 

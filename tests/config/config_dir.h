@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/lexer.h"
+#include "config/listed_files.h"
 #include "game/settings.h"
 #include "media/media_list.h"
 #include "support/program_run.h"
@@ -23,6 +24,7 @@ protected:
         std::filesystem::current_path(dir_.path());
         reset_game_settings();
         clear_all_media_lists();
+        ListedFiles.clear();
         FileNameMode = 0;
     }
     void TearDown() override {

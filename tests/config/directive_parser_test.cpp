@@ -183,6 +183,26 @@ TEST_F(DirectiveTest, NameStoresTheQuotedText) {
     EXPECT_EQ(player_name(4), "");
 }
 
+// A UTF-8 name is stored as the scoreboard shows it, one CP437 byte a character, so the cut counts
+// characters; bytes that are no UTF-8 are CP437 already and cut as before.
+TEST_F(DirectiveTest, NameInUtf8IsStoredInCp437AndCutAtFortyCharacters) {
+    std::string u_umlauts;
+    for (int i = 0; i < 50; ++i) u_umlauts += "\xC3\xBC";
+    EXPECT_EQ(load("NAME 1 \"Zo\xC3\xAB M\xC3\xBCller\"\nNAME 2 \"" + u_umlauts + "\"\n" +
+                   "NAME 3 \"" + std::string(39, 'a') + "\xC3\xAB\xC3\xAB\"\nNAME 4 \"" +
+                   std::string(50, '\x81') + "\"\n"),
+              "");
+    EXPECT_EQ(player_name(1), "Zo\x89 M\x81ller");
+    EXPECT_EQ(player_name(2), std::string(40, '\x81'));
+    EXPECT_EQ(player_name(3), std::string(39, 'a') + "\x89");
+    EXPECT_EQ(player_name(4), std::string(50, '\x81').substr(0, 40));
+}
+
+// Messages quote the file's bytes: the column of a UTF-8 text counts its bytes, as it always has.
+TEST_F(DirectiveTest, MessagesAboutAUtf8TextCountItsBytes) {
+    EXPECT_EQ(load("  \"Zo\xC3\xAB\"\n"), at("Quoted text with no operation", 1, 5));
+}
+
 TEST_F(DirectiveTest, WrongNameDiscardsAnEarlierOne) {
     load("NAME 2 \"Bob\"\nNAME 2 Bob\n");
     EXPECT_FALSE(player_name(2).has_value());

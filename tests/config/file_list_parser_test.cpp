@@ -7,6 +7,7 @@
 #include "config/file_list_parser.h"
 #include "config/lexer.h"
 #include "config/line_reader.h"
+#include "config/listed_files.h"
 #include "config_dir.h"
 #include "media/media_list.h"
 #include "support/case_name.h"
@@ -105,6 +106,21 @@ TEST_F(FileListTest, NamesOnDiskAreFoundWhateverTheirCase) {
     EXPECT_EQ(load("PLAYER 1 = PICS\\LOWER.PCX, pics/lower.pcx mixed.gif\n"), "");
     EXPECT_EQ(paths(player_media(1)),
               (std::vector<std::string>{"PICS\\LOWER.PCX", "PICS/LOWER.PCX", "MIXED.GIF"}));
+}
+
+// The quiz check's record: every name with the list and the line that named it, found or not,
+// lines counted past comments and continued lists; each load starts a fresh record.
+TEST_F(FileListTest, EveryNameIsNotedWithItsListAndLine) {
+    const auto noted = [] {
+        std::vector<std::string> out;
+        for (const ListedFile& f : ListedFiles)
+            out.push_back(f.directive + " " + std::to_string(f.line) + " " + f.name + (f.found ? "" : " missing"));
+        return out;
+    };
+    load("WELCOME = NONE.PCX\n");
+    load("; comment\nWELCOME = A.PCX, NONE.PCX,\n\n; more\n  b.pcx\nPLAYER 3 = A.PCX\nNO = B.PCX");
+    EXPECT_EQ(noted(), (std::vector<std::string>{"WELCOME 2 A.PCX", "WELCOME 2 NONE.PCX missing",
+                                                 "WELCOME 5 B.PCX", "PLAYER 3 6 A.PCX", "NOANSWER 7 B.PCX"}));
 }
 
 TEST_F(FileListTest, DriveLetterNamesTheRoot) {

@@ -143,5 +143,42 @@ echo "tones (start ms, length ms, Hz):"; cat "$WORK/tones"
 awk '$3 > 970 && $3 < 1030 { found = 1 } END { exit !found }' "$WORK/tones" || fail "no 1000 Hz buzz tone"
 awk '$3 > 4850 && $3 < 5150 { found = 1 } END { exit !found }' "$WORK/tones" || fail "no 5000 Hz correct tone"
 
+# Today's pictures: an animated GIF plays in the window, then a PNG shows in the true-colour mode.
+mkdir "$WORK/pictures" && cd "$WORK/pictures" || exit 1
+printf '%s\r\n' 'CHECKPORT = NO' 'MOUSE = NO' 'LEARN = NO' 'GAME = UNLOCKED' 'PLAYER 1 = P1.BIN' \
+    'UNLOCKED = P1.BIN' 'WELCOME = ANIM.GIF PHOTO.PNG' >QUIZBELL.INI
+"$PROBE" bin P1.BIN 20 &&
+    convert -size 64x48 -delay 30 xc:'#FF0000' xc:'#00FF00' xc:'#0000FF' -loop 0 ANIM.GIF &&
+    convert -size 320x240 xc:'#C8A018' PHOTO.PNG || fail "cannot make the pictures"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio2.raw" \
+    "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
+QB_PID=$!
+timeout 10 xdotool search --sync --onlyvisible --name QuizBell >/dev/null || fail "no window for the pictures"
+wait_for_colour anim_red $CENTRE FF0000 || fail "the animation's first frame did not appear"
+wait_for_colour anim_green $CENTRE 00FF00 || fail "the animation's second frame did not follow"
+wait_for_colour anim_blue $CENTRE 0000FF || fail "the animation's third frame did not follow"
+wait_for_colour anim_again $CENTRE FF0000 || fail "the animation did not loop"
+# The program's CPU time and wake-ups (context switches of all its threads) over 2 s while the
+# animation plays, and while the PNG is up: reported, not judged.
+switches() { cat /proc/"$QB_PID"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+measure() {
+    before=$(awk '{print $14 + $15}' "/proc/$QB_PID/stat"); woken=$(switches)
+    sleep 2
+    after=$(awk '{print $14 + $15}' "/proc/$QB_PID/stat"); woken_after=$(switches)
+    echo "$1: $(awk "BEGIN { printf \"%.1f\", 100 * ($after - $before) / ($HZ * 2) }")% of one core, $(( (woken_after - woken) / 2 )) wake-ups a second"
+}
+measure "CPU while a 3-frame GIF plays (300 ms a frame)"
+wait_for_colour photo $CENTRE C8A018 || fail "the PNG did not follow the animation"
+measure "CPU while the PNG is up"
+xdotool key Escape Escape Escape
+tries=0
+while kill -0 "$QB_PID" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "the program did not end on Escape after the pictures"
+    sleep 0.1
+done
+wait "$QB_PID"
+QB_PID=
+
 echo "desktop test passed"
 exit 0

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -269,6 +270,37 @@ TEST(SeededDamage, KeepsEveryPromiseOfTheReaders) {
             (void)show_and_check(path, b, false);
             (void)show_and_check(path, b, true);
             if (HasFailure()) return;
+            script::clear_log();
+        }
+    }
+}
+
+// The same for the true-colour pictures and the animations, shown and checked; each file is
+// checked under the name of its type.
+TEST(SeededDamage, TrueColourPicturesAndAnimationsNeverCrashNorLeaveTheMode) {
+    script::reset();
+    kit_reset_state();
+    kit_svga_init(1);
+    qbtest::TempDir dir;
+    std::mt19937 random(20261223);
+    for (const char* name : {"photo_16x12.png", "photo_16x12.jpg", "photo_16x12.bmp", "photo_16x12.webp", "rgb_im.pcx",
+                             "anim_previous.gif", "anim_hole.gif", "anim_colours.gif"}) {
+        const std::string path = (dir.path() / ("DAMAGED." + std::string(std::strrchr(name, '.') + 1))).string();
+        const Bytes original = fixture(name);
+        for (int n = 0; n < 300; ++n) {
+            Bytes b = original;
+            const std::size_t region = n % 3 == 0 ? std::min<std::size_t>(b.size(), 60) : b.size();
+            for (std::uint32_t e = 0, edits = 1 + random() % 8; e < edits; ++e)
+                b[random() % region] = static_cast<std::uint8_t>(random());
+            if (n % 5 == 0) b.resize(random() % b.size());
+            kittest::write_bytes(path, b);
+            (void)kit_check_picture(path.c_str());
+            const int mode = n % 2 ? kKitTrueColour : kKitVga256;
+            kit_set_mode(mode);
+            (void)kit_show_photo(path.c_str(), 0);
+            (void)kit_show_pcx(path.c_str(), 0);
+            (void)kit_show_gif(path.c_str(), 0);
+            ASSERT_EQ(pc::video_mode().number, mode) << name << " " << n;
             script::clear_log();
         }
     }

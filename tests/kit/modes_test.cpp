@@ -42,6 +42,12 @@ TEST_P(EachMode, SetsItsSizeAndColoursWithABlankScreen) {
         ASSERT_EQ(pc::framebuffer_height(), c.height);
         for (int i = 0; i < c.width * c.height; ++i) ASSERT_EQ(pc::framebuffer()[i], 0) << i;
     }
+    if (c.kind == pc::ModeKind::DirectColour) {
+        ASSERT_EQ(pc::framebuffer_width(), c.width);
+        ASSERT_EQ(pc::framebuffer_height(), c.height);
+        EXPECT_EQ(pc::framebuffer(), nullptr);
+        for (int i = 0; i < c.width * c.height * pc::kDirectPixelBytes; ++i) ASSERT_EQ(pc::direct_framebuffer()[i], 0) << i;
+    }
     EXPECT_EQ(script::log_lines().back().substr(script::log_lines().back().find(' ') + 1),
               "mode " + std::to_string(c.number));
 }
@@ -77,12 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Table, EachMode,
                                            ModeCase{24, ModeKind::Graphics, 640, 400, 256, 4, true},
                                            ModeCase{25, ModeKind::Graphics, 640, 480, 256, 3, true},
                                            ModeCase{26, ModeKind::Graphics, 800, 600, 256, 2, true},
-                                           ModeCase{27, ModeKind::Graphics, 1024, 768, 256, 1, true}),
+                                           ModeCase{27, ModeKind::Graphics, 1024, 768, 256, 1, true},
+                                           ModeCase{28, ModeKind::DirectColour, 1024, 768, 1 << 24, 1, true}),
                          [](const auto& case_info) { return "Mode" + std::to_string(case_info.param.number); });
 
 TEST_F(KitModes, NumbersWithoutAModeAreNeitherAvailableNorSet) {
     kit_svga_init(1);
-    for (int number : {-1, 1, 2, 5, 7, 12, 15, 19, 21, 23, 28, 29, 30, 255}) {
+    for (int number : {-1, 1, 2, 5, 7, 12, 15, 19, 21, 23, 29, 30, 255}) {
         EXPECT_EQ(kit_test_mode(number, 1), 0) << number;
         EXPECT_EQ(kit_set_mode(number), -1) << number;
         EXPECT_EQ(pc::video_mode().number, 3) << number;

@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeChoice{"Vga640x480", 8, 1, 640, 480, 25}, ModeChoice{"Vga641x480", 8, 1, 641, 480, 26},
                       ModeChoice{"Vga1024x768", 8, 1, 1024, 768, 27}, ModeChoice{"OnePixel", 8, 1, 1, 1, 20},
                       ModeChoice{"TooWide", 8, 1, 1025, 768, -1}, ModeChoice{"TooTall", 1, 1, 1024, 769, -1},
-                      ModeChoice{"Huge", 8, 1, 65536, 65536, -1}, ModeChoice{"TrueColour", 8, 3, 64, 48, -1},
+                      ModeChoice{"Huge", 8, 1, 65536, 65536, -1}, ModeChoice{"TrueColour", 8, 3, 64, 48, 28},
+                      ModeChoice{"TrueColourWithOpacity", 8, 4, 64, 48, 28},
+                      ModeChoice{"TrueColourLargerThanTheScreen", 8, 3, 8192, 6144, 28},
+                      ModeChoice{"TrueColourTooWide", 8, 3, 8193, 100, -1},
+                      ModeChoice{"TrueColourTooManyPixels", 8, 3, 8192, 6145, -1},
+                      ModeChoice{"EightBitTwoPlanes", 8, 2, 64, 48, -1},
                       ModeChoice{"TwoBitTwoPlanes", 2, 2, 64, 48, -1}, ModeChoice{"FiveBits", 1, 5, 64, 48, -1},
                       ModeChoice{"NoPlanes", 8, 0, 64, 48, -1}, ModeChoice{"NoBits", 0, 1, 64, 48, -1}),
     [](const auto& case_info) { return std::string(case_info.param.name); });

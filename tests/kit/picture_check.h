@@ -1,7 +1,9 @@
 // Helpers for picture tests: reading the fixtures' PPM truth and comparing the screen with it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -82,6 +84,53 @@ inline int mismatches(const Ppm& picture, int left, int top, int scale = 1) {
     return bad;
 }
 
+// Runs ImageMagick's convert with these arguments (paths quoted by the caller where needed);
+// false when it fails or is missing.
+inline bool convert(const std::string& arguments) {
+    return std::system(("convert " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// How the direct-colour screen differs from a picture placed with its top-left at (left, top):
+// the largest difference of a channel, and how many pixels differ by more than tolerance.
+struct DirectDifference {
+    int worst = 0;
+    int over = 0;
+};
+inline DirectDifference direct_difference(const Ppm& picture, int left, int top, int tolerance) {
+    DirectDifference d;
+    const std::uint8_t* screen = pc::direct_framebuffer();
+    const int screen_w = pc::framebuffer_width(), screen_h = pc::framebuffer_height();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const int sx = left + x, sy = top + y;
+            if (screen == nullptr || sx < 0 || sy < 0 || sx >= screen_w || sy >= screen_h) {
+                ++d.over;
+                continue;
+            }
+            const std::uint8_t* want = picture.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 3;
+            const std::uint8_t* got = screen + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(sx)) * 3;
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{got[c]} - int{want[c]}));
+            d.worst = std::max(d.worst, worst);
+            d.over += worst > tolerance;
+        }
+    return d;
+}
+
+// Direct-colour pixels outside the rectangle that are not black.
+inline int lit_outside(int left, int top, int width, int height) {
+    const std::uint8_t* screen = pc::direct_framebuffer();
+    const int screen_w = pc::framebuffer_width(), screen_h = pc::framebuffer_height();
+    int lit = 0;
+    for (int y = 0; y < screen_h; ++y)
+        for (int x = 0; x < screen_w; ++x) {
+            if (x >= left && x < left + width && y >= top && y < top + height) continue;
+            const std::uint8_t* p = screen + (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(x)) * 3;
+            lit += (p[0] | p[1] | p[2]) != 0;
+        }
+    return lit;
+}
+
 // Everything the display shows, to tell whether a call changed it.
 struct Screen {
     int mode = 0;
@@ -95,8 +144,10 @@ inline Screen screen_now() {
     Screen s;
     s.mode = pc::video_mode().number;
     s.text.assign(pc::text_memory(), pc::text_memory() + pc::kTextMemoryBytes);
-    s.pixels.assign(pc::framebuffer(),
-                    pc::framebuffer() + static_cast<std::ptrdiff_t>(pc::framebuffer_width()) * pc::framebuffer_height());
+    const std::ptrdiff_t pixels = static_cast<std::ptrdiff_t>(pc::framebuffer_width()) * pc::framebuffer_height();
+    if (pc::framebuffer() != nullptr) s.pixels.assign(pc::framebuffer(), pc::framebuffer() + pixels);
+    if (pc::direct_framebuffer() != nullptr)
+        s.pixels.assign(pc::direct_framebuffer(), pc::direct_framebuffer() + pixels * pc::kDirectPixelBytes);
     for (int i = 0; i < 256; ++i) {
         const pc::Rgb c = pc::palette_entry(i);
         s.palette.insert(s.palette.end(), {c.r, c.g, c.b});

@@ -1,6 +1,7 @@
 // Showing media files by type: text-screen images, text files and pictures, and the mode operations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -219,14 +220,14 @@ TEST_F(ShowFile, ASixteenColourPcxThatAVgaModeHoldsIsShownWithoutSvga) {
 }
 
 TEST_F(ShowFile, APcxWithNoModeOrABadHeaderIsRefusedWithTheScreenAsItWas) {
-    Bytes true_colour = kittest::read_bytes(fixture("vga_8x1.pcx"));
-    true_colour[65] = 3;
+    Bytes two_planes = kittest::read_bytes(fixture("vga_8x1.pcx"));
+    two_planes[65] = 2;
     Bytes not_pcx = kittest::read_bytes(fixture("vga_8x1.pcx"));
     not_pcx[0] = 0;
     pc::text_memory()[0] = 'Q';
     const kittest::Screen before = kittest::screen_now();
     enable_svga();
-    for (const std::string& path : {file("RGB.PCX", true_colour), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
+    for (const std::string& path : {file("TWO.PCX", two_planes), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
         script::clear_log();
         EXPECT_EQ(show_file(path.c_str()), -1) << path;
         EXPECT_FALSE(mode_was_set());
@@ -260,6 +261,104 @@ TEST_F(ShowFile, ATruncatedPcxWithAGoodHeaderCountsAsShown) {
     cut.resize(300);
     EXPECT_EQ(show_file(file("CUT.PCX", cut).c_str()), 0);
     EXPECT_EQ(pc::video_mode().number, 20);
+}
+
+// A picture of the fixtures enlarged by a whole factor, as the direct-colour mode shows it.
+kittest::Ppm enlarged(const kittest::Ppm& p, int factor) {
+    kittest::Ppm out{p.width * factor, p.height * factor, {}};
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const auto at = static_cast<std::ptrdiff_t>(((y / factor) * p.width + x / factor) * 3);
+            out.rgb.insert(out.rgb.end(), p.rgb.begin() + at, p.rgb.begin() + at + 3);
+        }
+    return out;
+}
+
+TEST_F(ShowFile, ATwentyFourBitPcxFromImageMagicksDefaultsShowsItsPicture) {
+    // 61 x 37 in 24 bits (convert's PCX of a photo): 16 times as large, centred on black.
+    enable_svga();
+    ASSERT_EQ(show_file(fixture_as("rgb_im.pcx", "ALICE.PCX").c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, kKitTrueColour);
+    const kittest::Ppm truth = enlarged(kittest::read_ppm(fixture("rgb_im.ppm")), 16);
+    const int left = (1024 - truth.width) / 2, top = (768 - truth.height) / 2;
+    EXPECT_EQ(kittest::direct_difference(truth, left, top, 0).over, 0);
+    EXPECT_EQ(kittest::lit_outside(left, top, truth.width, truth.height), 0);
+}
+
+struct PictureName {
+    const char* name;
+    const char* fixture;  // the bytes the file holds
+    int mode;             // the mode it is shown in; -1: not shown
+};
+
+void PrintTo(const PictureName& p, std::ostream* os) { *os << p.name; }
+
+class PictureNames : public ShowFile, public ::testing::WithParamInterface<PictureName> {};
+
+TEST_P(PictureNames, AreTakenByTheFirstTypeTheNameHolds) {
+    const PictureName& p = GetParam();
+    enable_svga();
+    EXPECT_EQ(show_file(fixture_as(p.fixture, p.name).c_str()), p.mode < 0 ? -1 : 0);
+    EXPECT_EQ(pc::video_mode().number, p.mode < 0 ? 3 : p.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureNames,
+    ::testing::Values(PictureName{"TEAM.PNG", "photo_16x12.png", kKitTrueColour},
+                      PictureName{"TEAM.JPG", "photo_16x12.jpg", kKitTrueColour},
+                      PictureName{"TEAM.JPEG", "photo_16x12.jpg", kKitTrueColour},
+                      PictureName{"TEAM.BMP", "photo_16x12.bmp", kKitTrueColour},
+                      PictureName{"TEAM.WEBP", "photo_16x12.webp", kKitTrueColour},
+                      // The content says which of the four it is, whatever the name says.
+                      PictureName{"PNG_AS.JPG", "photo_16x12.png", kKitTrueColour},
+                      PictureName{"X.PNGS", "photo_16x12.png", kKitTrueColour},
+                      // The types tested before keep their meaning.
+                      PictureName{"TEAM.PNG.BIN", "photo_16x12.png", 3}, PictureName{"TEAM.ANS.PNG", "photo_16x12.png", 3},
+                      PictureName{"TEAM.GIF.PNG", "photo_16x12.png", 25},
+                      PictureName{"TEAM.PCX.JPG", "photo_16x12.jpg", -1},
+                      PictureName{"TEAM.JPG.GIF", "local.gif", 25}),
+    [](const auto& p) {
+        std::string n = p.param.name;
+        for (char& c : n)
+            if (c == '.') c = '_';
+        return n;
+    });
+
+Bytes png_claiming(std::uint32_t width, std::uint32_t height) {
+    Bytes b = kittest::read_bytes(kittest::picture_path("photo_16x12.png"));
+    for (int i = 0; i < 4; ++i) {
+        b[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        b[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return b;
+}
+
+TEST_F(ShowFile, ATrueColourPictureIsRefusedBeforeItsModeWithoutSvgaOrWithARefusedHeader) {
+    pc::text_memory()[0] = 'Q';
+    const kittest::Screen before = kittest::screen_now();
+    const std::string png = fixture_as("photo_16x12.png", "TEAM.PNG");
+    const std::string pcx = fixture_as("rgb_im.pcx", "ALICE.PCX");
+    EXPECT_EQ(show_file(png.c_str()), -1);
+    EXPECT_EQ(show_file(pcx.c_str()), -1);
+    enable_svga();
+    // A file of more than 256 MB (sparse: its good header, then nothing).
+    const std::string long_file = fixture_as("photo_16x12.png", "LONG.PNG");
+    std::filesystem::resize_file(long_file, 256u * 1024 * 1024 + 1);
+    for (const std::string& path : {file("HUGE.PNG", png_claiming(9000, 10)), file("EMPTY.PNG", png_claiming(0, 12)),
+                                    file("JUNK.JPG", Bytes(300, 0x41)), file("NONE.BMP", {'B', 'M'}), long_file}) {
+        EXPECT_EQ(show_file(path.c_str()), -1) << path;
+    }
+    EXPECT_FALSE(mode_was_set());
+    EXPECT_EQ(kittest::screen_now(), before);
+}
+
+TEST_F(ShowFile, ATrueColourPictureWithAGoodHeaderAndBadDataIsShownBlack) {
+    enable_svga();
+    Bytes cut = kittest::read_bytes(fixture("photo_16x12.png"));
+    cut.resize(60);
+    EXPECT_EQ(show_file(file("CUT.PNG", cut).c_str()), 0);
+    EXPECT_EQ(pc::video_mode().number, kKitTrueColour);
+    EXPECT_EQ(kittest::lit_outside(0, 0, 0, 0), 0);
 }
 
 TEST_F(ShowFile, ModeOperations) {

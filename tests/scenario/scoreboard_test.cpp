@@ -52,4 +52,16 @@ TEST(Scoreboard, ListsOnlyContestantsWhoOwnAButton) {
     EXPECT_EQ(rows[15], std::string(40, ' '));
 }
 
+// A UTF-8 name shows in the code page's letters, centred by the characters shown (the snapshot
+// writes the cells back as UTF-8).
+TEST(Scoreboard, ShowsAUtf8NameInTheCodePagesLetters) {
+    Game game("GAME = UNLOCKED\nLEARN = NO\nPLAYER 1 = P1.BIN\nNAME 1 = \"Zo\xC3\xAB M\xC3\xBCller\"\n"
+              "CORRECTLY = CORRECT.BIN\n");
+    game.run("100 press 1\n150 release 1\n200 key c\n300 type +5\n400 key Enter\n500 snap board\n"
+             "600 key Esc\n700 key Esc\n");
+    const auto rows = game.snapshot_rows("board");
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[5], std::string(15, ' ') + "Zo\xC3\xAB M\xC3\xBCller" + std::string(15, ' '));
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "frontend/host_view/cp437_text.h"
 #include "frontend/host_view/phase_text.h"
 #include "pc/cp437.h"
 
@@ -128,7 +127,7 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
                               "    running " + clock_text(running_s);
     p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
     if (!facts.resumed_from.empty()) {
-        std::string path = utf8_to_cp437(facts.resumed_from);
+        std::string path = pc::text_to_cp437(facts.resumed_from);
         const std::string lead = "resumed from ";
         const std::size_t room = static_cast<std::size_t>(kTextWidth) - lead.size();
         // The end of a long path says most: the file's name.
@@ -262,7 +261,7 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
     for (std::size_t k = 0; k < shown; ++k) {
         const Buzzer& b = buzzers[k];
         const int r = row + 1 + static_cast<int>(k);
-        p.put(r, kMargin, utf8_to_cp437(b.name), kTextAttr, 28);
+        p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
         p.put(r, 30, source_word(b.source), kTextAttr);
         if (b.held) p.put(r, 43, "HELD", kHeldAttr);
         p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);

@@ -34,6 +34,7 @@ struct State {
     std::uint16_t mouse = 0;
     int logged_leds = 0;
     int tone_hz = 0;
+    bool port_present = true;  // the script's buzzers are attached
     std::vector<std::string> log;
     std::FILE* log_file = nullptr;
 };
@@ -161,6 +162,7 @@ void load(const Script& sc) {
     s.next_event = 0;
     const std::int64_t last = s.events.empty() ? s.now_ms : s.events.back().time_ms;
     s.stop_at_ms = last + kTailMs;
+    s.port_present = sc.port_present;
     pc::game_port_set_attached(sc.port_present);
     host_buttons_attached(sc.port_present);
     pc::mouse_set_present(sc.mouse_present);
@@ -226,6 +228,7 @@ void pause(int ms) {
     script::advance_ms(ms);
 }
 
+std::int64_t clock_ms() { return script::g_state.now_ms; }
 std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state.now_ms / 1000; }
 
 bool open_display() {
@@ -238,6 +241,21 @@ void speaker(int freq_hz) {
     if (freq_hz == s.tone_hz) return;
     s.tone_hz = freq_hz;
     script::log_line(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
+}
+
+// The script is the whole machine: its buzzers are stamped with virtual time, and tones and LEDs
+// go to the log.
+Equipment survey_equipment() {
+    Equipment equipment;
+    if (script::g_state.port_present)
+        equipment.buzzers.push_back({"the script's buzzers", "", true, ""});
+    else
+        equipment.buzzers_note = "the script says port absent";
+    equipment.sound = true;
+    equipment.sound_device = "the log's tone lines";
+    equipment.leds = true;
+    equipment.leds_note = "the log's leds lines";
+    return equipment;
 }
 
 void border_sent(std::uint8_t colour) { script::log_line("border " + std::to_string(colour)); }

@@ -218,6 +218,8 @@ void pause(int ms) {
     }
 }
 
+std::int64_t clock_ms() { return now_us() / 1000; }
+
 std::int64_t calendar_seconds() {
     g_calendar_read = true;  // the program's next wait ends when the second turns
     return static_cast<std::int64_t>(std::time(nullptr));

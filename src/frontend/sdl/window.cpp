@@ -14,7 +14,9 @@
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sdl/window_place.h"
+#include "pc/animation.h"
 #include "pc/command_line.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/video.h"
 
@@ -35,6 +37,7 @@ struct WindowState {
     bool presented_once = false;
     std::uint32_t presented_generation = 0;
     bool presented_blink_on = true;
+    int presented_animation_frame = -1;
     bool repaint = true;
     std::uint32_t last_present_ms = 0;
     std::uint32_t last_content_ms = 0;  // the last frame that showed a change (not just a blink)
@@ -63,9 +66,11 @@ bool display_blinks() {
 
 bool content_due() { return g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation; }
 
+// An animation's frames change on the machine's clock, the blink on SDL's.
 bool frame_due(std::uint32_t now_ms) {
     if (!g.window) return false;
-    return content_due() || (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on);
+    return content_due() || (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
+           pc::animation_frame_at(pc::host::clock_ms()) != g.presented_animation_frame;
 }
 
 // Milliseconds until a due frame may be presented: at most one a refresh, but a change (a new
@@ -120,7 +125,8 @@ std::vector<Area> display_areas() {
 
 void present(std::uint32_t now_ms) {
     const bool blink_on = blink_phase_on(now_ms);
-    pc::render_display(g.frame, blink_on);
+    const std::int64_t machine_ms = pc::host::clock_ms();
+    pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
     const bool full = content_due();
     paint_window(g.painter, g.window.get(), g.frame.image, fit_4_3, full,
@@ -130,6 +136,7 @@ void present(std::uint32_t now_ms) {
     g.presented_once = true;
     g.presented_generation = pc::display_generation();
     g.presented_blink_on = blink_on;
+    g.presented_animation_frame = pc::animation_frame_at(machine_ms);
     g.repaint = false;
     g.last_present_ms = now_ms;
     trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld", g.presented_generation,
@@ -247,11 +254,14 @@ int window_wait_limit_ms(int max_ms) {
     max_ms = host_window_wait_limit_ms(max_ms);
     const std::uint32_t now_ms = SDL_GetTicks();
     if (frame_due(now_ms)) return std::min(max_ms, frame_wait_ms(now_ms));
+    int limit_ms = max_ms;
     if (g.window && display_blinks()) {
         const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);
-        return std::min(max_ms, left);
+        limit_ms = std::min(limit_ms, left);
     }
-    return max_ms;
+    const std::int64_t next_frame_ms = g.window ? pc::animation_ms_to_change(pc::host::clock_ms()) : -1;
+    if (next_frame_ms >= 0) limit_ms = static_cast<int>(std::min<std::int64_t>(limit_ms, next_frame_ms));
+    return limit_ms;
 }
 
 }  // namespace sdl

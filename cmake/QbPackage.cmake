@@ -1,0 +1,53 @@
+# Installing QuizBell (cmake --install) and its Debian package (cpack -G DEB):
+#
+#   bin/quizbell                                       the program
+#   share/doc/quizbell/                                the manual and the rest of docs/, the README
+#   share/quizbell/demo/                               the demo quiz
+#   share/applications/quizbell.desktop                the desktop entry (runs the demo by default)
+#   share/icons/hicolor/{scalable,256x256}/apps/       the icon
+#   lib/udev/rules.d/60-quizbell-buzzers.rules         lets the user read the buzzers
+include(GNUInstallDirs)
+
+set(QB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quizbell)
+set(QB_DEMO_DIR ${CMAKE_INSTALL_DATADIR}/quizbell/demo)
+# udev reads rules from /usr/lib/udev/rules.d (and /etc/udev/rules.d), so the rule goes there for a
+# /usr install; another prefix keeps it under itself, and the manual says where to copy it.
+set(QB_UDEV_RULES_DIR lib/udev/rules.d CACHE STRING "Where the buzzers' udev rule is installed, below the prefix")
+
+install(TARGETS quizbell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${QB_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QB_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/ DESTINATION ${QB_DEMO_DIR}
+        PATTERN .gitignore EXCLUDE)
+
+# The desktop entry names the demo's installed folder as its working directory: written at install
+# time, when the prefix is known (/usr for the package, whatever the build was configured with).
+install(CODE "
+  set(QB_DEMO_DIR \"\${CMAKE_INSTALL_PREFIX}/${QB_DEMO_DIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/quizbell.desktop.in\"
+                 \"${PROJECT_BINARY_DIR}/packaging/quizbell.desktop\" @ONLY)")
+install(FILES ${PROJECT_BINARY_DIR}/packaging/quizbell.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quizbell.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quizbell.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-quizbell-buzzers.rules DESTINATION ${QB_UDEV_RULES_DIR})
+
+# The Debian package.
+set(CPACK_PACKAGE_NAME quizbell)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quiz show buzzer system for up to four contestants")
+set(CPACK_PACKAGE_DESCRIPTION
+    "QuizBell runs a quiz show on a Linux desktop: contestants buzz in with USB buzzers, gamepads or\n"
+    "the keyboard, the host judges and scores, and pictures and text screens are shown at every\n"
+    "event. A quiz is a folder with a QUIZBELL.INI file and its media; a demo quiz is included.")
+set(CPACK_PACKAGE_CONTACT "QuizBell maintainers <quizbell@localhost>" CACHE STRING "The package's maintainer")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The libraries come from what the program links (dpkg-shlibdeps); the font is read at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data")
+include(CPack)

@@ -1,0 +1,3 @@
+#include "config/listed_files.h"
+
+std::vector<ListedFile> ListedFiles;

@@ -1,0 +1,299 @@
+#include "kit/gif_animation.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "pc/video.h"
+
+namespace kit {
+namespace {
+
+constexpr int kDisposeToBackground = 2;
+constexpr int kDisposeToPrevious = 3;
+constexpr int kMaxPlays = 65536;
+
+struct Rect {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Rect on_canvas(const GifFrameBlock& f, long canvas_w, long canvas_h) {
+    return Rect{std::min(f.left, canvas_w), std::min(f.top, canvas_h), std::min(f.left + f.width, canvas_w),
+                std::min(f.top + f.height, canvas_h)};
+}
+
+pc::Rgb colour_at(std::span<const std::uint8_t> file, std::size_t table_at, int index) {
+    const std::size_t c = table_at + static_cast<std::size_t>(index) * 3;
+    return pc::Rgb{file[c], file[c + 1], file[c + 2]};
+}
+
+std::uint32_t key_of(pc::Rgb c) {
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b);
+}
+
+// The shared palette and each frame's way into it.
+class PaletteBuilder {
+public:
+    PaletteBuilder(std::span<const std::uint8_t> file, const GifBlocks& blocks) : file_(file) {
+        if (blocks.global_entries > 0) {
+            for (int i = 0; i < blocks.global_entries; ++i) palette_[static_cast<std::size_t>(i)] = colour_at(file, blocks.global_at, i);
+            size_ = blocks.global_entries;
+            background_ = blocks.background;
+        } else {
+            palette_[0] = pc::Rgb{0, 0, 0};  // with no global table the canvas starts black
+            size_ = 1;
+            background_ = 0;
+        }
+        keep(background_);
+        keep(0);  // the screen around the picture shows entry 0
+    }
+
+    std::uint8_t background() const { return background_; }
+    static bool uses_global(const GifBlocks& b, const GifFrameBlock& f) { return f.table_entries == 0 && b.global_entries > 0; }
+
+    // The global entries a frame drawn with the global table uses.
+    void keep_used(const std::array<bool, 256>& used) {
+        for (std::size_t i = 0; i < used.size(); ++i)
+            if (used[i]) keep(static_cast<int>(i));
+    }
+
+    // Where a frame with its own table (or the mode's palette) finds each colour it uses.
+    std::array<std::uint8_t, 256> map_for(const GifFrameBlock& f, const std::array<bool, 256>& used) {
+        std::array<std::uint8_t, 256> map{};
+        for (int i = 0; i < 256; ++i) {
+            map[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+            if (!used[static_cast<std::size_t>(i)]) continue;
+            const pc::Rgb colour = f.table_entries > 0 ? (i < f.table_entries ? colour_at(file_, f.table_at, i) : pc::Rgb{})
+                                                       : pc::palette_entry(i);
+            map[static_cast<std::size_t>(i)] = place_of(colour);
+        }
+        return map;
+    }
+
+    void give(Picture& out) const {
+        out.palette = palette_;
+        out.palette_size = size_;
+    }
+
+private:
+    void keep(int index) {
+        if (index < size_ && !kept_[static_cast<std::size_t>(index)]) {
+            kept_[static_cast<std::size_t>(index)] = true;
+            places_.emplace(key_of(palette_[static_cast<std::size_t>(index)]), static_cast<std::uint8_t>(index));
+        }
+    }
+
+    std::uint8_t place_of(pc::Rgb colour) {
+        const auto found = places_.find(key_of(colour));
+        if (found != places_.end()) return found->second;
+        const int free = free_place();
+        if (free >= 0) {
+            if (free >= size_) size_ = free + 1;
+            palette_[static_cast<std::size_t>(free)] = colour;
+            keep(free);
+            return static_cast<std::uint8_t>(free);
+        }
+        const std::uint8_t nearest = nearest_kept(colour);
+        places_.emplace(key_of(colour), nearest);
+        return nearest;
+    }
+
+    int free_place() {
+        if (size_ < 256) return size_;
+        for (; reclaim_ < 256; ++reclaim_)
+            if (!kept_[static_cast<std::size_t>(reclaim_)]) return reclaim_++;
+        return -1;
+    }
+
+    std::uint8_t nearest_kept(pc::Rgb c) const {
+        int best = 0;
+        long best_distance = std::numeric_limits<long>::max();
+        for (int i = 0; i < size_; ++i) {
+            if (!kept_[static_cast<std::size_t>(i)]) continue;
+            const pc::Rgb p = palette_[static_cast<std::size_t>(i)];
+            const long dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
+            const long distance = dr * dr + dg * dg + db * db;
+            if (distance < best_distance) {
+                best_distance = distance;
+                best = i;
+            }
+        }
+        return static_cast<std::uint8_t>(best);
+    }
+
+    std::span<const std::uint8_t> file_;
+    std::array<pc::Rgb, 256> palette_{};
+    std::array<bool, 256> kept_{};
+    std::unordered_map<std::uint32_t, std::uint8_t> places_;  // colour to palette index
+    int size_ = 0;
+    int reclaim_ = 1;  // entry 0 is never given up
+    std::uint8_t background_ = 0;
+};
+
+// One frame's pixels and which of them it draws (not transparent, and decoded).
+struct FramePixels {
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint8_t> written;
+    GifResult result = GifResult::Unreadable;
+    bool draws(std::size_t i, int transparent) const {
+        return indices[i] != transparent && (result == GifResult::Complete || written[i] != 0);
+    }
+};
+
+void decode_pixels(std::span<const std::uint8_t> file, const GifFrameBlock& f, FramePixels& out) {
+    out.result = GifResult::Unreadable;
+    if (!picture_size_ok(f.width, f.height)) return;  // before anything is set aside for it
+    const std::size_t n = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
+    out.indices.assign(n, 0);
+    out.written.assign(n, 0);
+    out.result = decode_gif_frame(file, f, out.indices.data(), out.written.data());
+}
+
+std::array<bool, 256> used_by(const FramePixels& pixels, int transparent) {
+    std::array<bool, 256> used{};
+    for (std::size_t i = 0; i < pixels.indices.size(); ++i)
+        if (pixels.draws(i, transparent)) used[pixels.indices[i]] = true;
+    return used;
+}
+
+// The canvas under a frame's area, kept for a frame disposed of to what was before it.
+void save(const std::vector<std::uint8_t>& canvas, std::size_t cw, const Rect& area, std::vector<std::uint8_t>& to) {
+    to.clear();
+    if (area.empty()) return;
+    for (long y = area.y0; y < area.y1; ++y) {
+        const auto row = canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0));
+        to.insert(to.end(), row, row + (area.x1 - area.x0));
+    }
+}
+void restore(const std::vector<std::uint8_t>& from, const Rect& area, std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    if (area.empty()) return;
+    const auto width = static_cast<std::size_t>(area.x1 - area.x0);
+    for (long y = area.y0; y < area.y1; ++y)
+        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y - area.y0) * width), width,
+                    canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0)));
+}
+
+int delay_ms(const GifFrameBlock& f) {
+    const int ms = f.delay_cs * 10;
+    return ms < kShortestDelayMs ? kDelayForShortMs : ms;
+}
+
+int plays_of(int loop_count) {
+    if (loop_count < 0) return 1;
+    if (loop_count == 0) return 0;
+    return std::min(loop_count + 1, kMaxPlays);
+}
+
+}  // namespace
+
+void gif_canvas(const GifBlocks& blocks, long& width, long& height) {
+    width = blocks.screen_w;
+    height = blocks.screen_h;
+    if (picture_size_ok(width, height)) return;
+    width = height = 0;
+    for (const GifFrameBlock& f : blocks.frames) {
+        width = std::max(width, f.left + f.width);
+        height = std::max(height, f.top + f.height);
+    }
+    if (!picture_size_ok(width, height)) width = height = 0;
+}
+
+bool gif_plays(const GifBlocks& blocks, int fit_w, int fit_h) {
+    long canvas_w = 0, canvas_h = 0;
+    gif_canvas(blocks, canvas_w, canvas_h);
+    const std::size_t frames = blocks.frames.size();
+    if (!blocks.readable || frames < 2 || frames > kMaxAnimationFrames || canvas_w == 0 || fit_w < 1 || fit_h < 1)
+        return false;
+    return frames * static_cast<std::size_t>(fit_w) * static_cast<std::size_t>(fit_h) <= kMaxAnimationBytes;
+}
+
+namespace {
+
+// First pass: the colours every frame uses, for the shared palette; for each frame that decodes,
+// where its indices go in it. The global entries in use are kept before any other table looks
+// for a free place.
+std::vector<std::array<std::uint8_t, 256>> palette_maps(std::span<const std::uint8_t> file, const GifBlocks& blocks,
+                                                        Picture& palette, std::uint8_t& background) {
+    std::vector<std::array<bool, 256>> used;
+    FramePixels pixels;
+    for (const GifFrameBlock& f : blocks.frames) {
+        decode_pixels(file, f, pixels);
+        if (pixels.result == GifResult::Unreadable) break;
+        used.push_back(used_by(pixels, f.transparent));
+        if (pixels.result == GifResult::Partial) break;
+    }
+    PaletteBuilder colours(file, blocks);
+    for (std::size_t k = 0; k < used.size(); ++k)
+        if (PaletteBuilder::uses_global(blocks, blocks.frames[k])) colours.keep_used(used[k]);
+    std::array<std::uint8_t, 256> same{};
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
+    std::vector<std::array<std::uint8_t, 256>> maps;
+    for (std::size_t k = 0; k < used.size(); ++k)
+        maps.push_back(PaletteBuilder::uses_global(blocks, blocks.frames[k]) ? same
+                                                                              : colours.map_for(blocks.frames[k], used[k]));
+    colours.give(palette);
+    background = colours.background();
+    return maps;
+}
+
+// Lays one frame's drawn pixels on the canvas, through its map into the shared palette.
+void lay(const GifFrameBlock& f, const FramePixels& pixels, const std::array<std::uint8_t, 256>& map, const Rect& area,
+         std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    for (long y = area.y0; y < area.y1; ++y)
+        for (long x = area.x0; x < area.x1; ++x) {
+            const auto i = static_cast<std::size_t>((y - f.top) * f.width + (x - f.left));
+            if (pixels.draws(i, f.transparent))
+                canvas[static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(x)] = map[pixels.indices[i]];
+        }
+}
+
+void fill(const Rect& area, std::uint8_t value, std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    if (area.empty()) return;
+    for (long y = area.y0; y < area.y1; ++y)
+        std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0)),
+                    area.x1 - area.x0, value);
+}
+
+}  // namespace
+
+GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out,
+                               Picture& palette) {
+    long canvas_w = 0, canvas_h = 0;
+    gif_canvas(blocks, canvas_w, canvas_h);
+    out.frames.clear();
+    out.plays = plays_of(blocks.loop_count);
+    std::uint8_t background = 0;
+    const std::vector<std::array<std::uint8_t, 256>> maps = palette_maps(file, blocks, palette, background);
+    if (maps.empty()) return GifResult::Unreadable;
+
+    // Second pass: each frame laid on the canvas, the canvas scaled into a frame of its own, then
+    // the frame disposed of.
+    const auto cw = static_cast<std::size_t>(canvas_w);
+    std::vector<std::uint8_t> canvas(cw * static_cast<std::size_t>(canvas_h), background);
+    std::vector<std::uint8_t> before;
+    const IndexedFit fit{0, 0, out.width, out.height};
+    GifResult result = maps.size() < blocks.frames.size() || !blocks.complete ? GifResult::Partial : GifResult::Complete;
+    FramePixels pixels;
+    for (std::size_t k = 0; k < maps.size(); ++k) {
+        const GifFrameBlock& f = blocks.frames[k];
+        decode_pixels(file, f, pixels);
+        if (pixels.result == GifResult::Partial) result = GifResult::Partial;
+        const Rect area = on_canvas(f, canvas_w, canvas_h);
+        if (f.disposal == kDisposeToPrevious) save(canvas, cw, area, before);
+        lay(f, pixels, maps[k], area, canvas, cw);
+        pc::AnimationFrame frame;
+        frame.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+        scale_indices(canvas.data(), static_cast<int>(canvas_w), static_cast<int>(canvas_h), fit, frame.indices.data(),
+                      static_cast<std::size_t>(out.width));
+        frame.delay_ms = delay_ms(f);
+        out.frames.push_back(std::move(frame));
+        if (f.disposal == kDisposeToBackground) fill(area, background, canvas, cw);
+        if (f.disposal == kDisposeToPrevious) restore(before, area, canvas, cw);
+    }
+    return result;
+}
+
+}  // namespace kit

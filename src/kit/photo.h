@@ -1,0 +1,31 @@
+// Reading true-colour picture files (PNG, JPEG, BMP, WebP): their headers and their decoding, for
+// the kit's display and its check.
+#pragma once
+
+#include <string>
+
+#include "kit/photo_format.h"
+#include "kit/picture.h"
+
+namespace kit {
+
+struct PhotoFileHeader {
+    bool opened = false;  // the file could be opened
+    bool read = false;    // and its first bytes read
+    long length = -1;     // its length in bytes
+    PhotoHeader header;
+};
+
+// Opens a file by its DOS name and reads its header: its first 64 KB, or the whole file (up to
+// kMaxPhotoFileBytes) when the size lies further in (a JPEG with much metadata first).
+PhotoFileHeader read_photo_file_header(const char* path);
+
+// Whether a header is one the kit shows: a size photo_size_ok allows, a format this system's
+// SDL2_image reads.
+bool photo_header_shown(const PhotoHeader& header);
+
+// Reads and decodes a whole file: 0 decoded into out; -1 when the file cannot be read or its
+// header is not shown (nothing decoded); -2 when the decoder fails on the data. error says why.
+int decode_photo_file(const char* path, TrueColourPicture& out, std::string& error);
+
+}  // namespace kit

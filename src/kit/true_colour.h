@@ -1,0 +1,23 @@
+// Putting true-colour pictures on the direct-colour screen: the whole picture, its aspect kept,
+// centred on black. A picture that fits is enlarged by the largest whole factor that still fits,
+// each pixel a square block (pixel art stays sharp; factor 1 shows it as it is); a larger one is
+// reduced smoothly to fit, each screen pixel the average of the picture area it covers.
+#pragma once
+
+#include "kit/picture.h"
+
+namespace kit {
+
+// Where a picture of picture_w x picture_h lands on a screen of screen_w x screen_h: the
+// rectangle, and the whole factor it is enlarged by (0 when it is reduced).
+struct TrueColourFit {
+    int x = 0, y = 0, width = 0, height = 0;
+    int factor = 0;
+};
+TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int screen_h);
+
+// Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
+// the screen black. Nothing outside a direct-colour mode.
+void draw_true_colour(const TrueColourPicture& picture);
+
+}  // namespace kit

@@ -1,0 +1,249 @@
+// Animated GIFs: every frame as ImageMagick's -coalesce lays it on the screen (disposal,
+// transparency, local colour tables), their delays and plays, the limits beyond which the first
+// frame stays as a still, and damaged animations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/script/virtual_machine.h"
+#include "kit/kit.h"
+#include "kit/picture_check.h"
+#include "pc/animation.h"
+#include "pc/video.h"
+#include "support/program_run.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// GIFs built byte by byte, so that a test can ask for thousands of frames or an exact palette:
+// frames of one pixel at the screen's top-left corner, each 50 ms, with a table of its own or not.
+struct TinyFrame {
+    std::uint8_t index = 0;
+    std::vector<pc::Rgb> local;  // a power of two entries, or none
+};
+
+void put_table(Bytes& b, const std::vector<pc::Rgb>& table) {
+    for (const pc::Rgb& c : table) b.insert(b.end(), {c.r, c.g, c.b});
+}
+std::uint8_t size_bits(std::size_t entries) {
+    std::uint8_t bits = 0;
+    while ((std::size_t{2} << bits) < entries) ++bits;
+    return bits;
+}
+
+// The LZW data of one pixel: clear, the pixel, end, each code one bit wider than the minimum.
+Bytes one_pixel_lzw(int min_bits, int index) {
+    const int width = min_bits + 1;
+    const std::uint32_t codes = static_cast<std::uint32_t>(1 << min_bits) | static_cast<std::uint32_t>(index) << width |
+                                static_cast<std::uint32_t>((1 << min_bits) + 1) << (2 * width);
+    Bytes data = {static_cast<std::uint8_t>(min_bits)};
+    const int bytes = (3 * width + 7) / 8;
+    data.push_back(static_cast<std::uint8_t>(bytes));
+    for (int i = 0; i < bytes; ++i) data.push_back(static_cast<std::uint8_t>(codes >> (8 * i)));
+    data.push_back(0);
+    return data;
+}
+
+Bytes tiny_gif(int screen_w, int screen_h, const std::vector<pc::Rgb>& global, const std::vector<TinyFrame>& frames,
+               bool trailer = true) {
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(screen_w & 0xFF), static_cast<std::uint8_t>(screen_w >> 8),
+               static_cast<std::uint8_t>(screen_h & 0xFF), static_cast<std::uint8_t>(screen_h >> 8),
+               static_cast<std::uint8_t>(0x80 | size_bits(global.size())), 0, 0};
+    put_table(b, global);
+    for (const TinyFrame& f : frames) {
+        b.insert(b.end(), {0x21, 0xF9, 4, 0, 5, 0, 0, 0});  // 50 ms
+        const std::uint8_t local = f.local.empty() ? 0 : static_cast<std::uint8_t>(0x80 | size_bits(f.local.size()));
+        b.insert(b.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, local});
+        put_table(b, f.local);
+        const std::size_t entries = f.local.empty() ? global.size() : f.local.size();
+        const Bytes data = one_pixel_lzw(std::max<int>(2, size_bits(entries) + 1), f.index);
+        b.insert(b.end(), data.begin(), data.end());
+    }
+    if (trailer) b.push_back(0x3B);
+    return b;
+}
+
+// Frames of index 0 on a global table of yellow and blue.
+Bytes tiny_frames_gif(int screen_w, int screen_h, int frames, bool trailer = true) {
+    return tiny_gif(screen_w, screen_h, {{255, 255, 0}, {0, 0, 255}}, std::vector<TinyFrame>(static_cast<std::size_t>(frames)),
+                    trailer);
+}
+
+class GifAnimation : public kittest::PictureTest {
+protected:
+    std::string file(const std::string& name, const Bytes& bytes) const {
+        const std::string path = (dir_.path() / name).string();
+        kittest::write_bytes(path, bytes);
+        return path;
+    }
+    std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
+    qbtest::TempDir dir_;
+};
+
+struct Animated {
+    const char* name;  // fixture stem
+    std::vector<int> delays_ms;
+    int plays;
+};
+
+void PrintTo(const Animated& a, std::ostream* os) { *os << a.name; }
+
+class AnimatedFixtures : public GifAnimation, public ::testing::WithParamInterface<Animated> {};
+
+TEST_P(AnimatedFixtures, EveryFrameIsTheScreenAsImageMagickCoalescesIt) {
+    const Animated& a = GetParam();
+    const std::string gif = kittest::picture_path(std::string(a.name) + ".gif");
+    // What a frame leaves uncovered shows the screen's background colour (entry 0: red here,
+    // or the colour under the frames, which cover the whole screen in anim_colours).
+    if (!kittest::convert(gif + " -coalesce -background red -alpha remove -depth 8 -type truecolor PPM:" + at("frame_%d.ppm")))
+        GTEST_SKIP() << "ImageMagick's convert is needed";
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(gif.c_str(), 0), 0);
+    const pc::Animation* animation = pc::animation();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->frames.size(), a.delays_ms.size());
+    EXPECT_EQ(animation->plays, a.plays);
+    for (std::size_t k = 0; k < a.delays_ms.size(); ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        EXPECT_EQ(animation->frames[k].delay_ms, a.delays_ms[k]);
+        const kittest::Ppm truth = kittest::read_ppm(at("frame_" + std::to_string(k) + ".ppm"));
+        ASSERT_EQ(truth.width, animation->width);
+        ASSERT_EQ(truth.height, animation->height);
+        int wrong = 0;
+        for (int i = 0; i < truth.width * truth.height; ++i) {
+            const pc::Rgb got = pc::palette_entry(animation->frames[k].indices[static_cast<std::size_t>(i)]);
+            const std::uint8_t* want = truth.rgb.data() + i * 3;
+            wrong += got.r != want[0] || got.g != want[1] || got.b != want[2];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The framebuffer holds the first frame, centred.
+    EXPECT_EQ(animation->x, (320 - animation->width) / 2);
+    EXPECT_EQ(animation->y, (200 - animation->height) / 2);
+    EXPECT_EQ(kittest::mismatches(kittest::read_ppm(at("frame_0.ppm")), animation->x, animation->y), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, AnimatedFixtures,
+    ::testing::Values(Animated{"anim_none", {100, 200, 300}, 2}, Animated{"anim_background", {100, 200, 300}, 2},
+                      Animated{"anim_previous", {100, 200, 300}, 2}, Animated{"anim_hole", {500, 500}, 0},
+                      // Delays of 0 and 1 hundredths are shown for 100 ms.
+                      Animated{"anim_colours", {100, 100}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GifAnimation, AOneFrameFileIsAStillAsBefore) {
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(kittest::picture_path("local.gif").c_str(), 0), 0);
+    EXPECT_EQ(pc::animation(), nullptr);
+}
+
+TEST_F(GifAnimation, ALargerAnimationIsScaledDownLikeAStill) {
+    const std::string gif = at("BIG.GIF");
+    if (!kittest::convert("-size 640x400 -delay 20 xc:red xc:blue -loop 0 " + gif)) GTEST_SKIP() << "convert is needed";
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(gif.c_str(), 0), 0);
+    const pc::Animation* animation = pc::animation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->x, 0);
+    EXPECT_EQ(animation->y, 0);
+    EXPECT_EQ(animation->width, 320);
+    EXPECT_EQ(animation->height, 200);
+    const pc::Rgb second = pc::palette_entry(animation->frames[1].indices[320 * 200 - 1]);
+    EXPECT_EQ(second.b, 255);
+    EXPECT_EQ(second.r, 0);
+}
+
+struct Limit {
+    const char* name;
+    int screen_w, screen_h, frames;
+    bool plays;
+};
+
+void PrintTo(const Limit& l, std::ostream* os) { *os << l.name; }
+
+class AnimationLimits : public GifAnimation, public ::testing::WithParamInterface<Limit> {};
+
+TEST_P(AnimationLimits, BeyondThemTheFirstFrameStaysAsAStill) {
+    const Limit& l = GetParam();
+    kit_set_mode(kKitSvga640);
+    ASSERT_EQ(kit_show_gif(file("MANY.GIF", tiny_frames_gif(l.screen_w, l.screen_h, l.frames)).c_str(), 0), 0);
+    EXPECT_EQ(pc::animation() != nullptr, l.plays);
+    if (l.plays) {
+        EXPECT_EQ(pc::animation()->frames.size(), static_cast<std::size_t>(l.frames));
+    }
+    // Either way the first frame is up: its pixel at the top-left corner of the screen it sits on.
+    const int left = (640 - l.screen_w) / 2, top = (480 - l.screen_h) / 2;
+    const pc::Rgb corner = pc::palette_entry(pc::framebuffer()[top * 640 + left]);
+    EXPECT_EQ(corner.r, 255);
+    EXPECT_EQ(corner.b, 0);
+}
+
+// 640 x 480 frames take 300 KB each: 218 of them fit in 64 MB, 219 do not.
+INSTANTIATE_TEST_SUITE_P(Table, AnimationLimits,
+                         ::testing::Values(Limit{"MostFrames", 2, 2, 4096, true}, Limit{"TooManyFrames", 2, 2, 4097, false},
+                                           Limit{"MostBytes", 640, 480, 218, true},
+                                           Limit{"TooManyBytes", 640, 480, 219, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GifAnimation, ADamagedAnimationPlaysTheFramesBeforeTheDamage) {
+    Bytes gif = tiny_frames_gif(4, 4, 5, false);
+    gif.resize(gif.size() - 3);  // the last frame's data cut short
+    kit_set_mode(kKitVga256);
+    EXPECT_EQ(kit_show_gif(file("CUT.GIF", gif).c_str(), 0), -2);
+    ASSERT_NE(pc::animation(), nullptr);
+    EXPECT_EQ(pc::animation()->frames.size(), 5u);
+}
+
+std::vector<pc::Rgb> greys(std::size_t n) {
+    std::vector<pc::Rgb> table;
+    for (std::size_t i = 0; i < n; ++i) table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+    return table;
+}
+
+TEST_F(GifAnimation, ColoursOfOtherTablesTakeTheGlobalEntriesNoFrameUses) {
+    // A full global table of greys, of which only 0 (the background) and 1 are used; the second
+    // frame's own table brings a red, which must take a free entry, not 1, nor the nearest grey.
+    const pc::Rgb red{200, 10, 10};
+    const std::vector<TinyFrame> frames = {{1, {}}, {0, {red, {0, 0, 0}}}};
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(file("TABLES.GIF", tiny_gif(1, 1, greys(256), frames)).c_str(), 0), 0);
+    const pc::Animation* animation = pc::animation();
+    ASSERT_NE(animation, nullptr);
+    const pc::Rgb first = pc::palette_entry(animation->frames[0].indices[0]);
+    const pc::Rgb second = pc::palette_entry(animation->frames[1].indices[0]);
+    EXPECT_EQ(first.r, 1);
+    EXPECT_EQ(first.g, 1);
+    EXPECT_EQ(second.r, red.r);
+    EXPECT_EQ(second.g, red.g);
+    EXPECT_EQ(pc::palette_entry(0).r, 0) << "entry 0 (around the picture) is never given up";
+}
+
+TEST_F(GifAnimation, WithNoEntryLeftAColourTakesTheNearest) {
+    // Every grey of the global table in use, one frame each; then a red from a table of its own.
+    std::vector<TinyFrame> frames;
+    for (int i = 0; i < 256; ++i) frames.push_back({static_cast<std::uint8_t>(i), {}});
+    frames.push_back({0, {{250, 0, 0}, {0, 0, 0}}});
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(file("FULL.GIF", tiny_gif(1, 1, greys(256), frames)).c_str(), 0), 0);
+    const pc::Animation* animation = pc::animation();
+    ASSERT_NE(animation, nullptr);
+    const pc::Rgb last = pc::palette_entry(animation->frames.back().indices[0]);
+    // The nearest grey to (250, 0, 0) is (83, 83, 83): it minimises (250-g)^2 + 2 g^2.
+    EXPECT_EQ(last.r, 83);
+    EXPECT_EQ(last.g, 83);
+}
+
+TEST_F(GifAnimation, AnotherPictureStopsIt) {
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(kittest::picture_path("anim_none.gif").c_str(), 0), 0);
+    ASSERT_NE(pc::animation(), nullptr);
+    ASSERT_EQ(kit_show_pcx(kittest::picture_path("vga_8x1.pcx").c_str(), 0), 0);
+    EXPECT_EQ(pc::animation(), nullptr);
+    ASSERT_EQ(kit_show_gif(kittest::picture_path("anim_none.gif").c_str(), 0), 0);
+    ASSERT_EQ(kit_show_gif(kittest::picture_path("local.gif").c_str(), 0), 0);
+    EXPECT_EQ(pc::animation(), nullptr);
+}
+
+}  // namespace
