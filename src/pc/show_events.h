@@ -90,7 +90,9 @@ struct Entry {
 };
 void entry(const Entry& entry);
 
-// This run goes on from the press record at record_path (the path as given, made absolute).
+// This run goes on from the press record at record_path (the path as given, made absolute). The
+// buzzer owners and scores restored from it are told as owner and score events, as any others:
+// the host view has them from nowhere else.
 void resumed(const char* record_path);
 
 }  // namespace pc::show
