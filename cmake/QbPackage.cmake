@@ -1,6 +1,7 @@
 # Installing QuizBell (cmake --install) and its Debian package (cpack -G DEB):
 #
-#   bin/quizbell                                       the program
+#   bin/quizbell, bin/quizbell-scripted                the program, and the same on a virtual clock
+#                                                      fed from a script (docs/scripted.md)
 #   share/doc/quizbell/                                the manual and the rest of docs/, the README
 #   share/quizbell/demo/                               the demo quiz
 #   share/applications/quizbell.desktop                the desktop entry (runs the demo by default)
@@ -14,7 +15,7 @@ set(QB_DEMO_DIR ${CMAKE_INSTALL_DATADIR}/quizbell/demo)
 # /usr install; another prefix keeps it under itself, and the manual says where to copy it.
 set(QB_UDEV_RULES_DIR lib/udev/rules.d CACHE STRING "Where the buzzers' udev rule is installed, below the prefix")
 
-install(TARGETS quizbell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quizbell quizbell-scripted RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${QB_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QB_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/ DESTINATION ${QB_DEMO_DIR}

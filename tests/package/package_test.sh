@@ -38,7 +38,7 @@ dpkg --instdir="$root" --admindir="$admin" --log=/dev/null --force-depends --for
   --force-script-chrootless -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 dpkg --admindir="$admin" -s quizbell | grep -q '^Status: install ok installed' || fail "not installed"
 
-for file in usr/bin/quizbell usr/share/doc/quizbell/manual.md usr/share/quizbell/demo/QUIZBELL.INI \
+for file in usr/bin/quizbell usr/bin/quizbell-scripted usr/share/doc/quizbell/manual.md usr/share/quizbell/demo/QUIZBELL.INI \
             usr/share/applications/quizbell.desktop usr/share/icons/hicolor/scalable/apps/quizbell.svg \
             usr/share/icons/hicolor/256x256/apps/quizbell.png usr/lib/udev/rules.d/60-quizbell-buzzers.rules; do
   [ -f "$root/$file" ] || fail "$file is not installed"
