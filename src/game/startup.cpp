@@ -48,7 +48,7 @@ bool refuse_to_start() {
 void tell_setup() {
     pc::show::Setup setup;
     for (int player = 1; player <= kMaxPlayers; ++player) {
-        pc::show::Contestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
+        pc::show::SetupContestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
         c.name = shown_name(player);
         c.plays = !player_media(player).is_empty();
     }

@@ -66,12 +66,12 @@ enum class Gate : std::uint8_t {
 enum class TieBreak : std::uint8_t { Random, QuickestFirst, SlowestFirst };
 
 // The show as configured, told once when start-up has passed its tests, before the first phase.
-struct Contestant {
+struct SetupContestant {
     std::string name;   // as the scoreboard shows it (the NAME, else the default), CP437 bytes
     bool plays = false; // the contestant has a PLAYER list
 };
 struct Setup {
-    std::array<Contestant, 4> contestants;  // contestant 1 first
+    std::array<SetupContestant, 4> contestants;  // contestant 1 first
     bool mouse = false;                     // the host may use mouse gestures (MOUSE = YES)
     bool scoreboard = true;                 // a sign typed in score entry asks for the board
     Gate gate = Gate::HandsOff;
