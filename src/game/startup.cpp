@@ -44,6 +44,25 @@ bool refuse_to_start() {
     return false;
 }
 
+// Tells the frontend the show as configured.
+void tell_setup() {
+    pc::show::Setup setup;
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        pc::show::SetupContestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
+        c.name = shown_name(player);
+        c.plays = !player_media(player).is_empty();
+    }
+    setup.mouse = UseMouse != 0;
+    setup.scoreboard = ScoreboardOn != 0;
+    setup.gate = GameGate == 0       ? pc::show::Gate::Unlocked
+                 : GateHostOnly != 0 ? pc::show::Gate::HostOnly
+                                     : pc::show::Gate::HandsOff;
+    setup.tie_break = Tiebreaker == 1   ? pc::show::TieBreak::QuickestFirst
+                      : Tiebreaker == 2 ? pc::show::TieBreak::SlowestFirst
+                                        : pc::show::TieBreak::Random;
+    pc::show::setup(setup);
+}
+
 }  // namespace
 
 bool start_up_refuses() {
@@ -58,6 +77,7 @@ bool start_up_refuses() {
 int run_program() {
     if (start_up_refuses()) return kRefusedStatus;
 
+    tell_setup();
     pc::take_over_console();
     pc::at_exit(restore_console);
     cursor_hide();
@@ -69,7 +89,7 @@ int run_program() {
     // Seeded only now, so registration's random picks come from the unseeded sequence.
     seed_random(static_cast<std::uint32_t>(pc::calendar_seconds()));
     run_questions();
-    pc::show::phase(pc::show::Phase::SlideShow, 0);
+    pc::show::phase(pc::show::Phase::Credits, 0);
     CreditsMedia.show_all();
     return 0;
 }
