@@ -7,8 +7,10 @@
 //   BM_StampToPort          a report's stamp to its change reaching the port (settle window 2 ms)
 //   BM_BuzzToPicture        a press's stamp to the first frame with the 640 x 480 picture, and the
 //                           picture's own decode and draw (the buzz tone sounds while it is drawn)
+//   BM_WaitingWithHostView  as BM_WaitingOnTextScreen with the host view's window open beside the
+//                           show (--host-window): its running time is drawn once a second
 // Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
-// trials; each benchmark runs once (manual time). Built three times (QB_BUZZER_BENCH 1, 2, 3), one
+// trials; each benchmark runs once (manual time). Built four times (QB_BUZZER_BENCH 1 to 4), one
 // benchmark each, as the CSV the bench table reads needs the same counters on every row.
 #include <benchmark/benchmark.h>
 
@@ -259,7 +261,9 @@ private:
             error_ = "cannot enter the quiz folder";
             return;
         }
-        program_ = spawn({QB_QUIZBELL_PATH, "--record", dir_ + "/record.jsonl"}, dir_ + "/out", dir_ + "/trace");
+        std::vector<std::string> args{QB_QUIZBELL_PATH, "--record", dir_ + "/record.jsonl"};
+        if (QB_BUZZER_BENCH == 4) args.push_back("--host-window");
+        program_ = spawn(args, dir_ + "/out", dir_ + "/trace");
         std::string line;
         if (!next_event("question", line)) {
             error_ = "the program did not open a question";
@@ -269,7 +273,7 @@ private:
         fifos_[0] = ::open((dir_ + "/input/event0").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         fifos_[1] = ::open((dir_ + "/input/event1").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fifos_[0] < 0 || fifos_[1] < 0) error_ = "cannot write to the FIFO buzzers";
-        run({"sh", "-c", "xdotool search --sync --onlyvisible --name QuizBell windowfocus"});
+        run({"sh", "-c", "xdotool search --sync --onlyvisible --name '^QuizBell( |$)' windowfocus"});
     }
 
     std::string error_;
@@ -281,8 +285,8 @@ private:
     std::size_t seen_ = 0;
 };
 
-#if QB_BUZZER_BENCH == 1
-void BM_WaitingOnTextScreen(benchmark::State& state) {
+#if QB_BUZZER_BENCH == 1 || QB_BUZZER_BENCH == 4
+void measure_waiting(benchmark::State& state) {
     Show& show = Show::get();
     if (!show.error().empty()) {
         state.SkipWithError(show.error().c_str());
@@ -302,7 +306,16 @@ void BM_WaitingOnTextScreen(benchmark::State& state) {
         state.counters["cpu_percent"] = 100.0 * static_cast<double>(after.cpu_ns - before.cpu_ns) / (seconds * 1e9);
     }
 }
+#endif
+
+#if QB_BUZZER_BENCH == 1
+void BM_WaitingOnTextScreen(benchmark::State& state) { measure_waiting(state); }
 BENCHMARK(BM_WaitingOnTextScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+#if QB_BUZZER_BENCH == 4
+void BM_WaitingWithHostView(benchmark::State& state) { measure_waiting(state); }
+BENCHMARK(BM_WaitingWithHostView)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 #if QB_BUZZER_BENCH == 2

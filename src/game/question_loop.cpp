@@ -155,6 +155,7 @@ Event next_turn(Question& q) {
 
 Event all_wrong(Question&) {
     if (AllWrongMedia.is_empty()) return Event::Done;
+    pc::show::phase(pc::show::Phase::AllWrong, 0);
     AllWrongMedia.show_random();
     const Event event = wait_host_go_on();
     if (event == Event::Escape) return event;
@@ -178,6 +179,7 @@ Event await_buzz(Question& q) {
 
 Event no_answer(Question&) {
     if (NoAnswerMedia.is_empty()) return Event::Done;
+    pc::show::phase(pc::show::Phase::NoAnswer, 0);
     NoAnswerMedia.show_random();
     return wait_host_unlock() == kEscaped ? Event::Escape : Event::Done;
 }

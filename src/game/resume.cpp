@@ -13,6 +13,9 @@ int apply_resume() {
         player_score(player) = state->scores[static_cast<std::size_t>(player - 1)];
     FirstBuzzCount = state->first_buzzes;
     pc::show::resumed(state->record_path.c_str());
+    // Every score but 0 (where every view starts) is told, with nothing added.
+    for (int player = 1; player <= kMaxPlayers; ++player)
+        if (player_score(player) != 0) pc::show::score(player, 0, player_score(player));
     for (int line = 1; line <= kMaxPlayers; ++line) {
         const std::int16_t owner = state->owners[static_cast<std::size_t>(line - 1)];
         // Only the quiz's contestants own buttons the record gave them; with LEARN = NO,

@@ -4,6 +4,7 @@
 
 // Applies the record's state, once the console is taken over: every contestant's score, the
 // buzzer owners of the quiz's contestants, FirstBuzzCount, and tells the frontend: resumed, then
-// owner for each owner, before anything else of the show. Returns the questions opened so far
+// score (amount 0) for each score but 0 and owner for each owner, before anything else of the
+// show. Returns the questions opened so far
 // (0 for a new game), from which the question numbers go on.
 int apply_resume();

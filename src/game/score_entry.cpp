@@ -43,6 +43,16 @@ struct Entry {
     std::size_t typed = 0;
 };
 
+// Tells the frontend what Enter would do now.
+void tell_entry(const Entry& e) {
+    pc::show::Entry told;
+    told.target = e.target;
+    told.sign = e.sign;
+    told.digits.assign(e.digits.data(), e.length);
+    told.board = e.show_board != 0 && ScoreboardOn != 0;
+    pc::show::entry(told);
+}
+
 // What an input asks of enter_score.
 enum class Action { Continue, Board, Done, Reversed };
 
@@ -139,14 +149,19 @@ std::int16_t enter_score(std::int16_t n) {
     e.target = static_cast<std::int16_t>(n > 0 ? n : -n);
     e.show_board = ScoreboardAlways;
     pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
+    tell_entry(e);
     for (;;) {
         bool from_mouse = false;
         Action action = act(e, next_input(from_mouse));
+        tell_entry(e);
         while (action == Action::Board) {
             show_scoreboard();
             pc::show::phase(pc::show::Phase::Scoreboard, 0);
             action = board_wait(e);
-            if (action != Action::Done) pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
+            if (action != Action::Done) {
+                pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
+                tell_entry(e);
+            }
         }
         if (action == Action::Reversed) return -1;
         if (action == Action::Done) {
@@ -173,9 +188,7 @@ void show_scoreboard() {
         for (std::int16_t owner : ButtonOwner) owns_button = owns_button || owner == player;
         if (!owns_button) continue;
         ++shown;
-        const std::optional<std::string>& name = player_name(player);
-        const char* text = name && !name->empty() ? name->c_str()
-                                                  : DefaultPlayerName[static_cast<std::size_t>(player - 1)];
+        const char* text = shown_name(player);
         char score[16];
         std::snprintf(score, sizeof score, "%" PRId32, player_score(player));
         const auto name_row = static_cast<std::uint8_t>(1 + kRowsPerContestant * shown);

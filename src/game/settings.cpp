@@ -49,6 +49,11 @@ void reset_game_settings() {
     ArmedMask = 0;
 }
 
+const char* shown_name(int player) {
+    const std::optional<std::string>& name = player_name(player);
+    return name && !name->empty() ? name->c_str() : DefaultPlayerName[static_cast<std::size_t>(player - 1)];
+}
+
 // Held at its largest value: a wrapping count could come back to 0 and let a broken
 // configuration start the game.
 void count_error() {

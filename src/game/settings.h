@@ -53,6 +53,10 @@ inline std::int16_t& button_owner(int button) {
     return ButtonOwner[static_cast<std::size_t>(button - 1)];
 }
 
+// The name contestant player (1-4) goes by: the NAME given, else (none or empty) the default.
+// Owned by the record; valid until the next NAME directive or reset.
+const char* shown_name(int player);
+
 // Puts every field back to its initial value (tests; the program starts with them).
 void reset_game_settings();
 

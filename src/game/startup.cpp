@@ -50,9 +50,8 @@ bool refuse_to_start() {
 pc::show::Setup configured_setup() {
     pc::show::Setup setup;
     for (int player = 1; player <= kMaxPlayers; ++player) {
-        pc::show::Contestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
-        const std::optional<std::string>& name = player_name(player);
-        c.name = name && !name->empty() ? *name : DefaultPlayerName[static_cast<std::size_t>(player - 1)];
+        pc::show::SetupContestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
+        c.name = shown_name(player);
         c.plays = !player_media(player).is_empty();
     }
     setup.mouse = UseMouse != 0;
@@ -100,7 +99,7 @@ int run_program() {
     // Seeded only now, so registration's random picks come from the unseeded sequence.
     seed_random(static_cast<std::uint32_t>(pc::calendar_seconds()));
     run_questions(questions_before);
-    pc::show::phase(pc::show::Phase::SlideShow, 0);
+    pc::show::phase(pc::show::Phase::Credits, 0);
     CreditsMedia.show_all();
     return 0;
 }

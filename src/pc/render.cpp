@@ -73,26 +73,39 @@ void put_glyph_row(std::uint8_t* dst, std::uint8_t bits, std::uint32_t fg, std::
     std::memcpy(dst, row, sizeof row);
 }
 
+// Text cells to draw: two bytes a cell (character, attribute), bytes_per_row apart, and the 16
+// text colours they take.
+struct Cells {
+    const std::uint8_t* memory;
+    int columns, rows, bytes_per_row;
+    std::array<std::uint32_t, 16> colours;
+};
+
+template <int Scale>
+void render_cells(const Target& t, const Cells& cells, bool blink_on) {
+    constexpr int cell_width = kGlyphWidth * Scale;
+    static constexpr std::uint8_t kNoInk[kGlyphHeight] = {};
+    for (int row = 0; row < cells.rows; ++row) {
+        for (int column = 0; column < cells.columns; ++column) {
+            const std::uint8_t* cell = cells.memory + row * cells.bytes_per_row + column * 2;
+            const std::uint8_t attr = cell[1];
+            const std::uint32_t fg = cells.colours[attr & kAttrForeground];
+            const std::uint32_t bg = cells.colours[(attr & kAttrBackground) >> 4];
+            const std::uint8_t* rows = (attr & kAttrBlink) != 0 && !blink_on ? kNoInk : glyph(cell[0]);
+            for (int y = 0; y < kGlyphHeight; ++y)
+                put_glyph_row<Scale>(t.at(column * cell_width, row * kGlyphHeight + y), rows[y], fg, bg);
+        }
+    }
+}
+
 template <int Scale>
 void render_text(const Target& t, bool blink_on) {
     const int columns = text_columns(), bytes_per_row = text_bytes_per_row();
     constexpr int cell_width = kGlyphWidth * Scale;
     std::array<std::uint32_t, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
-    static constexpr std::uint8_t kNoInk[kGlyphHeight] = {};
-
     const std::uint8_t* memory = text_memory();
-    for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const std::uint8_t* cell = memory + row * bytes_per_row + column * 2;
-            const std::uint8_t attr = cell[1];
-            const std::uint32_t fg = colours[attr & kAttrForeground];
-            const std::uint32_t bg = colours[(attr & kAttrBackground) >> 4];
-            const std::uint8_t* rows = (attr & kAttrBlink) != 0 && !blink_on ? kNoInk : glyph(cell[0]);
-            for (int y = 0; y < kGlyphHeight; ++y)
-                put_glyph_row<Scale>(t.at(column * cell_width, row * kGlyphHeight + y), rows[y], fg, bg);
-        }
-    }
+    render_cells<Scale>(t, Cells{memory, columns, kTextRows, bytes_per_row, colours}, blink_on);
 
     const int crow = cursor_row(), ccol = cursor_column();
     if (!blink_on || !cursor_visible() || crow < 0 || crow >= kTextRows || ccol < 0 || ccol >= columns) return;
@@ -174,6 +187,14 @@ void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms) {
     active_size(width, height);
     size_image(out, width, height);
     if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on, now_ms);
+}
+
+void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out) {
+    size_image(out, std::max(0, columns) * kGlyphWidth, std::max(0, rows) * kGlyphHeight);
+    if (columns <= 0 || rows <= 0) return;
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(default_palette_entry(static_cast<int>(i)));
+    render_cells<1>(Target{out.pixels.data(), out.width, 0, 0}, Cells{cells, columns, rows, columns * 2, colours}, true);
 }
 
 void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blink_on, host::clock_ms()); }

@@ -46,4 +46,10 @@ void render_display(DisplayFrame& out, bool blink_on);
 void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms);
 void render_active(RgbaImage& out, bool blink_on);
 
+// A text screen of its own, not the machine's (the host view): columns x rows cells of two bytes
+// (CP437 character, attribute as in video.h), row after row, drawn 8 x 16 a cell through the font
+// in the 16 CGA colours of the default palette, whatever the machine's palette holds. Bit 7 of an
+// attribute does not blink here; there is no cursor. out is resized to columns x 8 by rows x 16.
+void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out);
+
 }  // namespace pc

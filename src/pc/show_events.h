@@ -1,8 +1,8 @@
 // What happened in the show, as the game tells it: a seam of its own beside the machine, defined
-// by each frontend at link time like pc::host. The SDL frontend writes the press record from it
-// (and a host view can be drawn from it: phase, buzz order with gaps and ties, scores); the
-// scripted frontend writes LOG lines. The game calls these on the main line and never formats
-// files or draws for them.
+// by each frontend at link time like pc::host. Both frontends draw the host view from it (phase
+// and the keys that act, buzz order with gaps and ties, contestants and scores, the amount being
+// typed); the SDL frontend also writes the press record, the scripted frontend LOG lines. The
+// game calls these on the main line and never formats files or draws for them.
 //
 // Numbers as the game counts them: contestants 1-4, buttons (game-port lines) 1-4, 0 for "none".
 // Each event takes its time from the frontend's own clock when it is told, except a buzz, which
@@ -25,6 +25,9 @@ enum class Phase : std::uint8_t {
     Answering,     // contestant answers; the host judges
     ScoreEntry,    // the host types contestant's points
     Scoreboard,    // the scoreboard is up
+    NoAnswer,      // the no-answer screen waits for the host to go on
+    AllWrong,      // the all-wrong screen waits for the host to go on
+    Credits,       // the credits slide show after the game
 };
 
 // contestant: 1-4 for Registration, Answering and ScoreEntry, 0 for the others.
@@ -64,12 +67,12 @@ enum class Gate : std::uint8_t {
 enum class TieBreak : std::uint8_t { Random, QuickestFirst, SlowestFirst };
 
 // The show as configured, told once when start-up has passed its tests, before the first phase.
-struct Contestant {
+struct SetupContestant {
     std::string name;   // as the scoreboard shows it (the NAME, else the default), CP437 bytes
     bool plays = false; // the contestant has a PLAYER list
 };
 struct Setup {
-    std::array<Contestant, 4> contestants;  // contestant 1 first
+    std::array<SetupContestant, 4> contestants;  // contestant 1 first
     bool mouse = false;                     // the host may use mouse gestures (MOUSE = YES)
     bool scoreboard = true;                 // a sign typed in score entry asks for the board
     Gate gate = Gate::HandsOff;
@@ -77,7 +80,21 @@ struct Setup {
 };
 void setup(const Setup& setup);
 
-// This run goes on from the press record at record_path (the path as given, made absolute).
+// Score entry as it stands, told when it begins and after every input of it: Enter adds sign x
+// digits (as typed, '0'-'9', empty for 0; the digits stay after an Enter until a new digit starts
+// a new amount) to target's score, and then shows the scoreboard when board is set.
+struct Entry {
+    int target = 1;  // 1-4
+    int sign = 1;    // +1 or -1
+    std::string digits;
+    bool board = false;
+};
+void entry(const Entry& entry);
+
+// This run goes on from the press record at record_path (the path as given, made absolute; what
+// it restored is in pc/resume_state.h): told once the console is taken over, before anything else
+// of the show. The buzzer owners and scores restored from it are told next as owner and score
+// events (a score with amount 0), as any others: the host view has them from nowhere else.
 void resumed(const char* record_path);
 
 }  // namespace pc::show

@@ -237,4 +237,25 @@ TEST(VideoAdapter, DefaultPaletteIsTheVgaOne) {
     }
 }
 
+// A text screen of its own (the host view): its cells, not text memory's, in the CGA colours
+// whatever the machine's palette holds, bit 7 never blinking.
+TEST_F(Render, ATextScreenOfItsOwnDrawsItsCellsInTheDefaultColours) {
+    put_cell(0, 0, kSolid, kYellowOnBlue);  // the machine's screen must not show through
+    pc::set_palette_entry(14, pc::Rgb{1, 2, 3});
+    constexpr int kColumns = 3, kRows = 2;
+    std::uint8_t cells[kColumns * kRows * 2] = {};
+    for (int i = 0; i < kColumns * kRows; ++i) cells[i * 2 + 1] = 0x07;  // blanks, grey on black
+    cells[(1 * kColumns + 2) * 2] = kTopLeft;  // row 1, column 2
+    cells[(1 * kColumns + 2) * 2 + 1] = 0x80 | kYellowOnBlue;
+    pc::RgbaImage image;
+    pc::render_text_screen(cells, kColumns, kRows, image);
+    ASSERT_EQ(image.width, kColumns * 8);
+    ASSERT_EQ(image.height, kRows * 16);
+    EXPECT_EQ(pixel(image, 0, 0), kBlack);
+    EXPECT_EQ(pixel(image, 2 * 8, 16), kYellow);
+    EXPECT_EQ(pixel(image, 2 * 8 + 4, 16), kBlue);
+    EXPECT_EQ(pixel(image, 2 * 8, 17), kBlue);
+    EXPECT_EQ(pixel(image, 2 * 8 - 1, 16), kBlack);
+}
+
 }  // namespace

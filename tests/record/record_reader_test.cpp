@@ -22,7 +22,7 @@ namespace {
 using Four16 = std::array<std::int16_t, 4>;
 using Four32 = std::array<std::int32_t, 4>;
 using FourU16 = std::array<std::uint16_t, 4>;
-using Quiz = std::array<pc::show::Contestant, 4>;
+using Quiz = std::array<pc::show::SetupContestant, 4>;
 
 // Contestants 1-4 by name, "" for one who does not play.
 Quiz quiz_of(std::array<const char*, 4> names) {

@@ -34,6 +34,17 @@ std::vector<std::string> board(const Game& game, const std::string& snap) {
     return out;
 }
 
+// A row's words, one blank between them.
+std::string words(const std::string& row) {
+    std::string out;
+    for (const char c : row) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 std::vector<std::string> told(const std::string& log) {
     return events(log, {"resumed", "question", "buzz", "verdict", "score", "owner"});
 }
@@ -66,6 +77,7 @@ TEST(Resume, OwnersScoresCountsAndQuestionNumbersGoOnAndTheResumedRecordResumesI
     // of the three comes out Bob, Cy, Ada whatever the random shuffle does (with the counts lost,
     // this run's shuffle gives Ada, Cy, Bob).
     const auto second = game.run(
+        "50 snap host\n"
         "100 press 3\n100 press 1\n100 press 4\n150 release 3\n150 release 1\n150 release 4\n"
         "300 key c\n400 type +10\n450 key Enter\n500 snap resumed\n600 key Esc\n"   // Q5: Bob +10
         "800 press 3\n850 release 3\n"                                            // Q6: Ada buzzes
@@ -74,12 +86,21 @@ TEST(Resume, OwnersScoresCountsAndQuestionNumbersGoOnAndTheResumedRecordResumesI
     ASSERT_EQ(second.status, 143) << second.err;
     EXPECT_EQ(told(second.log), (std::vector<std::string>{
                                     "resumed " + path_in(game, "first.jsonl"),
+                                    "score 1 0 200", "score 2 0 120", "score 3 0 -50",
                                     "owner 1 2", "owner 3 1", "owner 4 3",  // no registration
                                     "question 5",
                                     "buzz 2 1 tie", "buzz 3 2 tie", "buzz 1 3 tie",
                                     "verdict 2 correct", "score 2 10 130",
                                     "question 6", "buzz 1 1"}));
     EXPECT_EQ(board(game, "resumed"), (std::vector<std::string>{"Ada 200", "Bob 130", "Cy -50"}));
+    // The host sees it too, before anyone presses: where the show resumed from, and each
+    // contestant's buzzer and score.
+    const auto host = game.snapshot_rows("host.host");
+    ASSERT_EQ(host.size(), 30u);
+    EXPECT_EQ(words(host[1]), "resumed from " + path_in(game, "first.jsonl"));
+    EXPECT_EQ(words(host[15]), "1 Ada buzzer 3 200");
+    EXPECT_EQ(words(host[16]), "2 Bob buzzer 1 120");
+    EXPECT_EQ(words(host[17]), "3 Cy buzzer 4 -50");
     // The audience has seen the opening slides: a resumed show goes straight on.
     EXPECT_EQ(events(second.log, {"open"}).front(), "open UNLOCKED.BIN ok");
     EXPECT_NE(second.err.find("resuming from " + path_in(game, "first.jsonl") + ", up to line "),

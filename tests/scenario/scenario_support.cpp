@@ -31,6 +31,8 @@ qbtest::RunResult Game::run(const std::string& script, const std::vector<std::st
     return qbtest::run_script(dir_, "0 snap begin\n" + script, options);
 }
 
+std::vector<std::string> Game::host_rows(const std::string& name) const { return snapshot_rows(name + ".host"); }
+
 std::vector<std::string> Game::snapshot_rows(const std::string& name) const {
     std::istringstream text(dir_.read(name + ".txt"));
     std::vector<std::string> rows;

@@ -40,6 +40,8 @@ public:
     const qbtest::TempDir& dir() const { return dir_; }
     // The rows of a snapshot's text, without line ends.
     std::vector<std::string> snapshot_rows(const std::string& name) const;
+    // The rows of a snapshot's host view (NAME.host.txt), without line ends.
+    std::vector<std::string> host_rows(const std::string& name) const;
 
 private:
     qbtest::TempDir dir_;

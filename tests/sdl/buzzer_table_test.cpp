@@ -106,4 +106,24 @@ TEST_F(BuzzerTableTest, ReportsOfUnknownDevicesAndSecondAttachesChangeNothing) {
     EXPECT_TRUE(told().empty());
 }
 
+// The host view lists each device's last press: its stamp, button and line survive the release
+// and later presses of other devices; a device never pressed has none.
+TEST_F(BuzzerTableTest, EachDeviceKeepsItsLastPress) {
+    attach(10);
+    attach(11);
+    apply(10, li::ReportKind::Buttons, 0b0100, 0b0100);
+    const std::int64_t pressed_us = t_us_;
+    apply(10, li::ReportKind::Buttons, 0, 0b0100);
+    apply(sdl::kKeyboardDevice, li::ReportKind::Buttons, 0b0010, 0b0010);
+    const sdl::LastPress& first = table_.devices[0].last_press;
+    EXPECT_TRUE(first.seen);
+    EXPECT_EQ(first.t_us, pressed_us);
+    EXPECT_EQ(first.button, 2);
+    EXPECT_EQ(first.line, 1);  // two devices: the first is line 1, whatever its button
+    EXPECT_FALSE(table_.devices[1].last_press.seen);
+    EXPECT_TRUE(table_.keyboard_last_press.seen);
+    EXPECT_EQ(table_.keyboard_last_press.button, 1);
+    EXPECT_EQ(table_.keyboard_last_press.line, 2);
+}
+
 }  // namespace

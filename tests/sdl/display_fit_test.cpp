@@ -1,6 +1,7 @@
 // Where the display lands in the window, when it is drawn sharp, and when it blinks.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "frontend/sdl/display_fit.h"
@@ -32,6 +33,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"Tall", 800, 1000, {0, 200, 800, 600}},
                       FitCase{"Empty", 0, 0, {0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<FitCase>& p) { return p.param.name; });
+
+// The host view (640 x 480) at whole pixels a font pixel while it fits, else shrunk to 4:3.
+TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
+    const struct {
+        int w, h;
+        sdl::FitRect rect;
+    } cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {320, 60, 1280, 960}},   // 2: 3 would be 1440 high
+        {1279, 959, {319, 239, 640, 480}},    // not yet 2
+        {2560, 1440, {320, 0, 1920, 1440}},
+        {600, 450, {0, 0, 600, 450}},         // smaller than the view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const sdl::FitRect r = sdl::fit_whole_scale(c.w, c.h, 640, 480);
+        EXPECT_EQ(r.x, c.rect.x);
+        EXPECT_EQ(r.y, c.rect.y);
+        EXPECT_EQ(r.w, c.rect.w);
+        EXPECT_EQ(r.h, c.rect.h);
+    }
+}
 
 TEST(IntegerScale, SharpOnlyAtWholeMultiplesOnBothAxes) {
     EXPECT_TRUE(sdl::is_integer_scale({0, 0, 1280, 960}, 640, 480));

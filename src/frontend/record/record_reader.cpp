@@ -84,12 +84,12 @@ private:
     bool quiz(const json& line) {
         const auto list = line.find("contestants");
         if (list == line.end() || !list->is_array() || list->size() > kContestants) return false;
-        std::array<pc::show::Contestant, 4> contestants{};
+        std::array<pc::show::SetupContestant, 4> contestants{};
         for (const json& c : *list) {
             std::int64_t number = 0;
             if (!c.is_object() || !integer(c, "contestant", 1, kContestants, number)) return false;
             const auto name = c.find("name");
-            pc::show::Contestant& entry = contestants[static_cast<std::size_t>(number - 1)];
+            pc::show::SetupContestant& entry = contestants[static_cast<std::size_t>(number - 1)];
             if (name == c.end() || !name->is_string() || entry.plays) return false;
             entry = {name->get<std::string>(), true};
         }

@@ -17,7 +17,7 @@ std::vector<std::int64_t> widened(const std::array<T, N>& values) {
 
 }  // namespace
 
-std::string quiz_line(std::int64_t t_us, const std::array<pc::show::Contestant, 4>& contestants) {
+std::string quiz_line(std::int64_t t_us, const std::array<pc::show::SetupContestant, 4>& contestants) {
     std::vector<JsonLine> list;
     for (std::size_t i = 0; i < contestants.size(); ++i) {
         if (!contestants[i].plays) continue;

@@ -23,7 +23,7 @@
 namespace record {
 
 // The contestants who play, by number.
-std::string quiz_line(std::int64_t t_us, const std::array<pc::show::Contestant, 4>& contestants);
+std::string quiz_line(std::int64_t t_us, const std::array<pc::show::SetupContestant, 4>& contestants);
 std::string resumed_line(std::int64_t t_us, const pc::ResumeState& state);
 std::string question_line(std::int64_t t_us, int number);
 // The gap is measured from the last entry at position 1 built before (the question's first).

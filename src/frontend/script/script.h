@@ -8,7 +8,7 @@
 //                              Up Down Left Right Home End PgUp PgDn Ins Delete
 //   T type TEXT                each character of the rest of the line ("#" included)
 //   T mouse left|right|middle down|up
-//   T snap NAME                NAME.png and NAME.txt of the display
+//   T snap NAME                NAME.png and NAME.txt of the display, NAME.host.txt of the host view
 //   T stop                     end the program there through its exit routines
 //
 // T is a virtual millisecond count that never decreases. Inputs with the same T are applied

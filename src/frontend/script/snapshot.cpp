@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/script/host_view.h"
 #include "pc/cp437.h"
 #include "pc/render.h"
 #include "pc/video.h"
@@ -33,7 +34,7 @@ std::string write_png(const std::string& path) {
 }
 
 // The text cells of the current layout (80 x 25 in graphics modes), one UTF-8 line a row.
-std::string write_text(const std::string& path) {
+std::string display_text() {
     const int columns = pc::text_columns(), bytes_per_row = pc::text_bytes_per_row();
     const std::uint8_t* memory = pc::text_memory();
     std::string text;
@@ -42,6 +43,10 @@ std::string write_text(const std::string& path) {
             pc::append_cp437_utf8(memory[row * bytes_per_row + column * 2], text);
         text += '\n';
     }
+    return text;
+}
+
+std::string write_text(const std::string& path, const std::string& text) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return std::strerror(errno);
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return std::strerror(errno);
@@ -61,7 +66,8 @@ void note_failure(const std::string& path, const std::string& why, std::string& 
 bool write_snapshot(const std::string& name, std::string& error) {
     error.clear();
     note_failure(name + ".png", write_png(name + ".png"), error);
-    note_failure(name + ".txt", write_text(name + ".txt"), error);
+    note_failure(name + ".txt", write_text(name + ".txt", display_text()), error);
+    note_failure(name + ".host.txt", write_text(name + ".host.txt", host_view_text()), error);
     return error.empty();
 }
 

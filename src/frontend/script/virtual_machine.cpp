@@ -10,6 +10,7 @@
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
+#include "frontend/script/host_view.h"
 #include "frontend/script/snapshot.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
@@ -82,6 +83,7 @@ void take_in_due() {
             switch (e.kind) {
                 case EventKind::Press:
                     s.lines = static_cast<std::uint8_t>(s.lines & ~pc::game_port_button_line(e.button));
+                    host_button_pressed(e.button, s.now_ms * 1000);
                     break;
                 case EventKind::Release:
                     s.lines = static_cast<std::uint8_t>(s.lines | pc::game_port_button_line(e.button));
@@ -102,7 +104,10 @@ void take_in_due() {
             }
         }
         // Stamped with the virtual time, so a buzz entry carries the time of its press.
-        if (s.lines != lines_before) pc::game_port_push_lines(s.lines, s.now_ms * 1000);
+        if (s.lines != lines_before) {
+            pc::game_port_push_lines(s.lines, s.now_ms * 1000);
+            host_buttons_held(s.lines);
+        }
         if (s.mouse != mouse_before) pc::mouse_push_buttons(s.mouse);
     }
     if (s.stop_at_ms >= 0 && s.now_ms >= s.stop_at_ms) pc::request_stop(kStoppedStatus);
@@ -162,6 +167,7 @@ void load(const Script& sc) {
     s.stop_at_ms = last + kTailMs;
     s.port_present = sc.port_present;
     pc::game_port_set_attached(sc.port_present);
+    host_buttons_attached(sc.port_present);
     pc::mouse_set_present(sc.mouse_present);
 }
 
@@ -172,6 +178,7 @@ void reset() {
     State& s = g_state;
     if (s.log_file != nullptr) std::fclose(s.log_file);
     s = State{};
+    host_view_reset();
 }
 
 }  // namespace script
@@ -236,6 +243,7 @@ bool open_display() {
         std::fprintf(stderr, "%s: %s\n", script::kProgram, message.c_str());
         return false;
     }
+    host_view::note_show_started(script::host_facts(), script::now_ms() * 1000);
     return true;
 }
 

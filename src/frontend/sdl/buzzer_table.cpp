@@ -29,8 +29,9 @@ std::size_t index_of(const BuzzerTable& table, int id) {
     return table.devices.size();
 }
 
-// Appends a press or release for each changed button of the device at index (or the keyboard).
-void edges(const BuzzerTable& table, const Report& report, std::size_t index, std::vector<TableEvent>& events) {
+// Appends a press or release for each changed button of the device at index (or the keyboard),
+// and notes its last press.
+void edges(BuzzerTable& table, const Report& report, std::size_t index, std::vector<TableEvent>& events) {
     const std::vector<BuzzerDevice> now = states(table);
     for (int button = 0; button < 32; ++button) {
         const std::uint32_t bit = std::uint32_t{1} << button;
@@ -45,6 +46,11 @@ void edges(const BuzzerTable& table, const Report& report, std::size_t index, st
             e.slot = table.devices[index].state.slot;
             e.line = contestant_button_of(now, index, button);
             e.info = table.devices[index].info;
+        }
+        if (e.kind == TableEvent::Kind::Press) {
+            LastPress& last = report.device == kKeyboardDevice ? table.keyboard_last_press
+                                                               : table.devices[index].last_press;
+            last = {true, e.t_us, e.button, e.line};
         }
         events.push_back(std::move(e));
     }

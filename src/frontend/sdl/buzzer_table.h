@@ -16,15 +16,25 @@ namespace sdl {
 // b+1, whatever devices are attached.
 inline constexpr int kKeyboardDevice = -1;
 
+// A device's last press, for the host view: a buzzer that never presses shows before the show.
+struct LastPress {
+    bool seen = false;
+    std::int64_t t_us = 0;  // its stamp
+    int button = 0;         // on its device, 0 first
+    int line = 0;           // the contestant button (1-4) it mapped to, 0 for none
+};
+
 struct TableDevice {
     int id = 0;
     BuzzerDevice state;
     std::shared_ptr<const linux_input::DeviceInfo> info;
+    LastPress last_press;
 };
 
 struct BuzzerTable {
     std::vector<TableDevice> devices;  // by slot
     std::uint8_t keyboard_held = 0;    // bit k-1: contestant button k held on the keyboard
+    LastPress keyboard_last_press;
 };
 
 // One thing a change did, in the order it did them.

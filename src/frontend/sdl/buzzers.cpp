@@ -21,7 +21,6 @@ namespace sdl {
 namespace {
 
 constexpr int kKeyboardButtons = 4;
-constexpr const char* kKeyboardName = "keyboard F5-F8";
 
 // Written by the input thread (and by boot before it starts), under the mutex, which also keeps
 // the record's device lines in step with the table.
@@ -30,6 +29,7 @@ BuzzerTable g_table;
 std::uint8_t g_pushed_lines = pc::kGamePortButtonLines;
 std::vector<TableEvent> g_events;
 std::atomic<void (*)(const TableEvent&)> g_listener{nullptr};
+std::atomic<std::uint32_t> g_table_generation{0};
 
 // Main line.
 std::uint8_t g_keyboard_down = 0;
@@ -89,6 +89,7 @@ void on_change(const linux_input::MergedChange& change) {
     std::lock_guard lock(g_table_mutex);
     g_events.clear();
     const std::uint8_t lines = table_apply(g_table, change, g_events);
+    if (!g_events.empty()) g_table_generation.fetch_add(1);
     void (*listener)(const TableEvent&) = g_listener.load();
     for (const TableEvent& e : g_events) {
         record_event(e);
@@ -154,6 +155,7 @@ bool is_event_node_path(const std::string& path) {
 
 bool buzzers_start() {
     g_table = BuzzerTable{};
+    g_table_generation.fetch_add(1);
     g_pushed_lines = pc::kGamePortButtonLines;
     g_keyboard_down = 0;
     g_keyboard_reports.clear();
@@ -185,7 +187,7 @@ record::Open buzzers_open_record(const pc::Options& options, std::string& messag
     const std::int64_t now_us = linux_input::monotonic_us();
     record::write_line(record::JsonLine("device", now_us)
                     .null("slot")
-                    .string("name", kKeyboardName)
+                    .string("name", kKeyboardBuzzersName)
                     .null("path")
                     .string("source", "keyboard")
                     .number("buttons", kKeyboardButtons)
@@ -203,6 +205,7 @@ void buzzers_close() {
         std::lock_guard lock(g_table_mutex);
         g_table = BuzzerTable{};
     }
+    g_table_generation.fetch_add(1);
     g_keyboard_down = 0;
     g_keyboard_reports.clear();
     pc::game_port_set_attached(false);
@@ -274,6 +277,13 @@ void buzzers_set_listener(void (*listener)(const TableEvent& event)) { g_listene
 std::vector<linux_input::DeviceStatus> buzzer_device_list() {
     return linux_input::list_buzzer_devices(buzzer_input_dir());
 }
+
+BuzzerTable buzzers_table() {
+    std::lock_guard lock(g_table_mutex);
+    return g_table;
+}
+
+std::uint32_t buzzers_table_generation() { return g_table_generation.load(); }
 
 std::string buzzer_input_dir() {
     const char* dir = std::getenv(kInputDirVariable);

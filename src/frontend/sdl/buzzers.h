@@ -65,4 +65,12 @@ std::vector<linux_input::DeviceStatus> buzzer_device_list();
 // The folder the buzzers are looked for in: QUIZBELL_INPUT_DIR, or "" for /dev/input.
 std::string buzzer_input_dir();
 
+// The keyboard buzzers' name, as the record and the host view give it.
+inline constexpr const char* kKeyboardBuzzersName = "keyboard F5-F8";
+
+// A copy of the device table as it stands (the host view), and a count of its changes: a copy is
+// needed only when the count moved.
+BuzzerTable buzzers_table();
+std::uint32_t buzzers_table_generation();
+
 }  // namespace sdl

@@ -1,5 +1,7 @@
 #include "frontend/sdl/display_fit.h"
 
+#include <algorithm>
+
 namespace sdl {
 
 FitRect fit_4_3(int output_w, int output_h) {
@@ -15,6 +17,14 @@ FitRect fit_4_3(int output_w, int output_h) {
     rect.x = (output_w - rect.w) / 2;
     rect.y = (output_h - rect.h) / 2;
     return rect;
+}
+
+FitRect fit_whole_scale(int output_w, int output_h, int image_w, int image_h) {
+    if (image_w <= 0 || image_h <= 0) return fit_4_3(output_w, output_h);
+    const int scale = std::min(output_w / image_w, output_h / image_h);
+    if (scale < 1) return fit_4_3(output_w, output_h);
+    const int w = image_w * scale, h = image_h * scale;
+    return {(output_w - w) / 2, (output_h - h) / 2, w, h};
 }
 
 bool is_integer_scale(const FitRect& rect, int image_w, int image_h) {

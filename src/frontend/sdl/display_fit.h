@@ -12,6 +12,10 @@ struct FitRect {
 // The largest 4:3 rectangle centred in an output of output_w x output_h pixels.
 FitRect fit_4_3(int output_w, int output_h);
 
+// image_w x image_h at the largest whole number of output pixels an image pixel that fits,
+// centred; where even one does not fit, the largest 4:3 rectangle (fit_4_3).
+FitRect fit_whole_scale(int output_w, int output_h, int image_w, int image_h);
+
 // Whether image_w x image_h fills rect at a whole number of output pixels per image pixel on
 // both axes (then it is drawn sharp, pixel for pixel).
 bool is_integer_scale(const FitRect& rect, int image_w, int image_h);

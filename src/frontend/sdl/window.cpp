@@ -8,9 +8,12 @@
 
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/display_fit.h"
-#include "frontend/sdl/frame_scaler.h"
+#include "frontend/host_view/host_facts.h"
+#include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
+#include "frontend/sdl/window_painter.h"
+#include "frontend/sdl/window_place.h"
 #include "pc/animation.h"
 #include "pc/command_line.h"
 #include "pc/host.h"
@@ -20,27 +23,15 @@
 namespace sdl {
 namespace {
 
-constexpr int kWindowedWidth = 960;  // 4:3, when started or toggled into a window
-constexpr int kWindowedHeight = 720;
 constexpr int kDefaultRefreshHz = 60;
-
-// More changed rectangles than this in a blink-only frame are sent as one around them all.
-constexpr int kMaxUpdateRects = 16;
 
 // Everything the window keeps between calls.
 struct WindowState {
     WindowPtr window;
     bool video_subsystem = false;
-
-    // Frames are scaled by hand into the window surface: a renderer on a desktop without a GPU
-    // spends milliseconds of CPU on every present, and a blink changes only a cell or two.
-    FrameScaler scaler;
-    // Where the scaler draws when the window surface is not 32 bits with 8-bit channels: blitted
-    // (converted) onto the window surface afterwards.
-    SurfacePtr staging;
-    // The window surface size drawn last: any other size needs a full frame.
-    int surface_w = 0, surface_h = 0;
-    Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    WindowPainter painter;
+    Area windowed;  // where the window goes when it leaves full screen (on windowed_display)
+    int windowed_display = 0;
 
     pc::DisplayFrame frame;
     bool presented_once = false;
@@ -109,11 +100,6 @@ bool shows_a_display() {
     return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-// The window position that centres it on a display.
-int centred_on(int display) {
-    return static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
-}
-
 // The display the mouse pointer is on: where the user is looking when the program starts.
 int pointer_display() {
     int x = 0, y = 0;
@@ -126,75 +112,15 @@ int pointer_display() {
     return 0;
 }
 
-// The window surface's channel layout, when the scaler can draw into it directly.
-bool direct_layout(const SDL_PixelFormat& format, PixelLayout& layout) {
-    if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0) return false;
-    layout.r_shift = format.Rshift;
-    layout.g_shift = format.Gshift;
-    layout.b_shift = format.Bshift;
-    layout.fill_bits = format.Amask;
-    return true;
-}
-
-// The surface the scaler draws into: the window surface itself, or the staging surface of its
-// size. Null when there is none.
-SDL_Surface* drawing_surface(SDL_Surface* window_surface, PixelLayout& layout) {
-    if (direct_layout(*window_surface->format, layout)) {
-        g.staging.reset();
-        return window_surface;
+// The bounds of every display, in SDL's order.
+std::vector<Area> display_areas() {
+    std::vector<Area> areas;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 0, 0};
+        areas.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
     }
-    if (!g.staging || g.staging->w != window_surface->w || g.staging->h != window_surface->h)
-        g.staging.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
-                                                       SDL_PIXELFORMAT_XRGB8888));
-    if (!g.staging) return nullptr;
-    direct_layout(*g.staging->format, layout);
-    return g.staging.get();
-}
-
-// Draws the frame's changed part (all of it when full) into the window surface and sends it to
-// the display.
-void draw_frame(const pc::DisplayFrame& frame, bool full) {
-    SDL_Surface* window_surface = SDL_GetWindowSurface(g.window.get());
-    if (window_surface == nullptr) return;
-    full = full || window_surface->w != g.surface_w || window_surface->h != g.surface_h ||
-           window_surface->format->format != g.surface_format;
-    g.surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
-    PixelLayout layout;
-    SDL_Surface* surface = drawing_surface(window_surface, layout);
-    if (surface == nullptr) return;
-    const FitRect fit = fit_4_3(surface->w, surface->h);
-    const pc::RgbaImage& image = frame.image;
-    const bool has_image = scaler_take_frame(g.scaler, image, layout, fit, kMaxUpdateRects);
-
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-    std::vector<SDL_Rect> updates;
-    if (full || !has_image) {
-        // The border colour fills the whole window around the picture.
-        std::uint32_t border = pack_pixel(layout, 0, 0, 0);
-        if (has_image && (frame.active_x > 0 || frame.active_y > 0)) border = g.scaler.pixels.front();
-        fill_border(target, has_image ? fit : FitRect{}, border);
-        if (has_image) scaler_draw(g.scaler, scaler_whole_image(g.scaler), target);
-        updates.push_back({0, 0, surface->w, surface->h});
-    } else {
-        for (const FitRect& change : g.scaler.changes) {
-            const FitRect drawn = scaler_draw(g.scaler, change, target);
-            if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
-        }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    if (surface != window_surface)
-        for (SDL_Rect& rect : updates) {
-            SDL_Rect to = rect;
-            SDL_BlitSurface(surface, &rect, window_surface, &to);
-        }
-    if (full) SDL_UpdateWindowSurface(g.window.get());
-    else if (!updates.empty())
-        SDL_UpdateWindowSurfaceRects(g.window.get(), updates.data(), static_cast<int>(updates.size()));
-    g.surface_w = window_surface->w;
-    g.surface_h = window_surface->h;
-    g.surface_format = window_surface->format->format;
+    return areas;
 }
 
 void present(std::uint32_t now_ms) {
@@ -203,7 +129,8 @@ void present(std::uint32_t now_ms) {
     pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
     const bool full = content_due();
-    draw_frame(g.frame, full);
+    paint_window(g.painter, g.window.get(), g.frame.image, fit_4_3, full,
+                 g.frame.active_x > 0 || g.frame.active_y > 0);
     if (full) g.last_content_ms = now_ms;
 
     g.presented_once = true;
@@ -235,16 +162,14 @@ bool window_open() {
     // have no window pixels of their own, and keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const bool windowed = pc::options().windowed;
+    const WindowPlan plan = plan_windows(display_areas(), pointer_display(), pc::options());
+    if (!plan.note.empty()) std::fprintf(stderr, "%s\n", plan.note.c_str());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+                         (plan.show.full_screen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
     // Full-screen, the window is also made the display's size at its origin, so it covers the
     // display even where no window manager carries the full-screen request out.
-    const int display = pointer_display();
-    SDL_Rect bounds{centred_on(display), centred_on(display),
-                    kWindowedWidth, kWindowedHeight};
-    if (!windowed) SDL_GetDisplayBounds(display, &bounds);
-    g.window.reset(SDL_CreateWindow("QuizBell", bounds.x, bounds.y, bounds.w, bounds.h, flags));
+    const Area& at = plan.show.area;
+    g.window.reset(SDL_CreateWindow("QuizBell", at.x, at.y, at.w, at.h, flags));
     SDL_Surface* surface = g.window ? SDL_GetWindowSurface(g.window.get()) : nullptr;
     if (surface == nullptr) {
         std::fprintf(stderr, "QuizBell: cannot open the window (%s)\n", SDL_GetError());
@@ -253,26 +178,33 @@ bool window_open() {
     }
     trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
           SDL_GetPixelFormatName(surface->format->format));
+    g.windowed = plan.show_windowed;
+    g.windowed_display = plan.show.display;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     read_refresh_rate();
     g.presented_once = false;
     g.repaint = true;
+    // The show begins: its running time counts from here.
+    host_view::note_show_started(host_facts(), linux_input::monotonic_us());
+    if (plan.host_view) host_window_open(plan.host);
     window_present_if_due();
     return true;
 }
 
 void window_close() {
-    g.staging.reset();
-    g.scaler = FrameScaler{};
-    g.surface_w = g.surface_h = 0;
-    g.surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    host_window_close();
+    painter_reset(g.painter);
     g.window.reset();
     if (g.video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g.video_subsystem = false;
 }
 
 void window_handle_event(const SDL_WindowEvent& event) {
+    if (host_window_owns(event.windowID)) {
+        host_window_handle_event(event);
+        return;
+    }
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -298,8 +230,12 @@ void window_toggle_fullscreen() {
     }
     SDL_SetWindowFullscreen(g.window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     if (full) {
-        SDL_SetWindowSize(g.window.get(), kWindowedWidth, kWindowedHeight);
-        SDL_SetWindowPosition(g.window.get(), centred_on(display), centred_on(display));
+        // Where it was planned to go, unless it has been moved to another display since.
+        const bool planned = display == g.windowed_display && g.windowed.w > 0;
+        const auto centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
+        SDL_SetWindowSize(g.window.get(), planned ? g.windowed.w : kShowWindowWidth,
+                          planned ? g.windowed.h : kShowWindowHeight);
+        SDL_SetWindowPosition(g.window.get(), planned ? g.windowed.x : centred, planned ? g.windowed.y : centred);
     }
     g.repaint = true;
 }
@@ -311,9 +247,11 @@ void window_set_title(const char* title) {
 void window_present_if_due() {
     const std::uint32_t now_ms = SDL_GetTicks();
     if (frame_due(now_ms) && frame_wait_ms(now_ms) == 0) present(now_ms);
+    host_window_present_if_due();
 }
 
 int window_wait_limit_ms(int max_ms) {
+    max_ms = host_window_wait_limit_ms(max_ms);
     const std::uint32_t now_ms = SDL_GetTicks();
     if (frame_due(now_ms)) return std::min(max_ms, frame_wait_ms(now_ms));
     int limit_ms = max_ms;

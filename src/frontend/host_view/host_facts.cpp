@@ -1,0 +1,106 @@
+#include "frontend/host_view/host_facts.h"
+
+#include <cstddef>
+
+namespace host_view {
+namespace {
+
+bool is_contestant(int c) { return c >= 1 && c <= kContestants; }
+std::size_t index(int c) { return static_cast<std::size_t>(c - 1); }
+
+// Whether the phase belongs to the question opened last (its buzzes count).
+bool in_question(pc::show::Phase phase) {
+    using pc::show::Phase;
+    switch (phase) {
+        case Phase::Open:
+        case Phase::Answering:
+        case Phase::ScoreEntry:
+        case Phase::Scoreboard:
+        case Phase::NoAnswer:
+        case Phase::AllWrong: return true;
+        case Phase::SlideShow:
+        case Phase::Registration:
+        case Phase::Locked:
+        case Phase::Credits: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void note_setup(Facts& facts, const pc::show::Setup& setup) {
+    facts.setup = setup;
+    facts.setup_told = true;
+    ++facts.generation;
+}
+
+void note_phase(Facts& facts, pc::show::Phase phase, int contestant) {
+    facts.phase = phase;
+    facts.phase_contestant = contestant;
+    facts.phase_told = true;
+    ++facts.generation;
+}
+
+void note_question(Facts& facts, int number) {
+    facts.question = number;
+    facts.buzzes.clear();
+    facts.answers.fill(Answer::None);
+    ++facts.generation;
+}
+
+void note_buzz(Facts& facts, const pc::show::Buzz& entry) {
+    if (facts.question == 0 || !in_question(facts.phase)) return;
+    facts.buzzes.push_back(entry);
+    ++facts.generation;
+}
+
+void note_verdict(Facts& facts, int contestant, bool correct) {
+    if (!is_contestant(contestant)) return;
+    facts.answers[index(contestant)] = correct ? Answer::Correct : Answer::Wrong;
+    ++facts.generation;
+}
+
+void note_score(Facts& facts, int contestant, std::int32_t score) {
+    if (!is_contestant(contestant)) return;
+    facts.scores[index(contestant)] = score;
+    ++facts.generation;
+}
+
+void note_owner(Facts& facts, int line, int contestant) {
+    if (line < 1 || line > kContestants) return;
+    facts.line_owner[static_cast<std::size_t>(line - 1)] = contestant;
+    ++facts.generation;
+}
+
+void note_entry(Facts& facts, const pc::show::Entry& entry) {
+    facts.entry = entry;
+    ++facts.generation;
+}
+
+void note_resumed(Facts& facts, const char* record_path) {
+    facts.resumed_from = record_path != nullptr ? record_path : "";
+    ++facts.generation;
+}
+
+void note_show_started(Facts& facts, std::int64_t now_us) {
+    facts.start_us = now_us;
+    ++facts.generation;
+}
+
+int line_of(const Facts& facts, int contestant) {
+    for (int line = 1; line <= kContestants; ++line)
+        if (facts.line_owner[static_cast<std::size_t>(line - 1)] == contestant) return line;
+    return 0;
+}
+
+bool listed(const Facts& facts, int contestant) {
+    if (!is_contestant(contestant)) return false;
+    return (facts.setup_told && facts.setup.contestants[index(contestant)].plays) || line_of(facts, contestant) != 0;
+}
+
+std::string name_of(const Facts& facts, int contestant) {
+    if (facts.setup_told && is_contestant(contestant)) return facts.setup.contestants[index(contestant)].name;
+    return std::string(kUnnamed) + " " + std::to_string(contestant);
+}
+
+}  // namespace host_view

@@ -1,0 +1,321 @@
+#include "frontend/host_view/host_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "frontend/host_view/phase_text.h"
+#include "pc/cp437.h"
+
+namespace host_view {
+namespace {
+
+using pc::show::Phase;
+
+// Attributes: foreground in bits 0-3, background in bits 4-6 (pc/video.h).
+constexpr std::uint8_t kTextAttr = 0x07;      // grey on black
+constexpr std::uint8_t kTitleAttr = 0x1F;     // bright white on blue
+constexpr std::uint8_t kResumedAttr = 0x0A;   // light green
+constexpr std::uint8_t kHeadlineAttr = 0x0E;  // yellow
+constexpr std::uint8_t kHeaderAttr = 0x0B;    // light cyan
+constexpr std::uint8_t kMarkedAttr = 0x0F;    // bright white
+constexpr std::uint8_t kHeldAttr = 0x0C;      // light red
+constexpr std::uint8_t kDimAttr = 0x08;       // dark grey
+
+constexpr char kMarker = '\x10';  // the CP437 triangle pointing right
+constexpr int kMargin = 1;
+constexpr int kTextWidth = kColumns - 2 * kMargin;
+constexpr int kNameWidth = 40;
+constexpr int kMaxBuzzRows = 4;
+constexpr int kDeviceRows = kRows - kDeviceHeaderRow - 1;
+constexpr std::int64_t kUsPerSecond = 1000000;
+
+// Writes into the screen's cells; everything is cut at the screen's right edge.
+class Painter {
+public:
+    explicit Painter(Screen& screen) : screen_(screen) {}
+
+    void clear() {
+        for (int row = 0; row < kRows; ++row) fill(row, kTextAttr);
+    }
+
+    void fill(int row, std::uint8_t attr) {
+        for (int column = 0; column < kColumns; ++column) set(row, column, ' ', attr);
+    }
+
+    // CP437 text from column on, at most width cells.
+    void put(int row, int column, std::string_view text, std::uint8_t attr, int width = kColumns) {
+        const int end = std::min(kColumns, column + width);
+        for (std::size_t i = 0; i < text.size() && column < end; ++i, ++column) set(row, column, text[i], attr);
+    }
+
+    // Text ending at column end - 1.
+    void put_right(int row, int end, std::string_view text, std::uint8_t attr) {
+        const int width = static_cast<int>(text.size());
+        put(row, std::max(0, end - width), text, attr);
+    }
+
+private:
+    void set(int row, int column, char c, std::uint8_t attr) {
+        if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+        const auto at = static_cast<std::size_t>((row * kColumns + column) * 2);
+        screen_.cells[at] = static_cast<std::uint8_t>(c);
+        screen_.cells[at + 1] = attr;
+    }
+    Screen& screen_;
+};
+
+// Greedy word wrap at width; a word longer than a line is cut across lines.
+std::vector<std::string> wrap(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find(' ', i);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(i, end - i);
+        i = end;
+        while (!word.empty()) {
+            const std::size_t room = line.empty() ? width : (line.size() + 1 < width ? width - line.size() - 1 : 0);
+            if (word.size() <= room) {
+                if (!line.empty()) line += ' ';
+                line += word;
+                word = {};
+            } else if (!line.empty()) {
+                lines.push_back(std::move(line));
+                line.clear();
+            } else {
+                lines.emplace_back(word.substr(0, width));
+                word.remove_prefix(width);
+            }
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+constexpr std::size_t kMaxHeadlineRows = 3;
+
+// The headline, a blank row where there is room for it, then the keys.
+void phase_rows(Painter& p, const PhaseText& text) {
+    std::vector<std::string> headline = wrap(text.headline, kTextWidth);
+    if (headline.size() > kMaxHeadlineRows) headline.resize(kMaxHeadlineRows);
+    const std::vector<std::string> keys = wrap(text.keys, kTextWidth);
+    const std::size_t room = static_cast<std::size_t>(kPhaseRows);
+    int row = kHeadlineRow;
+    for (const std::string& line : headline) p.put(row++, kMargin, line, kHeadlineAttr);
+    if (headline.size() + 1 + keys.size() <= room) ++row;
+    for (const std::string& line : keys)
+        if (row < kHeadlineRow + kPhaseRows) p.put(row++, kMargin, line, kTextAttr);
+}
+
+// The question the host is on: the next one while the lock holds.
+int current_question(const Facts& facts) {
+    return facts.phase_told && facts.phase == Phase::Locked ? facts.question + 1 : facts.question;
+}
+
+void title(Painter& p, const Facts& facts, std::int64_t now_us) {
+    p.fill(kTitleRow, kTitleAttr);
+    p.put(kTitleRow, kMargin, "QuizBell host view", kTitleAttr);
+    const int question = current_question(facts);
+    const std::int64_t running_s = facts.start_us >= 0 ? std::max<std::int64_t>(0, now_us - facts.start_us) / kUsPerSecond : 0;
+    const std::string right = (question > 0 ? "question " + std::to_string(question) : std::string("no question yet")) +
+                              "    running " + clock_text(running_s);
+    p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
+    if (!facts.resumed_from.empty()) {
+        std::string path = pc::text_to_cp437(facts.resumed_from);
+        const std::string lead = "resumed from ";
+        const std::size_t room = static_cast<std::size_t>(kTextWidth) - lead.size();
+        // The end of a long path says most: the file's name.
+        if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+        p.put(kResumedRow, kMargin, lead + path, kResumedAttr);
+    }
+}
+
+const char* tie_rule(pc::show::TieBreak rule) {
+    switch (rule) {
+        case pc::show::TieBreak::QuickestFirst: return "ties: the quickest so far first";
+        case pc::show::TieBreak::SlowestFirst: return "ties: the slowest so far first";
+        case pc::show::TieBreak::Random: break;
+    }
+    return "ties: in random order";
+}
+
+void buzz_order(Painter& p, const Facts& facts) {
+    const int row = kBuzzHeaderRow;
+    if (facts.question == 0) {
+        p.put(row, kMargin, "Buzz order: no question opened yet", kHeaderAttr);
+        return;
+    }
+    const std::string head = "Buzz order of question " + std::to_string(facts.question);
+    p.put(row, kMargin, facts.buzzes.empty() ? head + ": nobody has buzzed" : head, kHeaderAttr);
+    p.put_right(row, kColumns - kMargin, tie_rule(facts.setup.tie_break), kHeaderAttr);
+    int shown = 0, position = 0;
+    std::int64_t first_us = 0;
+    for (const pc::show::Buzz& b : facts.buzzes) {
+        if (shown == kMaxBuzzRows) break;
+        const int r = row + 1 + shown++;
+        if (b.contestant == 0) {
+            p.put(r, kMargin + 2, "-   buzzer " + std::to_string(b.button) + " belongs to nobody: ignored", kDimAttr);
+            continue;
+        }
+        if (++position == 1) first_us = b.t_us;
+        p.put_right(r, kMargin + 3, std::to_string(position) + ".", kTextAttr);
+        p.put_right(r, 7, std::to_string(b.contestant), kTextAttr);
+        p.put(r, 8, name_of(facts, b.contestant), kTextAttr, kNameWidth);
+        p.put_right(r, 59, position == 1 ? std::string("first") : gap_text(b.t_us - first_us), kTextAttr);
+        if (b.tie) p.put(r, 61, "tie-break", kHeldAttr);
+    }
+}
+
+// Who the view marks now, and the word for it.
+int marked(const Facts& facts, const char*& word) {
+    if (!facts.phase_told) return 0;
+    switch (facts.phase) {
+        case Phase::Answering: word = "answering"; return facts.phase_contestant;
+        case Phase::ScoreEntry:
+        case Phase::Scoreboard: word = "scoring"; return facts.entry.target;
+        case Phase::Registration: word = "claiming"; return facts.phase_contestant;
+        default: return 0;
+    }
+}
+
+bool question_phase(const Facts& facts) {
+    switch (facts.phase) {
+        case Phase::Open:
+        case Phase::Answering:
+        case Phase::ScoreEntry:
+        case Phase::Scoreboard:
+        case Phase::NoAnswer:
+        case Phase::AllWrong: return facts.phase_told;
+        default: return false;
+    }
+}
+
+void contestants(Painter& p, const Facts& facts) {
+    const int row = kContestantHeaderRow;
+    p.put(row, 3, "#  Contestant", kHeaderAttr);
+    p.put(row, 47, "Buzzer", kHeaderAttr);
+    p.put_right(row, 68, "Score", kHeaderAttr);
+    const char* word = "";
+    const int mark = marked(facts, word);
+    int r = row + 1;
+    for (int c = 1; c <= kContestants; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c - 1);
+        if (!listed(facts, c) && facts.scores[i] == 0 && c != mark) continue;
+        const std::uint8_t attr = c == mark ? kMarkedAttr : kTextAttr;
+        if (c == mark) p.put(r, kMargin, std::string_view(&kMarker, 1), kHeadlineAttr);
+        p.put(r, 3, std::to_string(c), attr);
+        p.put(r, 6, name_of(facts, c), attr, kNameWidth);
+        const int line = line_of(facts, c);
+        p.put(r, 47, line != 0 ? "buzzer " + std::to_string(line) : std::string("no buzzer"), line != 0 ? attr : kDimAttr);
+        p.put_right(r, 68, std::to_string(facts.scores[i]), attr);
+        const Answer answer = question_phase(facts) ? facts.answers[i] : Answer::None;
+        if (c == mark) p.put(r, 70, word, kHeadlineAttr);
+        else if (answer != Answer::None) p.put(r, 70, answer == Answer::Correct ? "correct" : "wrong", attr);
+        ++r;
+    }
+}
+
+const char* source_word(BuzzerSource source) {
+    switch (source) {
+        case BuzzerSource::EventDevice: return "event device";
+        case BuzzerSource::Fifo: return "FIFO";
+        case BuzzerSource::SdlFallback: return "SDL fallback";
+        case BuzzerSource::Keyboard: return "keyboard";
+        case BuzzerSource::Script: return "script";
+    }
+    return "";
+}
+
+std::string ago_text(std::int64_t ago_us) {
+    const std::int64_t s = std::max<std::int64_t>(0, ago_us) / kUsPerSecond;
+    if (s < 60) return std::to_string(s) + " s ago";
+    if (s < 3600) return std::to_string(s / 60) + " min ago";
+    return std::to_string(s / 3600) + " h ago";
+}
+
+std::string last_press(const Buzzer& b, std::int64_t now_us) {
+    if (!b.pressed) return "never pressed";
+    const std::string button = b.source == BuzzerSource::Keyboard ? "F" + std::to_string(5 + b.last_button)
+                                                                  : "button " + std::to_string(b.last_button + 1);
+    const std::string line = b.last_line != 0 ? " = buzzer " + std::to_string(b.last_line) : std::string(" (no buzzer)");
+    return button + line + ", " + ago_text(now_us - b.last_press_us);
+}
+
+void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us) {
+    const int row = kDeviceHeaderRow;
+    p.put(row, kMargin, "Buzzer device", kHeaderAttr);
+    p.put(row, 30, "Source", kHeaderAttr);
+    p.put(row, 48, "Last press", kHeaderAttr);
+    if (buzzers.empty()) {
+        p.put(row + 1, kMargin, "No buzzer device is attached.", kHeldAttr);
+        return;
+    }
+    const std::size_t fit = static_cast<std::size_t>(kDeviceRows);
+    const std::size_t shown = buzzers.size() <= fit ? buzzers.size() : fit - 1;
+    for (std::size_t k = 0; k < shown; ++k) {
+        const Buzzer& b = buzzers[k];
+        const int r = row + 1 + static_cast<int>(k);
+        p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
+        p.put(r, 30, source_word(b.source), kTextAttr);
+        if (b.held) p.put(r, 43, "HELD", kHeldAttr);
+        p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
+    }
+    if (shown < buzzers.size())
+        p.put(row + 1 + static_cast<int>(shown), kMargin, "... and " + std::to_string(buzzers.size() - shown) + " more",
+              kDimAttr);
+}
+
+}  // namespace
+
+std::uint8_t Screen::character(int row, int column) const {
+    return cells[static_cast<std::size_t>((row * kColumns + column) * 2)];
+}
+
+std::uint8_t Screen::attribute(int row, int column) const {
+    return cells[static_cast<std::size_t>((row * kColumns + column) * 2 + 1)];
+}
+
+void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_t now_us, Screen& out) {
+    Painter p(out);
+    p.clear();
+    title(p, facts, now_us);
+    phase_rows(p, phase_text(facts));
+    buzz_order(p, facts);
+    contestants(p, facts);
+    devices(p, buzzers, now_us);
+}
+
+std::string screen_text(const Screen& screen) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(kRows * (kColumns + 1)));
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) pc::append_cp437_utf8(screen.character(row, column), text);
+        text += '\n';
+    }
+    return text;
+}
+
+void render_screen(const Screen& screen, pc::RgbaImage& out) {
+    pc::render_text_screen(screen.cells.data(), kColumns, kRows, out);
+}
+
+std::string clock_text(std::int64_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+std::string gap_text(std::int64_t gap_us) {
+    // Rounded to the nearest tenth of a millisecond.
+    const std::int64_t tenths = ((gap_us < 0 ? -gap_us : gap_us) + 50) / 100;
+    return (gap_us < 0 ? "-" : "+") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " ms";
+}
+
+}  // namespace host_view

@@ -1,0 +1,89 @@
+#include "frontend/sdl/window_painter.h"
+
+#include <vector>
+
+namespace sdl {
+namespace {
+
+// More changed rectangles than this in a frame are sent as one around them all.
+constexpr int kMaxUpdateRects = 16;
+
+// The window surface's channel layout, when the scaler can draw into it directly.
+bool direct_layout(const SDL_PixelFormat& format, PixelLayout& layout) {
+    if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0) return false;
+    layout.r_shift = format.Rshift;
+    layout.g_shift = format.Gshift;
+    layout.b_shift = format.Bshift;
+    layout.fill_bits = format.Amask;
+    return true;
+}
+
+// The surface the scaler draws into: the window surface itself, or the staging surface of its
+// size. Null when there is none.
+SDL_Surface* drawing_surface(WindowPainter& painter, SDL_Surface* window_surface, PixelLayout& layout) {
+    if (direct_layout(*window_surface->format, layout)) {
+        painter.staging.reset();
+        return window_surface;
+    }
+    if (!painter.staging || painter.staging->w != window_surface->w || painter.staging->h != window_surface->h)
+        painter.staging.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+                                                             SDL_PIXELFORMAT_XRGB8888));
+    if (!painter.staging) return nullptr;
+    direct_layout(*painter.staging->format, layout);
+    return painter.staging.get();
+}
+
+}  // namespace
+
+bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit_of,
+                  bool full, bool border_from_corner) {
+    SDL_Surface* window_surface = SDL_GetWindowSurface(window);
+    if (window_surface == nullptr) return false;
+    full = full || window_surface->w != painter.surface_w || window_surface->h != painter.surface_h ||
+           window_surface->format->format != painter.surface_format;
+    painter.surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
+    PixelLayout layout;
+    SDL_Surface* surface = drawing_surface(painter, window_surface, layout);
+    if (surface == nullptr) return false;
+    const FitRect fit = fit_of(surface->w, surface->h);
+    const bool has_image = scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    std::vector<SDL_Rect> updates;
+    if (full || !has_image) {
+        std::uint32_t border = pack_pixel(layout, 0, 0, 0);
+        if (has_image && border_from_corner) border = painter.scaler.pixels.front();
+        fill_border(target, has_image ? fit : FitRect{}, border);
+        if (has_image) scaler_draw(painter.scaler, scaler_whole_image(painter.scaler), target);
+        updates.push_back({0, 0, surface->w, surface->h});
+    } else {
+        for (const FitRect& change : painter.scaler.changes) {
+            const FitRect drawn = scaler_draw(painter.scaler, change, target);
+            if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    if (surface != window_surface)
+        for (SDL_Rect& rect : updates) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(surface, &rect, window_surface, &to);
+        }
+    if (full) SDL_UpdateWindowSurface(window);
+    else if (!updates.empty())
+        SDL_UpdateWindowSurfaceRects(window, updates.data(), static_cast<int>(updates.size()));
+    painter.surface_w = window_surface->w;
+    painter.surface_h = window_surface->h;
+    painter.surface_format = window_surface->format->format;
+    return has_image;
+}
+
+void painter_reset(WindowPainter& painter) {
+    painter.staging.reset();
+    painter.scaler = FrameScaler{};
+    painter.surface_w = painter.surface_h = 0;
+    painter.surface_format = SDL_PIXELFORMAT_UNKNOWN;
+}
+
+}  // namespace sdl

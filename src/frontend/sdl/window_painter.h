@@ -1,0 +1,38 @@
+// Drawing a picture into a window's own surface, scaled by hand (frame_scaler.h): a renderer on a
+// desktop without a GPU spends milliseconds of CPU on every present, and a blink or a typed digit
+// changes only a cell or two. Each window keeps one painter. Main line only.
+#pragma once
+
+#include <SDL.h>
+
+#include "frontend/sdl/display_fit.h"
+#include "frontend/sdl/frame_scaler.h"
+#include "frontend/sdl/sdl_handles.h"
+#include "pc/render.h"
+
+namespace sdl {
+
+struct WindowPainter {
+    FrameScaler scaler;
+    // Where the scaler draws when the window surface is not 32 bits with 8-bit channels: blitted
+    // (converted) onto the window surface afterwards.
+    SurfacePtr staging;
+    // The window surface size and format drawn last: any other needs a full frame.
+    int surface_w = 0, surface_h = 0;
+    Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN;
+};
+
+// Where in an output of w x h pixels the picture goes.
+using FitFunction = FitRect (*)(int output_w, int output_h);
+
+// Draws image into the window at fit's rectangle: all of it, and the margin around it, when full
+// (or when the surface changed since the last frame), else only what changed since the frame
+// before. The margin takes the image's top-left pixel when border_from_corner, else black. False
+// when nothing could be drawn (no surface, an empty image).
+bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit,
+                  bool full, bool border_from_corner);
+
+// Forgets everything drawn (the window is gone).
+void painter_reset(WindowPainter& painter);
+
+}  // namespace sdl
