@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "config/directive_parser.h"
+#include "frontend/record/record_reader.h"
 #include "frontend/script/virtual_machine.h"
 #include "game/settings.h"
 #include "kit/kit.h"
@@ -124,6 +125,11 @@ int console_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
     pc::console_write(data, size);
     return 0;
+}
+
+int record_input(const std::uint8_t* data, std::size_t size) {
+    reset_machine();
+    return record::read_record(write_file("X.JSONL", data, size)).ok ? 1 : 0;
 }
 
 }  // namespace qbfuzz

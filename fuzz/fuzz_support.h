@@ -39,5 +39,8 @@ int photo_input(const std::uint8_t* data, std::size_t size);  // show_picture of
 // kit_check_picture of the rest of the bytes as X.PCX, X.GIF, X.PNG or X.JPG by the first byte's
 // low two bits, the SVGA modes on offer when its next bit is set; the verdict (0 for none).
 int picture_check_input(const std::uint8_t* data, std::size_t size);
+// The bytes as a press record read back to resume from (frontend/record/record_reader.h): 1 when
+// it can be resumed from, else 0.
+int record_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

@@ -11,6 +11,7 @@ set(QB_FUZZ_TARGETS
   console       # the ANSI console driver
   photo         # show_picture of a .PNG file (PNG, JPEG, BMP or WebP by its content)
   picture_check # kit_check_picture of a .PCX, .GIF, .PNG or .JPG file
+  record        # a press record read back for --resume
 )
 
 # Writes the list into DIR/fuzz_targets.h as QB_FUZZ_TARGET(NAME) lines, for C++ to expand.

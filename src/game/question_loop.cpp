@@ -272,8 +272,8 @@ Event run_state(State state, Question& q) {
 
 }  // namespace
 
-void run_questions() {
-    g_questions_opened = 0;
+void run_questions(int questions_before) {
+    g_questions_opened = questions_before;
     Question question;
     State state = State::QuestionStart;
     while (state != State::GameOver) {

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "game/question_loop.h"
 #include "game/random.h"
+#include "game/resume.h"
 #include "game/settings.h"
 #include "input/host_controls.h"
 #include "input/registration.h"
@@ -12,6 +13,7 @@
 #include "pc/clock.h"
 #include "pc/console_out.h"
 #include "pc/machine.h"
+#include "pc/resume_state.h"
 #include "pc/show_events.h"
 
 namespace {
@@ -44,8 +46,8 @@ bool refuse_to_start() {
     return false;
 }
 
-// Tells the frontend the show as configured.
-void tell_setup() {
+// The show as configured, for the frontend.
+pc::show::Setup configured_setup() {
     pc::show::Setup setup;
     for (int player = 1; player <= kMaxPlayers; ++player) {
         pc::show::SetupContestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
@@ -60,7 +62,7 @@ void tell_setup() {
     setup.tie_break = Tiebreaker == 1   ? pc::show::TieBreak::QuickestFirst
                       : Tiebreaker == 2 ? pc::show::TieBreak::SlowestFirst
                                         : pc::show::TieBreak::Random;
-    pc::show::setup(setup);
+    return setup;
 }
 
 }  // namespace
@@ -76,19 +78,27 @@ bool start_up_refuses() {
 
 int run_program() {
     if (start_up_refuses()) return kRefusedStatus;
+    const pc::show::Setup setup = configured_setup();
+    // A record of another quiz is refused before the console is taken over, as the others are.
+    if (!pc::resume_fits(setup.contestants)) return kRefusedStatus;
+    pc::show::setup(setup);
 
-    tell_setup();
     pc::take_over_console();
     pc::at_exit(restore_console);
     cursor_hide();
     if (UseSvga != 0) enable_svga();
-    pc::show::phase(pc::show::Phase::SlideShow, 0);
-    AdvertisementsMedia.show_all();
-    WelcomeMedia.show_all();
+    const bool resumed = pc::resume_state() != nullptr;
+    const int questions_before = apply_resume();
+    // A resumed show goes on where it stopped: its audience has seen the opening slide shows.
+    if (!resumed) {
+        pc::show::phase(pc::show::Phase::SlideShow, 0);
+        AdvertisementsMedia.show_all();
+        WelcomeMedia.show_all();
+    }
     learn_players();
     // Seeded only now, so registration's random picks come from the unseeded sequence.
     seed_random(static_cast<std::uint32_t>(pc::calendar_seconds()));
-    run_questions();
+    run_questions(questions_before);
     pc::show::phase(pc::show::Phase::Credits, 0);
     CreditsMedia.show_all();
     return 0;

@@ -103,6 +103,12 @@ void append_utf8(char32_t cp, std::string& out) {
 
 void append_cp437_utf8(std::uint8_t byte, std::string& out) { append_utf8(cp437_to_unicode(byte), out); }
 
+std::string cp437_text_to_utf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) append_cp437_utf8(static_cast<std::uint8_t>(c), out);
+    return out;
+}
+
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
     if (code_point < kAsciiEnd) return static_cast<std::uint8_t>(code_point);
     // Byte 0 stands for a blank cell, not for a character of its own.

@@ -16,6 +16,9 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // Appends the UTF-8 encoding of the character a CP437 byte shows as.
 void append_cp437_utf8(std::uint8_t byte, std::string& out);
 
+// The UTF-8 text of CP437 bytes (a name from QUIZBELL.INI as the screen shows it).
+std::string cp437_text_to_utf8(std::string_view bytes);
+
 // Appends the UTF-8 encoding of any code point below 0x110000 (others become U+FFFD).
 void append_utf8(char32_t code_point, std::string& out);
 

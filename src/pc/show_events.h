@@ -52,7 +52,8 @@ void verdict(int contestant, bool correct);
 // Points entered: amount added to contestant's score (negative for taken off), score the result.
 void score(int contestant, std::int32_t amount, std::int32_t score);
 
-// Button (game-port line) now belongs to contestant: registration, or LEARN = NO at start.
+// Button (game-port line) now belongs to contestant: registration, LEARN = NO at start, or a
+// resumed record.
 void owner(int line, int contestant);
 
 // How each question starts (GAME).
@@ -90,9 +91,10 @@ struct Entry {
 };
 void entry(const Entry& entry);
 
-// This run goes on from the press record at record_path (the path as given, made absolute). The
-// buzzer owners and scores restored from it are told as owner and score events, as any others:
-// the host view has them from nowhere else.
+// This run goes on from the press record at record_path (the path as given, made absolute; what
+// it restored is in pc/resume_state.h): told once the console is taken over, before anything else
+// of the show. The buzzer owners and scores restored from it are told next as owner and score
+// events (a score with amount 0), as any others: the host view has them from nowhere else.
 void resumed(const char* record_path);
 
 }  // namespace pc::show

@@ -9,6 +9,11 @@
 //   desktop_probe tone RAW RATE        one line "START_MS LENGTH_MS FREQ_HZ" per stretch of sound
 //                                      in a recording of signed 16-bit mono samples
 //   desktop_probe socket PATH          a Unix socket file at PATH (nothing listens on it)
+//   desktop_probe press FD[,FD...] down|up
+//                                      one report of the first button (BTN_TRIGGER) to each of
+//                                      the open file descriptors (FIFO buzzers of
+//                                      QUIZBELL_INPUT_DIR), all with one time stamp: now
+#include <linux/input.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -210,6 +216,36 @@ int make_socket(const char* path) {
     return bound ? 0 : 1;
 }
 
+// Presses or lets go of button 0 on every FIFO named by its descriptor, at one stamp: presses of
+// one stamp are a tie.
+int press(const char* fds, const char* how) {
+    const bool down = std::strcmp(how, "down") == 0;
+    if (!down && std::strcmp(how, "up") != 0) return 2;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    input_event events[2]{};
+    for (input_event& e : events) {
+        e.input_event_sec = static_cast<decltype(e.input_event_sec)>(now.tv_sec);
+        e.input_event_usec = static_cast<decltype(e.input_event_usec)>(now.tv_nsec / 1000);
+    }
+    events[0].type = EV_KEY;
+    events[0].code = BTN_TRIGGER;
+    events[0].value = down ? 1 : 0;
+    events[1].type = EV_SYN;
+    events[1].code = SYN_REPORT;
+    for (const char* at = fds; *at != '\0';) {
+        char* end = nullptr;
+        const long fd = std::strtol(at, &end, 10);
+        if (end == at) return 2;
+        if (::write(static_cast<int>(fd), events, sizeof events) != static_cast<ssize_t>(sizeof events)) {
+            std::perror("desktop_probe press");
+            return 1;
+        }
+        at = *end == ',' ? end + 1 : end;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +256,7 @@ int main(int argc, char** argv) {
     if (command == "pixel" && argc == 5) return print_pixel(argv + 2);
     if (command == "tone" && argc == 4) return measure_tones(argv[2], std::atoi(argv[3]));
     if (command == "socket" && argc == 3) return make_socket(argv[2]);
+    if (command == "press" && argc == 4) return press(argv[2], argv[3]);
     std::fprintf(stderr, "usage: see the comment at the top of desktop_probe.cpp\n");
     return 2;
 }

@@ -111,6 +111,9 @@ case "$title" in
     *) fail "the title shows no Scroll Lock for contestant 1: '$title'" ;;
 esac
 
+# Each tone sounds at least 300 ms: the verdict waits until the buzz tone has died away, so the
+# recording holds them apart.
+sleep 0.6
 xdotool key c
 sleep 0.3
 xdotool key plus 1 0 0 Return
@@ -122,6 +125,13 @@ xdotool key Return
 wait_for_colour open2 $CENTRE $OPEN_COLOUR || fail "the next question did not open"
 xdotool key F6
 wait_for_colour buzz2 $CENTRE $P2_COLOUR || fail "contestant 2's picture did not follow buzzer 2"
+# A wrong answer: the low tone. Escape leaves its score entry; once the tone has died away, Escape
+# at the open question ends the game (the end would cut a tone short).
+sleep 0.6
+xdotool key w
+sleep 0.3
+xdotool key Escape
+sleep 0.6
 xdotool key Escape
 tries=0
 while kill -0 "$QB_PID" 2>/dev/null; do
@@ -137,11 +147,21 @@ QB_PID=
 # Buzzer key to the first frame presented after it, on SDL's clock (reported, not judged).
 awk '/buzzer key 1 down/ { down = $2 } down != "" && /present/ { print "buzzer 1 to first frame: " $2 - down " ms"; exit }' "$WORK/err"
 
-# The tones: the buzz tone (1000 Hz) and the correct verdict's (5000 Hz) in the recording.
+# The tones in the recording: the buzz tone (1000 Hz, twice), the correct verdict's (5000 Hz) and
+# the incorrect verdict's (37 Hz), each at least 300 ms long (--min-tone-ms, default 300), though
+# the program keeps each on only while its file draws, a few milliseconds.
 "$PROBE" tone "$WORK/audio.raw" 44100 >"$WORK/tones" || fail "no sound recording"
 echo "tones (start ms, length ms, Hz):"; cat "$WORK/tones"
-awk '$3 > 970 && $3 < 1030 { found = 1 } END { exit !found }' "$WORK/tones" || fail "no 1000 Hz buzz tone"
-awk '$3 > 4850 && $3 < 5150 { found = 1 } END { exit !found }' "$WORK/tones" || fail "no 5000 Hz correct tone"
+# tone_of LOW HIGH COUNT WHAT: COUNT stretches between LOW and HIGH Hz, each 300 ms or more.
+tone_of() {
+    awk -v low="$1" -v high="$2" -v want="$3" '$3 > low && $3 < high { n++; if ($2 < 300) short++ }
+        END { exit !(n == want && short == 0) }' "$WORK/tones" ||
+        fail "not $3 $4 tone(s) of at least 300 ms"
+}
+tone_of 970 1030 2 "1000 Hz buzz"
+tone_of 4850 5150 1 "5000 Hz correct"
+tone_of 33 41 1 "37 Hz incorrect"
+[ "$(wc -l <"$WORK/tones")" -eq 4 ] || fail "other sounds than the four tones"
 
 # Today's pictures: an animated GIF plays in the window, then a PNG shows in the true-colour mode.
 mkdir "$WORK/pictures" && cd "$WORK/pictures" || exit 1

@@ -25,8 +25,10 @@ Game::Game(const std::string& ini) {
     }
 }
 
-qbtest::RunResult Game::run(const std::string& script) {
-    return qbtest::run_script(dir_, "0 snap begin\n" + script);
+qbtest::RunResult Game::run(const std::string& script) { return run(script, {}); }
+
+qbtest::RunResult Game::run(const std::string& script, const std::vector<std::string>& options) {
+    return qbtest::run_script(dir_, "0 snap begin\n" + script, options);
 }
 
 std::vector<std::string> Game::host_rows(const std::string& name) const { return snapshot_rows(name + ".host"); }

@@ -34,6 +34,8 @@ public:
     // Runs the program on a script. "0 snap begin" goes first: the first input query comes right
     // after the configuration is loaded, so the marker separates loading from the game.
     qbtest::RunResult run(const std::string& script);
+    // The same with options on the command line (before the script and the LOG).
+    qbtest::RunResult run(const std::string& script, const std::vector<std::string>& options);
 
     const qbtest::TempDir& dir() const { return dir_; }
     // The rows of a snapshot's text, without line ends.

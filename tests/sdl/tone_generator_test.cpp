@@ -1,7 +1,9 @@
-// The speaker's square wave: its frequency, and starts and stops without clicks.
+// The speaker's square wave: its frequency, starts and stops without clicks, and how long a tone
+// sounds against how long the program keeps it on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frontend/sdl/tone_generator.h"
@@ -9,22 +11,65 @@
 namespace {
 
 constexpr int kRate = 44100;
+constexpr int kBufferSamples = 512;  // as the sound device asks for them
 
-sdl::ToneGenerator generator() {
+sdl::ToneGenerator generator(int min_ms = 0) {
     sdl::ToneGenerator tone;
     tone.rate_hz = kRate;
+    tone.min_samples = sdl::tone_samples(tone, min_ms);
     return tone;
 }
 
-int sign_changes(const std::vector<std::int16_t>& samples) {
+int sign_changes(const std::vector<std::int16_t>& samples, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     int changes = 0;
     int last = 0;
-    for (std::int16_t s : samples) {
+    for (std::size_t i = from; i < samples.size() && i < to; ++i) {
+        const std::int16_t s = samples[i];
         const int sign = s > 0 ? 1 : (s < 0 ? -1 : 0);
         if (sign != 0 && last != 0 && sign != last) ++changes;
         if (sign != 0) last = sign;
     }
     return changes;
+}
+
+int ms_of(std::size_t samples) { return static_cast<int>(samples * 1000 / kRate); }
+
+// One call of the program's speaker: at_ms, a tone of freq_hz (0: stop).
+struct Call {
+    int at_ms;
+    int freq_hz;
+};
+
+// Plays the calls through the generator as the sound device would: buffer by buffer, each fill
+// seeing the tone asked for at its start and the last tone started since the previous fill.
+std::vector<std::int16_t> play(sdl::ToneGenerator& tone, const std::vector<Call>& calls, int total_ms) {
+    const std::size_t total = static_cast<std::size_t>(kRate) * static_cast<std::size_t>(total_ms) / 1000;
+    std::vector<std::int16_t> out(total);
+    int target_hz = 0, started_hz = 0;
+    std::size_t next_call = 0;
+    for (std::size_t at = 0; at < total; at += kBufferSamples) {
+        for (; next_call < calls.size() &&
+               static_cast<std::size_t>(calls[next_call].at_ms) * kRate / 1000 <= at;
+             ++next_call) {
+            target_hz = calls[next_call].freq_hz;
+            if (target_hz > 0) started_hz = target_hz;
+        }
+        const std::size_t length = std::min<std::size_t>(kBufferSamples, total - at);
+        sdl::tone_fill(tone, target_hz, started_hz, std::span<std::int16_t>(out.data() + at, length));
+        started_hz = 0;
+    }
+    return out;
+}
+
+// The first and one past the last sample that is not silent.
+std::pair<std::size_t, std::size_t> sounding(const std::vector<std::int16_t>& samples) {
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (samples[i] != 0) {
+            if (first == samples.size()) first = i;
+            last = i + 1;
+        }
+    return {first, last};
 }
 
 class Frequency : public ::testing::TestWithParam<int> {};
@@ -57,15 +102,7 @@ TEST(Ramp, StopFadesOutThenStaysSilent) {
     EXPECT_GT(std::abs(off[0]), sdl::kToneAmplitude * 9 / 10);  // no jump to zero
     EXPECT_LT(std::abs(off[kRate * sdl::kToneRampMs / 1000 / 2]), sdl::kToneAmplitude * 6 / 10);
     for (std::size_t i = kRate * sdl::kToneRampMs / 1000 + 1; i < off.size(); ++i) ASSERT_EQ(off[i], 0);
-}
-
-TEST(Ramp, ToneStartedAndStoppedBetweenFillsStillSounds) {
-    sdl::ToneGenerator tone = generator();
-    std::vector<std::int16_t> samples(kRate / 10);
-    sdl::tone_fill(tone, 0, 500, samples);
-    const std::size_t held = kRate * sdl::kToneShortestMs / 1000;
-    EXPECT_EQ(std::abs(samples[held / 2]), sdl::kToneAmplitude);
-    EXPECT_EQ(samples.back(), 0);
+    EXPECT_TRUE(sdl::tone_silent(tone));
 }
 
 TEST(Silence, NothingAskedIsAllZero) {
@@ -73,6 +110,63 @@ TEST(Silence, NothingAskedIsAllZero) {
     std::vector<std::int16_t> samples(1000, 1);
     sdl::tone_fill(tone, 0, 0, samples);
     for (std::int16_t s : samples) ASSERT_EQ(s, 0);
+    EXPECT_TRUE(sdl::tone_silent(tone));
+}
+
+// How long one tone sounds: the shortest length, how long the program keeps it on, and whether
+// the device saw it on at all.
+struct LengthCase {
+    const char* name;
+    int min_ms;
+    int on_ms;       // the program's start to its stop
+    int lowest_ms;   // the tone sounds at least this long
+    int highest_ms;  // and at most this long
+};
+
+class ToneLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ToneLength, SoundsForTheLongerOfTheProgramsTimeAndTheShortestLength) {
+    const LengthCase& c = GetParam();
+    sdl::ToneGenerator tone = generator(c.min_ms);
+    // Started at 1 ms: the first fill (at 0) sees nothing, the next one sees the tone.
+    const auto samples = play(tone, {{1, 1000}, {1 + c.on_ms, 0}}, 2000);
+    const auto [first, last] = sounding(samples);
+    ASSERT_LT(first, last) << "no sound at all";
+    EXPECT_GE(ms_of(last - first), c.lowest_ms);
+    EXPECT_LE(ms_of(last - first), c.highest_ms);
+    EXPECT_TRUE(sdl::tone_silent(tone));
+}
+
+// A buffer is 11.6 ms: the device sees a start or stop up to that late. The ramp adds 3 ms.
+INSTANTIATE_TEST_SUITE_P(
+    Tones, ToneLength,
+    ::testing::Values(LengthCase{"BlipOf15msLasts300", 300, 15, 300, 304},
+                      LengthCase{"ToneKept1sLastsTheSecond", 300, 1000, 988, 1016},
+                      LengthCase{"ToneKeptJustOverTheShortestEndsWithTheProgram", 300, 340, 328, 356},
+                      LengthCase{"NoShortestLengthEndsWithTheProgram", 0, 50, 35, 66},
+                      LengthCase{"NoShortestLengthStillSoundsAToneNeverSeen", 0, 2, 20, 24},
+                      LengthCase{"ToneNeverSeenLastsTheShortestLength", 300, 2, 300, 304}),
+    [](const ::testing::TestParamInfo<LengthCase>& p) { return std::string(p.param.name); });
+
+TEST(ToneLength, ANewToneReplacesOneStillSoundingAndGetsItsOwnShortestLength) {
+    sdl::ToneGenerator tone = generator(300);
+    // The buzz tone for 15 ms, the correct tone 100 ms later for 15 ms.
+    const auto samples = play(tone, {{1, 1000}, {16, 0}, {100, 5000}, {115, 0}}, 1000);
+    const auto [first, last] = sounding(samples);
+    const auto at = [](int ms) { return static_cast<std::size_t>(kRate) * static_cast<std::size_t>(ms) / 1000; };
+    EXPECT_GE(ms_of(last - first), 395);  // one stretch: the first tone's rest gives way at once
+    EXPECT_LE(ms_of(last - first), 420);
+    for (std::size_t i = first; i < last; ++i) ASSERT_NE(samples[i], 0) << "a gap at sample " << i;
+    // 1000 Hz up to the second start (seen by the fill at 104.5 ms), 5000 Hz from there.
+    EXPECT_NEAR(sign_changes(samples, at(20), at(90)), 2 * 70, 2);
+    EXPECT_NEAR(sign_changes(samples, at(120), at(390)), 2 * 5 * 270, 2);
+}
+
+TEST(ToneLength, TheLowToneSoundsManyOfItsCyclesInTheShortestLength) {
+    // 37 Hz kept 15 ms was less than one cycle; with 300 ms it is eleven.
+    sdl::ToneGenerator tone = generator(300);
+    const auto samples = play(tone, {{1, 37}, {16, 0}}, 1000);
+    EXPECT_NEAR(sign_changes(samples), 2 * 37 * 300 / 1000, 1);
 }
 
 }  // namespace

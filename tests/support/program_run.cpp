@@ -1,9 +1,11 @@
 #include "support/program_run.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,13 +43,13 @@ std::string TempDir::read(const std::string& relative) const {
 
 RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
                  const std::vector<std::string>& args) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    int out_fds[2], err_fds[2];
+    if (::pipe(out_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(pipe_fds[1], STDOUT_FILENO);
-        ::close(pipe_fds[0]);
-        ::close(pipe_fds[1]);
+        ::dup2(out_fds[1], STDOUT_FILENO);
+        ::dup2(err_fds[1], STDERR_FILENO);
+        for (const int fd : {out_fds[0], out_fds[1], err_fds[0], err_fds[1]}) ::close(fd);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(exe.c_str()));
@@ -60,23 +62,44 @@ RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
         ::execv(exe.c_str(), argv.data());
         ::_exit(127);
     }
-    ::close(pipe_fds[1]);
+    ::close(out_fds[1]);
+    ::close(err_fds[1]);
     RunResult result;
+    // Both pipes at once: a child that fills one while the test reads the other must not stall.
+    pollfd fds[2] = {{out_fds[0], POLLIN, 0}, {err_fds[0], POLLIN, 0}};
+    std::string* into[2] = {&result.out, &result.err};
     std::array<char, 4096> buffer{};
-    ssize_t n = 0;
-    while ((n = ::read(pipe_fds[0], buffer.data(), buffer.size())) > 0)
-        result.out.append(buffer.data(), static_cast<std::size_t>(n));
-    ::close(pipe_fds[0]);
+    for (int open = 2; open > 0;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                into[i]->append(buffer.data(), static_cast<std::size_t>(n));
+                // What the program says on stderr (a sanitizer's report too) stays in sight.
+                if (i == 1) std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), stderr);
+                continue;
+            }
+            ::close(fds[i].fd);
+            fds[i].fd = -1;
+            --open;
+        }
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
-RunResult run_script(const TempDir& dir, const std::string& script_text) {
+RunResult run_script(const TempDir& dir, const std::string& script_text, const std::vector<std::string>& options) {
     dir.write("test.script", script_text);
-    RunResult result = run_in(dir.path(), executable("QB_SCRIPTED"),
-                              {(dir.path() / "test.script").string(), (dir.path() / "test.log").string()});
+    std::vector<std::string> args = options;
+    args.push_back((dir.path() / "test.script").string());
+    args.push_back((dir.path() / "test.log").string());
+    RunResult result = run_in(dir.path(), executable("QB_SCRIPTED"), args);
     result.log = dir.read("test.log");
     return result;
 }

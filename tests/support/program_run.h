@@ -10,6 +10,7 @@ namespace qbtest {
 struct RunResult {
     int status = -1;     // exit status, or -1 when it did not exit normally
     std::string out;     // everything written to stdout, byte for byte
+    std::string err;     // everything written to stderr (also passed on to the test's own)
     std::string log;     // the scripted frontend's LOG, when one was asked for
 };
 
@@ -34,8 +35,10 @@ private:
 RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
                  const std::vector<std::string>& args = {});
 
-// Runs the scripted frontend on a script text in dir, reading back its LOG.
-RunResult run_script(const TempDir& dir, const std::string& script_text);
+// Runs the scripted frontend on a script text in dir, reading back its LOG; options go before
+// the script and the LOG on its command line.
+RunResult run_script(const TempDir& dir, const std::string& script_text,
+                     const std::vector<std::string>& options = {});
 
 // The path of a built executable ("QB_SCRIPTED" or "QB_SDL"); the environment variable of
 // that name overrides the one of this build.

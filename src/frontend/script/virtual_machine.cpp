@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/record/press_record.h"
+#include "frontend/record/record_reader.h"
+#include "frontend/record/show_lines.h"
 #include "frontend/script/host_view.h"
 #include "frontend/script/snapshot.h"
 #include "pc/game_port.h"
@@ -192,6 +195,7 @@ void boot(const Options& options) {
     const char* program = script::kProgram;
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);
+    if (!record::load_resume(options, program)) std::exit(2);
     std::string text;
     if (!script::read_file(script_path.c_str(), text)) {
         std::fprintf(stderr, "%s: cannot read %s: %s\n", program, script_path.c_str(), std::strerror(errno));
@@ -231,7 +235,14 @@ void pause(int ms) {
 std::int64_t clock_ms() { return script::g_state.now_ms; }
 std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state.now_ms / 1000; }
 
+// The show begins: so does its record, when --record names one (this frontend has no default
+// place). One that cannot be written ends the start, as in the real program.
 bool open_display() {
+    std::string message;
+    if (record::open_file(pc::options(), false, message) == record::Open::Failed) {
+        std::fprintf(stderr, "%s: %s\n", script::kProgram, message.c_str());
+        return false;
+    }
     host_view::note_show_started(script::host_facts(), script::now_ms() * 1000);
     return true;
 }
@@ -271,6 +282,8 @@ void shutdown() {
     script::log_leds_if_changed();
     script::log_line(pc::exit_was_requested() ? std::string("stopped")
                                               : "exit " + std::to_string(pc::exit_status()));
+    record::write_line(record::end_line(script::now_ms() * 1000, pc::exit_status()));
+    record::close_file();
     if (s.log_file != nullptr) {
         std::fclose(s.log_file);
         s.log_file = nullptr;

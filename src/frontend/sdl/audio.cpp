@@ -16,8 +16,8 @@ constexpr Uint16 kBufferSamples = 512;  // about 12 ms: a tone's start is heard 
 // While silent the device is held still: SDL's audio thread keeps waking for every buffer even
 // when the device is paused (about 86 times a second), so the main line holds the device's lock,
 // which stops the thread where it would call back. A tone lets it go at once. The hold begins
-// once a stopped tone has died away (its ramp down, its shortest length) and the callback has
-// filled a silent buffer.
+// once a stopped tone has died away (its shortest length, --min-tone-ms, and its ramp down) and
+// the callback has filled a silent buffer: this long after the later of the two.
 constexpr int kHoldAfterMs = 40;
 
 SDL_AudioDeviceID g_device = 0;
@@ -28,7 +28,10 @@ std::atomic<int> g_target_hz{0};
 std::atomic<int> g_started_hz{0};
 // Written by the audio callback: the last buffer it filled was silent, with nothing to come.
 std::atomic<bool> g_silent{true};
-Uint32 g_stopped_ms = 0;  // main line: when the tone last stopped
+// Main line: when the tone last stopped and last started, and the shortest length of a tone.
+Uint32 g_stopped_ms = 0;
+Uint32 g_started_ms = 0;
+int g_min_tone_ms = 0;
 // Touched only by the audio callback (and by open/close while the device is closed).
 ToneGenerator g_tone;
 
@@ -38,7 +41,7 @@ void fill_audio(void*, Uint8* stream, int length_bytes) {
     const int started_hz = g_started_hz.exchange(0);
     tone_fill(g_tone, target_hz, started_hz,
               std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
-    g_silent.store(target_hz == 0 && started_hz == 0 && g_tone.gain <= 0.0 && g_tone.hold_samples == 0);
+    g_silent.store(target_hz == 0 && started_hz == 0 && tone_silent(g_tone));
 }
 
 void hold(bool on) {
@@ -48,9 +51,21 @@ void hold(bool on) {
     g_held = on;
 }
 
+// Milliseconds from now until a stopped tone has died away (0 once it has).
+int ms_until_quiet() {
+    const Uint32 now = SDL_GetTicks();
+    const Uint32 since_stop = now - g_stopped_ms;
+    const Uint32 since_start = now - g_started_ms;
+    const auto after_stop = static_cast<Uint32>(kHoldAfterMs);
+    const auto after_start = static_cast<Uint32>(g_min_tone_ms + kHoldAfterMs);
+    const Uint32 left = std::max(since_stop >= after_stop ? 0 : after_stop - since_stop,
+                                 since_start >= after_start ? 0 : after_start - since_start);
+    return static_cast<int>(left);
+}
+
 }  // namespace
 
-bool audio_open() {
+bool audio_open(int min_tone_ms) {
     if (g_device != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_subsystem = true;
@@ -62,6 +77,8 @@ bool audio_open() {
     want.callback = fill_audio;
     g_tone = ToneGenerator{};
     g_tone.rate_hz = kAudioRateHz;
+    g_min_tone_ms = std::max(0, min_tone_ms);
+    g_tone.min_samples = tone_samples(g_tone, g_min_tone_ms);
     SDL_AudioSpec have{};
     g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (g_device == 0) {
@@ -78,6 +95,7 @@ void audio_tone(int freq_hz) {
     if (freq_hz < 0) freq_hz = 0;
     g_target_hz.store(freq_hz);
     if (freq_hz > 0) {
+        g_started_ms = SDL_GetTicks();
         g_started_hz.store(freq_hz);
         g_silent.store(false);
         hold(false);
@@ -88,15 +106,14 @@ void audio_tone(int freq_hz) {
 
 void audio_hold_if_silent() {
     if (g_device == 0 || g_held || g_target_hz.load() != 0) return;
-    if (SDL_GetTicks() - g_stopped_ms < static_cast<Uint32>(kHoldAfterMs) || !g_silent.load()) return;
+    if (ms_until_quiet() > 0 || !g_silent.load()) return;
     hold(true);
 }
 
 int audio_wait_limit_ms(int max_ms) {
     if (g_device == 0 || g_held || g_target_hz.load() != 0) return max_ms;
-    const Uint32 since = SDL_GetTicks() - g_stopped_ms;
-    const int left = since >= static_cast<Uint32>(kHoldAfterMs) ? 1 : kHoldAfterMs - static_cast<int>(since);
-    return std::min(max_ms, left);
+    // Once it has died away, the callback's silent buffer is a few milliseconds off at most.
+    return std::min(max_ms, std::max(1, ms_until_quiet()));
 }
 
 void audio_close() {

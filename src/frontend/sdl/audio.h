@@ -8,11 +8,12 @@ namespace sdl {
 
 inline constexpr int kAudioRateHz = 44100;
 
-// Opens the sound device, held still (no callbacks, no wake-ups) until the first tone. False when
-// there is none.
-bool audio_open();
+// Opens the sound device, held still (no callbacks, no wake-ups) until the first tone. Each tone
+// started sounds at least min_tone_ms (tone_generator.h). False when there is none.
+bool audio_open(int min_tone_ms);
 
-// Sounds freq_hz from now until the next call; 0 is silence. A tone sets the device going.
+// Sounds freq_hz from now until the next call (and at least the shortest length from its start);
+// 0 is silence. A tone sets the device going.
 void audio_tone(int freq_hz);
 
 // Main line, in its waits: holds the device still once a stopped tone has died away, so that

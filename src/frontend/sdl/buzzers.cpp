@@ -11,8 +11,8 @@
 
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/joystick_fallback.h"
-#include "frontend/sdl/json_line.h"
-#include "frontend/sdl/press_record.h"
+#include "frontend/record/json_line.h"
+#include "frontend/record/press_record.h"
 #include "frontend/sdl/trace.h"
 #include "pc/command_line.h"
 #include "pc/game_port.h"
@@ -60,13 +60,13 @@ void wake_main_line() {
 void record_device(const TableEvent& e) {
     const linux_input::DeviceInfo empty;
     const linux_input::DeviceInfo& info = e.info ? *e.info : empty;
-    JsonLine line(e.kind == TableEvent::Kind::Attached ? "device" : "device_removed", e.t_us);
+    record::JsonLine line(e.kind == TableEvent::Kind::Attached ? "device" : "device_removed", e.t_us);
     line.number_or_null("slot", e.slot, -1).string("name", info.name);
     if (info.path.empty()) line.null("path");
     else line.string("path", info.path);
     line.string("source", linux_input::source_word(info.source));
     if (e.kind == TableEvent::Kind::Attached) line.number("buttons", info.button_count);
-    record_line(line.text());
+    record::write_line(line.text());
 }
 
 void record_event(const TableEvent& e) {
@@ -75,7 +75,7 @@ void record_event(const TableEvent& e) {
         case TableEvent::Kind::Removed: record_device(e); return;
         case TableEvent::Kind::Press:
         case TableEvent::Kind::Release:
-            record_line(JsonLine(e.kind == TableEvent::Kind::Press ? "press" : "release", e.t_us)
+            record::write_line(record::JsonLine(e.kind == TableEvent::Kind::Press ? "press" : "release", e.t_us)
                             .number_or_null("slot", e.slot, -1)
                             .number("button", e.button)
                             .number_or_null("line", e.line, 0)
@@ -180,12 +180,12 @@ bool buzzers_start() {
     return g_started;
 }
 
-RecordOpen buzzers_open_record(const pc::Options& options, std::string& message) {
+record::Open buzzers_open_record(const pc::Options& options, std::string& message) {
     std::lock_guard lock(g_table_mutex);
-    const RecordOpen result = record_open(options, message);
-    if (result != RecordOpen::Opened) return result;
+    const record::Open result = record::open_file(options, true, message);
+    if (result != record::Open::Opened) return result;
     const std::int64_t now_us = linux_input::monotonic_us();
-    record_line(JsonLine("device", now_us)
+    record::write_line(record::JsonLine("device", now_us)
                     .null("slot")
                     .string("name", kKeyboardBuzzersName)
                     .null("path")

@@ -13,7 +13,7 @@
 
 #include "frontend/linux_input/input_thread.h"
 #include "frontend/sdl/buzzer_table.h"
-#include "frontend/sdl/press_record.h"
+#include "frontend/record/press_record.h"
 #include "pc/command_line.h"
 
 namespace sdl {
@@ -30,8 +30,9 @@ inline constexpr std::int64_t kSettleUs = linux_input::kDefaultSettleUs;
 bool buzzers_start();
 
 // Opens the press record (press_record.h) and writes the devices attached now into it, the
-// keyboard buzzers first; from then on every change goes in. Result and message as record_open's.
-RecordOpen buzzers_open_record(const pc::Options& options, std::string& message);
+// keyboard buzzers first; from then on every change goes in. Result and message as
+// record::open_file's.
+record::Open buzzers_open_record(const pc::Options& options, std::string& message);
 // Stops the input thread and the fallback; every line reads released and no device is attached.
 void buzzers_close();
 

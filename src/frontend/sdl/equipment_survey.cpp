@@ -69,7 +69,7 @@ std::vector<BuzzerDevice> buzzer_devices() {
 
 // Opens the sound device as the show does (it plays silence meanwhile), and closes it again.
 void survey_sound(Equipment& equipment) {
-    equipment.sound = sdl::audio_open();
+    equipment.sound = sdl::audio_open(0);
     if (!equipment.sound) {
         const char* error = SDL_GetError();
         equipment.sound_device = error != nullptr && *error != '\0' ? error : "no sound device opened";

@@ -12,14 +12,15 @@
 #include <thread>
 
 #include "frontend/linux_input/monotonic_clock.h"
+#include "frontend/record/press_record.h"
+#include "frontend/record/record_reader.h"
+#include "frontend/record/show_lines.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
-#include "frontend/sdl/json_line.h"
 #include "frontend/sdl/leds.h"
 #include "frontend/sdl/pointing_device.h"
-#include "frontend/sdl/press_record.h"
 #include "frontend/sdl/signals.h"
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window.h"
@@ -166,6 +167,8 @@ CommandLineShape command_line_shape() {
 }
 
 void boot(const Options& options) {
+    // The record to go on from is read first: one that cannot be read ends the start here.
+    if (!record::load_resume(options, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     sdl::trace_init();
@@ -229,7 +232,7 @@ bool open_display() {
     if (!sdl::window_open()) return false;
     // The show begins: so does its record (a refused start leaves none).
     std::string message;
-    if (sdl::buzzers_open_record(pc::options(), message) == sdl::RecordOpen::Failed) {
+    if (sdl::buzzers_open_record(pc::options(), message) == record::Open::Failed) {
         std::fprintf(stderr, "QuizBell: %s\n", message.c_str());
         // A file the user named must be written; the default place is only a convenience.
         if (!pc::options().record_path.empty()) {
@@ -238,7 +241,7 @@ bool open_display() {
         }
     }
     g_display_open = true;
-    sdl::audio_open();  // without a sound device the tones are silent
+    sdl::audio_open(pc::options().min_tone_ms);  // without a sound device the tones are silent
     show_lock_flags();
     return true;
 }
@@ -271,8 +274,8 @@ void shutdown() {
     sdl::audio_close();
     sdl::buzzers_close();
     sdl::window_close();
-    sdl::record_line(sdl::JsonLine("end", linux_input::monotonic_us()).number("status", pc::exit_status()).text());
-    sdl::record_close();
+    record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
+    record::close_file();
     g_display_open = false;
     g_leds_shown = false;
     if (g_sdl) SDL_Quit();

@@ -6,12 +6,13 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
-#include "frontend/sdl/press_record.h"
+#include "frontend/record/press_record.h"
 #include "support/program_run.h"
 
 namespace {
@@ -43,7 +44,7 @@ private:
 
 class PressRecordTest : public ::testing::Test {
 protected:
-    void TearDown() override { sdl::record_close(); }
+    void TearDown() override { record::close_file(); }
     qbtest::TempDir dir_;
 };
 
@@ -51,35 +52,35 @@ TEST_F(PressRecordTest, TheDefaultFolderFollowsTheXdgRule) {
     {
         ScopedEnv state("XDG_STATE_HOME", "/srv/state");
         ScopedEnv home("HOME", "/home/host");
-        EXPECT_EQ(sdl::default_record_dir(), "/srv/state/quizbell/records");
+        EXPECT_EQ(record::default_dir(), "/srv/state/quizbell/records");
     }
     {
         ScopedEnv state("XDG_STATE_HOME", "relative/state");  // to be ignored
         ScopedEnv home("HOME", "/home/host");
-        EXPECT_EQ(sdl::default_record_dir(), "/home/host/.local/state/quizbell/records");
+        EXPECT_EQ(record::default_dir(), "/home/host/.local/state/quizbell/records");
     }
     {
         ScopedEnv state("XDG_STATE_HOME", nullptr);
         ScopedEnv home("HOME", nullptr);
-        EXPECT_EQ(sdl::default_record_dir(), "");
+        EXPECT_EQ(record::default_dir(), "");
     }
 }
 
 TEST_F(PressRecordTest, AFileIsNamedByItsStartTime) {
     ScopedEnv zone("TZ", "UTC");
     tzset();
-    EXPECT_EQ(sdl::record_file_name(1767603600, 1), "2026-01-05_09-00-00.jsonl");
-    EXPECT_EQ(sdl::record_file_name(1767603600, 3), "2026-01-05_09-00-00-3.jsonl");
+    EXPECT_EQ(record::file_name(1767603600, 1), "2026-01-05_09-00-00.jsonl");
+    EXPECT_EQ(record::file_name(1767603600, 3), "2026-01-05_09-00-00-3.jsonl");
 }
 
 TEST_F(PressRecordTest, EachRunGetsANewFileInAPrivateFolder) {
     ScopedEnv state("XDG_STATE_HOME", dir_.path().c_str());
     std::string message;
-    ASSERT_EQ(sdl::record_open(pc::Options{}, message), sdl::RecordOpen::Opened) << message;
-    const std::string first = sdl::record_path();
-    sdl::record_line("{\"event\":\"end\"}");
-    ASSERT_EQ(sdl::record_open(pc::Options{}, message), sdl::RecordOpen::Opened) << message;
-    const std::string second = sdl::record_path();
+    ASSERT_EQ(record::open_file(pc::Options{}, true, message), record::Open::Opened) << message;
+    const std::string first = record::file_path();
+    record::write_line("{\"event\":\"end\"}");
+    ASSERT_EQ(record::open_file(pc::Options{}, true, message), record::Open::Opened) << message;
+    const std::string second = record::file_path();
     EXPECT_NE(first, second);  // the same second: another name, the first file left alone
     EXPECT_EQ(read(first), "{\"event\":\"end\"}\n");
     struct stat st {};
@@ -92,23 +93,44 @@ TEST_F(PressRecordTest, ANamedFileIsAppendedToAndEachLineIsThereAtOnce) {
     pc::Options options;
     options.record_path = (dir_.path() / "show.jsonl").string();
     std::string message;
-    ASSERT_EQ(sdl::record_open(options, message), sdl::RecordOpen::Opened);
-    sdl::record_line("{\"event\":\"question\"}");
+    ASSERT_EQ(record::open_file(options, true, message), record::Open::Opened);
+    record::write_line("{\"event\":\"question\"}");
     // Flushed line by line: a crash now would lose nothing.
     EXPECT_EQ(read(options.record_path), "{\"event\":\"end\",\"status\":0}\n{\"event\":\"question\"}\n");
+}
+
+TEST_F(PressRecordTest, TheOpeningLineComesFirstAndALineLeftHalfWrittenIsEndedFirst) {
+    // A run killed while it wrote a line: the next run's lines must not be joined to it.
+    dir_.write("show.jsonl", "{\"event\":\"question\"}\n{\"event\":\"sco");
+    pc::Options options;
+    options.record_path = (dir_.path() / "show.jsonl").string();
+    record::set_opening_line("{\"event\":\"quiz\"}");
+    std::string message;
+    ASSERT_EQ(record::open_file(options, true, message), record::Open::Opened);
+    record::write_line("{\"event\":\"owner\"}");
+    record::set_opening_line("");
+    EXPECT_EQ(read(options.record_path),
+              "{\"event\":\"question\"}\n{\"event\":\"sco\n{\"event\":\"quiz\"}\n{\"event\":\"owner\"}\n");
+}
+
+TEST_F(PressRecordTest, WithoutADefaultPlaceOnlyANamedFileIsWritten) {
+    ScopedEnv state("XDG_STATE_HOME", dir_.path().c_str());
+    std::string message;
+    EXPECT_EQ(record::open_file(pc::Options{}, false, message), record::Open::Off);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "quizbell"));
 }
 
 TEST_F(PressRecordTest, NoRecordWritesNothingAndAnUnwritableFileIsSaid) {
     pc::Options off;
     off.no_record = true;
     std::string message;
-    EXPECT_EQ(sdl::record_open(off, message), sdl::RecordOpen::Off);
-    EXPECT_FALSE(sdl::record_is_open());
-    sdl::record_line("{}");  // nothing to write to: nothing happens
+    EXPECT_EQ(record::open_file(off, true, message), record::Open::Off);
+    EXPECT_FALSE(record::is_open());
+    record::write_line("{}");  // nothing to write to: nothing happens
 
     pc::Options bad;
     bad.record_path = (dir_.path() / "no-such-folder" / "show.jsonl").string();
-    EXPECT_EQ(sdl::record_open(bad, message), sdl::RecordOpen::Failed);
+    EXPECT_EQ(record::open_file(bad, true, message), record::Open::Failed);
     EXPECT_EQ(message, "cannot write the press record '" + bad.record_path + "': No such file or directory");
 }
 

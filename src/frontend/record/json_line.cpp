@@ -1,8 +1,8 @@
-#include "frontend/sdl/json_line.h"
+#include "frontend/record/json_line.h"
 
 #include <cstdio>
 
-namespace sdl {
+namespace record {
 namespace {
 
 constexpr const char* kReplacement = "\\ufffd";
@@ -71,12 +71,14 @@ std::string json_string(std::string_view text) {
 }
 
 JsonLine::JsonLine(const char* event, std::int64_t t_us) {
-    text_ = "{\"event\":" + json_string(event);
+    string("event", event);
     number("t_us", t_us);
 }
 
+JsonLine JsonLine::object() { return JsonLine(); }
+
 JsonLine& JsonLine::key(const char* name) {
-    text_ += ',';
+    if (text_.size() > 1) text_ += ',';
     text_ += json_string(name);
     text_ += ':';
     return *this;
@@ -118,6 +120,28 @@ JsonLine& JsonLine::number_or_null(const char* name, std::int64_t value, std::in
     return value == none ? null(name) : number(name, value);
 }
 
+JsonLine& JsonLine::numbers(const char* name, const std::vector<std::int64_t>& values) {
+    key(name);
+    text_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) text_ += ',';
+        text_ += std::to_string(values[i]);
+    }
+    text_ += ']';
+    return *this;
+}
+
+JsonLine& JsonLine::objects(const char* name, const std::vector<JsonLine>& values) {
+    key(name);
+    text_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) text_ += ',';
+        text_ += values[i].text();
+    }
+    text_ += ']';
+    return *this;
+}
+
 std::string JsonLine::text() const { return text_ + "}"; }
 
-}  // namespace sdl
+}  // namespace record

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "frontend/sdl/json_line.h"
+#include "frontend/record/json_line.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct EscapeCase {
 
 class JsonString : public ::testing::TestWithParam<EscapeCase> {};
 
-TEST_P(JsonString, IsValidJsonForAnyBytes) { EXPECT_EQ(sdl::json_string(GetParam().text), GetParam().json); }
+TEST_P(JsonString, IsValidJsonForAnyBytes) { EXPECT_EQ(record::json_string(GetParam().text), GetParam().json); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonString,
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EscapeCase>& p) { return std::string(p.param.name); });
 
 TEST(JsonLine, FieldsInTheOrderGiven) {
-    const std::string line = sdl::JsonLine("buzz", 1234567)
+    const std::string line = record::JsonLine("buzz", 1234567)
                                  .number("contestant", 2)
                                  .number_or_null("slot", -1, -1)
                                  .decimal("gap_ms", 0.3, 3)

@@ -1,0 +1,300 @@
+#include "frontend/record/record_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace record {
+namespace {
+
+using nlohmann::json;
+
+// A record line is well under a kilobyte; anything this long is not one, and is not kept whole.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kMaxNotes = 10;
+constexpr int kContestants = 4;
+
+// An integer between low and high.
+bool integer_value(const json& value, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    if (!value.is_number_integer()) return false;
+    if (value.is_number_unsigned()) {
+        const auto wide = value.get<std::uint64_t>();
+        if (wide > static_cast<std::uint64_t>(high < 0 ? 0 : high)) return false;
+        out = static_cast<std::int64_t>(wide);
+    } else {
+        out = value.get<std::int64_t>();
+    }
+    return out >= low && out <= high;
+}
+
+// An integer field between low and high.
+bool integer(const json& object, const char* key, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    const auto it = object.find(key);
+    return it != object.end() && integer_value(*it, low, high, out);
+}
+
+// A field of four integers between low and high.
+template <typename T>
+bool four(const json& object, const char* key, std::int64_t low, std::int64_t high, std::array<T, 4>& out) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_array() || it->size() != out.size()) return false;
+    std::array<T, 4> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::int64_t value = 0;
+        if (!integer_value((*it)[i], low, high, value)) return false;
+        values[i] = static_cast<T>(value);
+    }
+    out = values;
+    return true;
+}
+
+// What one line does to the state being rebuilt.
+class Rebuild {
+public:
+    explicit Rebuild(pc::ResumeState& state) : state_(state) {}
+
+    // Applies a parsed line; false when it is not a valid record line.
+    bool apply(const json& line) {
+        if (!line.is_object()) return false;
+        const auto event = line.find("event");
+        if (event == line.end() || !event->is_string()) return false;
+        const std::string& name = event->get_ref<const std::string&>();
+        if (name == "quiz") return quiz(line);
+        if (name == "resumed") return resumed(line);
+        if (name == "question") return question(line);
+        if (name == "buzz") return buzz(line);
+        if (name == "score") return score(line);
+        if (name == "owner") return owner(line);
+        return true;  // the record's other lines say nothing a new run needs
+    }
+
+    bool has_quiz() const { return has_quiz_; }
+
+private:
+    bool quiz(const json& line) {
+        const auto list = line.find("contestants");
+        if (list == line.end() || !list->is_array() || list->size() > kContestants) return false;
+        std::array<pc::show::SetupContestant, 4> contestants{};
+        for (const json& c : *list) {
+            std::int64_t number = 0;
+            if (!c.is_object() || !integer(c, "contestant", 1, kContestants, number)) return false;
+            const auto name = c.find("name");
+            pc::show::SetupContestant& entry = contestants[static_cast<std::size_t>(number - 1)];
+            if (name == c.end() || !name->is_string() || entry.plays) return false;
+            entry = {name->get<std::string>(), true};
+        }
+        // A new run: it starts from nothing.
+        const std::string path = state_.record_path;
+        state_ = pc::ResumeState{};
+        state_.record_path = path;
+        state_.contestants = contestants;
+        has_quiz_ = true;
+        return true;
+    }
+
+    bool resumed(const json& line) {
+        std::int64_t questions = 0;
+        pc::ResumeState next = state_;
+        if (!integer(line, "question", 0, std::numeric_limits<int>::max(), questions) ||
+            !four(line, "owners", 0, kContestants, next.owners) ||
+            !four(line, "scores", std::numeric_limits<std::int32_t>::min(),
+                  std::numeric_limits<std::int32_t>::max(), next.scores) ||
+            !four(line, "first_buzzes", 0, std::numeric_limits<std::uint16_t>::max(), next.first_buzzes))
+            return false;
+        next.questions = static_cast<int>(questions);
+        state_ = std::move(next);
+        return true;
+    }
+
+    bool question(const json& line) {
+        std::int64_t number = 0;
+        if (!integer(line, "number", 1, std::numeric_limits<int>::max(), number)) return false;
+        state_.questions = static_cast<int>(number);
+        return true;
+    }
+
+    // The arbitration adds one to a line's count when a press alone finds the order empty: the
+    // entry at position 1 that is not part of a tie.
+    bool buzz(const json& line) {
+        std::int64_t button = 0, position = 0;
+        if (!integer(line, "line", 1, kContestants, button) || !integer(line, "position", 1, kContestants, position))
+            return false;
+        const auto tie = line.find("tie");
+        if (tie != line.end() && !tie->is_boolean()) return false;
+        const bool tied = tie != line.end() && tie->get<bool>();
+        if (position == 1 && !tied) {
+            std::uint16_t& count = state_.first_buzzes[static_cast<std::size_t>(button - 1)];
+            count = static_cast<std::uint16_t>(count + 1u);  // wraps as the game's counter does
+        }
+        return true;
+    }
+
+    bool score(const json& line) {
+        std::int64_t contestant = 0, value = 0;
+        if (!integer(line, "contestant", 1, kContestants, contestant) ||
+            !integer(line, "score", std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::int32_t>::max(), value))
+            return false;
+        state_.scores[static_cast<std::size_t>(contestant - 1)] = static_cast<std::int32_t>(value);
+        return true;
+    }
+
+    // A contestant owns one button: a new owner line moves them.
+    bool owner(const json& line) {
+        std::int64_t button = 0, contestant = 0;
+        if (!integer(line, "line", 1, kContestants, button) || !integer(line, "contestant", 1, kContestants, contestant))
+            return false;
+        for (std::int16_t& owner : state_.owners)
+            if (owner == contestant) owner = 0;
+        state_.owners[static_cast<std::size_t>(button - 1)] = static_cast<std::int16_t>(contestant);
+        return true;
+    }
+
+    pc::ResumeState& state_;
+    bool has_quiz_ = false;
+};
+
+// Splits the file into lines as it reads it; a line longer than kMaxLineBytes is reported as one
+// too long, without its bytes.
+class LineSplitter {
+public:
+    explicit LineSplitter(int fd) : fd_(fd) {}
+    // The next line (without its end); false at the end of the file. too_long: it was cut off.
+    bool next(std::string& line, bool& too_long, bool& ended) {
+        line.clear();
+        too_long = false;
+        ended = false;
+        for (;;) {
+            if (at_ == buffer_.size()) {
+                if (!fill()) return !line.empty() || too_long;
+            }
+            const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(at_);
+            const auto end = std::find(begin, buffer_.end(), '\n');
+            const auto count = static_cast<std::size_t>(end - begin);
+            if (!too_long) {
+                if (line.size() + count > kMaxLineBytes) {
+                    too_long = true;
+                    line.clear();
+                } else {
+                    line.append(begin, end);
+                }
+            }
+            at_ += count;
+            if (end != buffer_.end()) {
+                ++at_;
+                ended = true;
+                return true;
+            }
+        }
+    }
+    int error() const { return error_; }
+
+private:
+    bool fill() {
+        buffer_.resize(kChunkBytes);
+        ssize_t n = 0;
+        do n = ::read(fd_, buffer_.data(), buffer_.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) error_ = errno;
+        buffer_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        at_ = 0;
+        return n > 0;
+    }
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+    int error_ = 0;
+};
+
+}  // namespace
+
+ReadResult read_record(const std::string& path) {
+    ReadResult result;
+    // Non-blocking: a FIFO or device named by mistake must not hold the start up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = "cannot read the record " + path + ": " + std::strerror(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = "the record " + path + " is not a regular file";
+        return result;
+    }
+    result.state.record_path = path;
+    Rebuild rebuild(result.state);
+    LineSplitter lines(fd);
+    std::string text;
+    bool too_long = false, ended = false;
+    int number = 0, last_good = 0;
+    std::vector<int> damaged;
+    while (lines.next(text, too_long, ended)) {
+        ++number;
+        if (!too_long && text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const json line = too_long ? json(json::value_t::discarded) : json::parse(text, nullptr, false);
+        if (line.is_discarded() || !rebuild.apply(line)) {
+            damaged.push_back(number);
+            continue;
+        }
+        last_good = number;
+    }
+    const int read_error = lines.error();
+    ::close(fd);
+    if (read_error != 0) {
+        result.error = "cannot read the record " + path + ": " + std::strerror(read_error);
+        return result;
+    }
+    for (const int n : damaged) {
+        if (result.notes.size() == kMaxNotes) {
+            result.notes.push_back("and " + std::to_string(damaged.size() - kMaxNotes) + " more damaged lines");
+            break;
+        }
+        result.notes.push_back(n > last_good
+                                   ? "the record " + path + " ends in a damaged line (line " + std::to_string(n) +
+                                         "): going on from line " + std::to_string(last_good) +
+                                         ", the last whole one"
+                                   : "line " + std::to_string(n) + " of the record " + path +
+                                         " is damaged: skipped");
+        if (n > last_good) break;  // the lines after it are damaged too: one note says it
+    }
+    if (!rebuild.has_quiz()) {
+        result.error = last_good == 0 && !damaged.empty()
+                           ? "the file " + path + " holds no line of a press record"
+                           : "the record " + path +
+                                 " does not name its quiz's contestants (it is not a press record, or "
+                                 "one written before records could be resumed)";
+        return result;
+    }
+    result.state.record_line = last_good;
+    result.ok = true;
+    return result;
+}
+
+bool load_resume(const pc::Options& options, const char* program) {
+    pc::clear_resume_state();
+    if (options.resume_path.empty()) return true;
+    const ReadResult read = read_record(options.resume_path);
+    for (const std::string& note : read.notes) std::fprintf(stderr, "%s: %s\n", program, note.c_str());
+    if (!read.ok) {
+        std::fprintf(stderr, "%s: cannot resume: %s\n", program, read.error.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "%s: resuming from %s, up to line %d: %d question%s opened so far\n", program,
+                 read.state.record_path.c_str(), read.state.record_line, read.state.questions,
+                 read.state.questions == 1 ? "" : "s");
+    pc::set_resume_state(read.state);
+    return true;
+}
+
+}  // namespace record

@@ -1,0 +1,38 @@
+// Reads a press record (show_lines.h) back into the state a new run goes on from (--resume).
+//
+// A record may hold several runs (--record FILE appends): the last "quiz" line starts the run
+// that counts, with every contestant's score at 0, no buzzer owners and no first buzzes. From
+// there a "resumed" line sets the whole state; "question" lines the questions opened; "score"
+// lines each contestant's score; "owner" lines the buzzer owners; "buzz" lines opening the order
+// on their own (position 1, no tie) add to the first-buzz count of their line, as the
+// arbitration counts them (registration and the hands-off waits included). Other events are
+// not needed and only checked to be JSON objects.
+//
+// A line that is not a whole, valid record line (cut short by a crash, damaged on disk) is
+// skipped and said in the notes; the state stands at the last good line before the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pc/command_line.h"
+#include "pc/resume_state.h"
+
+namespace record {
+
+struct ReadResult {
+    bool ok = false;
+    pc::ResumeState state;           // when ok
+    std::vector<std::string> notes;  // damaged lines skipped, for stderr (also when ok)
+    std::string error;               // when not ok: why nothing can be resumed
+};
+
+// Reads the record at path. The file must be a regular file.
+ReadResult read_record(const std::string& path);
+
+// Reads the record --resume names, if any, and sets pc::set_resume_state. Notes and a summary go
+// to stderr, each line after "PROGRAM: "; false (after saying why on stderr) when it cannot be
+// resumed from.
+bool load_resume(const pc::Options& options, const char* program);
+
+}  // namespace record

@@ -1,0 +1,239 @@
+#!/bin/sh
+# Nothing lost when the show stops: the real program on a virtual X server with three FIFO buzzers
+# (QUIZBELL_INPUT_DIR). Three contestants claim buzzers and play three questions; the program is
+# killed with SIGKILL in the middle of the fourth. Started again with --resume on its record, it
+# must skip registration, number the next question 5, show the same scoreboard (every name and
+# score), give each buzzer to the same contestant, and order a tie of all three by the counts the
+# SLOWEST rule uses (Bob opened the order once, Cy twice, Ada four times: Bob, Cy, Ada). Killed
+# again, the resumed run's own record resumes in turn.
+#   resume_test.sh QUIZBELL DESKTOP_PROBE
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+set -u
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+QUIZBELL=$(absolute "$1")
+PROBE=$(absolute "$2")
+SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
+
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "resume test skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=
+QB_PID=
+cleanup() {
+    if [ -n "$QB_PID" ]; then
+        kill "$QB_PID" 2>/dev/null
+        tries=0
+        while kill -0 "$QB_PID" 2>/dev/null && [ $tries -lt 50 ]; do tries=$((tries + 1)); sleep 0.1; done
+        kill -9 "$QB_PID" 2>/dev/null
+    fi
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"; cat "$WORK/err" 2>/dev/null | tail -20
+    for record in "$WORK"/*.jsonl; do [ -f "$record" ] && { echo "--- $record"; tail -30 "$record"; }; done
+    exit 1
+}
+
+n=99
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+export DISPLAY=":$n"
+WIDTH=1024
+HEIGHT=768
+Xvfb "$DISPLAY" -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+tries=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "Xvfb did not start on $DISPLAY"
+    sleep 0.1
+done
+
+cd "$WORK" || exit 1
+mkdir input
+mkfifo input/event0 input/event1 input/event2
+printf '%s\r\n' 'CHECKPORT = YES' 'MOUSE = NO' 'LEARN = YES' 'GAME = UNLOCKED' 'SCOREBOARD = YES' \
+    'TIEBREAKER = SLOWEST' 'NAME 1 = "Ada"' 'NAME 2 = "Bob"' 'NAME 3 = "Cy"' \
+    'PLAYER 1 = P1.BIN' 'PLAYER 2 = P2.BIN' 'PLAYER 3 = P3.BIN' 'UNLOCKED = OPEN.BIN' >QUIZBELL.INI
+# Text screens of blanks, one background colour each: attribute 0x20 green, 0x40 red, 0x50
+# magenta, 0x60 brown.
+"$PROBE" bin OPEN.BIN 20 && "$PROBE" bin P1.BIN 40 && "$PROBE" bin P2.BIN 50 && "$PROBE" bin P3.BIN 60 ||
+    fail "cannot make the media files"
+OPEN=00AA00
+ADA=AA0000
+BOB=AA00AA
+CY=AA5500
+BORDER_BLUE=0000AA
+CENTRE="$((WIDTH / 2 - 2)) $((HEIGHT / 2 - 2)) 4 4"
+
+# start ARGS...: the program on the FIFO buzzers; the buzzers' write ends as descriptors 3, 4, 5
+# (event0, event1, event2) once the program has them open.
+start() {
+    QUIZBELL_INPUT_DIR="$WORK/input" SDL_AUDIODRIVER=dummy \
+        "$QUIZBELL" "$@" >"$WORK/out" 2>"$WORK/err" &
+    QB_PID=$!
+    WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name QuizBell | head -n 1)
+    [ -n "$WINDOW" ] || fail "no window appeared"
+    xdotool windowfocus "$WINDOW" 2>/dev/null
+    exec 3>input/event0 4>input/event1 5>input/event2
+}
+
+# crash: SIGKILL, as a power cut or a hung desktop would end it.
+crash() {
+    kill -9 "$QB_PID"
+    wait "$QB_PID" 2>/dev/null
+    QB_PID=
+    exec 3>&- 4>&- 5>&-
+}
+
+shot=0
+# wait_for_colour NAME X Y W H COLOUR: screenshots until a pixel of the rectangle has the colour.
+wait_for_colour() {
+    name=$1
+    tries=0
+    while :; do
+        shot=$((shot + 1))
+        import -window root -depth 8 "$WORK/$name.ppm" 2>/dev/null &&
+            "$PROBE" find "$WORK/$name.ppm" "$2" "$3" "$4" "$5" "$6" 8 && return 0
+        tries=$((tries + 1))
+        [ $tries -gt 50 ] && return 1
+        sleep 0.1
+    done
+}
+
+# wait_lines RECORD PATTERN COUNT: until the record holds COUNT lines matching PATTERN.
+wait_lines() {
+    tries=0
+    until [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && return 1
+        sleep 0.1
+    done
+}
+
+# buzz FDS COLOUR WHO: the buzzers of FDS pressed at one stamp and let go; WHO's picture follows.
+buzz() {
+    "$PROBE" press "$1" down || fail "cannot press buzzer $1"
+    wait_for_colour "buzz$shot" $CENTRE "$2" || fail "$3's picture did not follow buzzer(s) $1"
+    "$PROBE" press "$1" up
+}
+
+# board NAME: the scoreboard up and drawn (two screenshots alike), kept as NAME.ppm.
+board() {
+    wait_for_colour "$1" 2 2 4 4 $BORDER_BLUE || fail "no scoreboard ($1)"
+    sleep 0.3
+    import -window root -depth 8 "$WORK/$1.ppm" && sleep 0.2 && import -window root -depth 8 "$WORK/$1.again.ppm" &&
+        cmp -s "$WORK/$1.ppm" "$WORK/$1.again.ppm" || fail "the scoreboard ($1) was still changing"
+}
+
+# same_board NAME EXPECTED: screenshots until NAME matches the board EXPECTED.ppm (2 s at most).
+same_board() {
+    wait_for_colour "$1" 2 2 4 4 $BORDER_BLUE || fail "no scoreboard ($1)"
+    tries=0
+    until import -window root -depth 8 "$WORK/$1.ppm" && cmp -s "$WORK/$1.ppm" "$WORK/$2.ppm"; do
+        tries=$((tries + 1))
+        [ $tries -gt 20 ] && fail "the scoreboard $1 is not the scoreboard $2"
+        sleep 0.1
+    done
+}
+
+# ---- The first run: registration, three questions, killed in the fourth.
+start --record "$WORK/first.jsonl"
+# Ada claims event2, Bob event0, Cy event1.
+for claim in "5 $ADA Ada" "3 $BOB Bob" "4 $CY Cy"; do
+    set -- $claim
+    wait_for_colour "claim$1" $CENTRE "$2" || fail "$3's registration screen did not appear"
+    owners=$(grep -c '"event":"owner"' first.jsonl 2>/dev/null)
+    "$PROBE" press "$1" down && sleep 0.1 && "$PROBE" press "$1" up
+    wait_lines first.jsonl '"event":"owner"' $((owners + 1)) || fail "$3's buzzer was not taken"
+done
+wait_lines first.jsonl '"event":"question","t_us":[0-9]*,"number":1}' 1 || fail "question 1 did not open"
+wait_for_colour open1 $CENTRE $OPEN || fail "question 1's screen did not appear"
+buzz 5 $ADA Ada                                   # Q1: Ada right, 100
+xdotool key c 1 0 0 Return
+wait_lines first.jsonl '"number":2}' 1 || fail "question 2 did not open"
+wait_for_colour open2 $CENTRE $OPEN || fail "question 2's screen did not appear"
+buzz 4 $CY Cy                                     # Q2: Cy wrong, 50 off; Bob right, 120
+xdotool key w 5 0 Return
+wait_lines first.jsonl '"score".*"amount":-50' 1 || fail "Cy's points were not taken"
+buzz 3 $BOB Bob
+xdotool key c 1 2 0 Return
+wait_lines first.jsonl '"number":3}' 1 || fail "question 3 did not open"
+wait_for_colour open3 $CENTRE $OPEN || fail "question 3's screen did not appear"
+buzz 5 $ADA Ada                                   # Q3: Ada right, +100 and the board
+xdotool key c plus 1 0 0 Return
+board before
+xdotool key Return
+wait_lines first.jsonl '"number":4}' 1 || fail "question 4 did not open"
+wait_for_colour open4 $CENTRE $OPEN || fail "question 4's screen did not appear"
+buzz 5 $ADA Ada                                   # Q4: Ada buzzes in, and the show dies
+crash
+
+# ---- The second run, from the first one's record.
+start --resume "$WORK/first.jsonl" --record "$WORK/second.jsonl"
+grep -q 'resuming from '"$WORK"'/first.jsonl' err || fail "no word of resuming on stderr"
+wait_for_colour open5 $CENTRE $OPEN || fail "the resumed show did not go straight to a question"
+head -n 1 second.jsonl | grep -q '^{"event":"quiz","t_us":[0-9]*,"contestants":\[{"contestant":1,"name":"Ada"},{"contestant":2,"name":"Bob"},{"contestant":3,"name":"Cy"}\]}$' ||
+    fail "the record does not start with its quiz"
+grep -q '"event":"question","t_us":[0-9]*,"number":5}' second.jsonl || fail "the next question is not number 5"
+# Owners and counts as the first record's owner lines place them: each contestant's line, and
+# first buzzes Ada 4, Bob 1, Cy 2.
+awk '
+    FNR == NR && /"event":"owner"/ { match($0, /"line":[0-9]/); l = substr($0, RSTART + 7, 1)
+                                     match($0, /"contestant":[0-9]/); line[substr($0, RSTART + 13, 1)] = l }
+    FNR != NR && /"event":"resumed"/ {
+        count[1] = 4; count[2] = 1; count[3] = 2
+        for (c = 1; c <= 3; c++) { owners[line[c]] = c; firsts[line[c]] = count[c] }
+        want = "\"owners\":[" (owners[1] + 0) "," (owners[2] + 0) "," (owners[3] + 0) "," (owners[4] + 0) "]," \
+               "\"scores\":[200,120,-50,0],\"first_buzzes\":[" (firsts[1] + 0) "," (firsts[2] + 0) "," \
+               (firsts[3] + 0) "," (firsts[4] + 0) "]"
+        if (index($0, want) == 0) { print "want " want " in " $0; exit 1 }
+        found = 1 }
+    END { exit !found }' first.jsonl second.jsonl || fail "the resumed state is not the first run's"
+grep -q '"event":"buzz".*"contestant":null' second.jsonl && fail "registration ran again"
+buzz 3,4,5 $BOB "Bob (first of the tie)"          # Q5: all three at one stamp
+wait_lines second.jsonl '"event":"buzz"' 3 || fail "the tie did not come in whole"
+grep '"event":"buzz"' second.jsonl | awk '
+    { match($0, /"contestant":[0-9]/); c = substr($0, RSTART + 13, 1); order = order c }
+    END { exit !(order == "231") }' || fail "the tie was not ordered Bob, Cy, Ada"
+xdotool key c plus 0 Return                       # Bob right, no points: the first board
+same_board resumed before
+xdotool key Return
+wait_lines second.jsonl '"number":6}' 1 || fail "question 6 did not open"
+wait_for_colour open6 $CENTRE $OPEN || fail "question 6's screen did not appear"
+buzz 5 $ADA Ada                                   # Q6: Ada wrong, 5 off, the board
+xdotool key w minus 5 Return
+board second
+xdotool key Return
+buzz 4 $CY Cy                                     # Cy buzzes in, and the show dies again
+crash
+
+# ---- The third run, from the second one's record.
+start --resume "$WORK/second.jsonl" --record "$WORK/third.jsonl"
+wait_for_colour open7 $CENTRE $OPEN || fail "the show resumed again did not go straight to a question"
+grep -q '"event":"question","t_us":[0-9]*,"number":7}' third.jsonl || fail "the next question is not number 7"
+buzz 3 $BOB Bob
+xdotool key c plus 0 Return
+same_board third second
+xdotool key Return Escape
+tries=0
+while kill -0 "$QB_PID" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "the program did not end on Escape"
+    sleep 0.1
+done
+wait "$QB_PID"
+status=$?
+QB_PID=
+[ $status -eq 0 ] || fail "exit status $status after Escape"
+echo "resume test passed"
+exit 0
