@@ -6,34 +6,14 @@
 #   buzzer_order_test.sh QUIZBELL BUZZER_RACE DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's convert is missing.
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+TEST_NAME="buzzer order test"
+. "$(dirname "$0")/x_session.sh"
 QUIZBELL=$(absolute "$1")
 RACE=$(absolute "$2")
 PROBE=$(absolute "$3")
-SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 
-for tool in Xvfb xdotool convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "buzzer order test skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=
-QB_PID=
-cleanup() {
-    if [ -n "$QB_PID" ]; then
-        kill "$QB_PID" 2>/dev/null
-        tries=0
-        while kill -0 "$QB_PID" 2>/dev/null && [ $tries -lt 50 ]; do tries=$((tries + 1)); sleep 0.1; done
-        kill -9 "$QB_PID" 2>/dev/null
-    fi
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+need_tools Xvfb xdotool convert
 
 fail() {
     echo "FAIL: $*"
@@ -41,17 +21,7 @@ fail() {
     exit 1
 }
 
-n=99
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "Xvfb did not start on $DISPLAY"
-    sleep 0.1
-done
+start_session 1024 768
 
 cd "$WORK" || exit 1
 mkdir input

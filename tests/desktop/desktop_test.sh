@@ -4,33 +4,12 @@
 #   desktop_test.sh QUIZBELL DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+TEST_NAME="desktop test"
+. "$(dirname "$0")/x_session.sh"
 QUIZBELL=$(absolute "$1")
 PROBE=$(absolute "$2")
-SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
 
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "desktop test skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=
-QB_PID=
-# The program goes first, and is given time to end, so it never outlives its X server.
-cleanup() {
-    if [ -n "$QB_PID" ]; then
-        kill "$QB_PID" 2>/dev/null
-        tries=0
-        while kill -0 "$QB_PID" 2>/dev/null && [ $tries -lt 50 ]; do tries=$((tries + 1)); sleep 0.1; done
-        kill -9 "$QB_PID" 2>/dev/null
-    fi
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+need_tools Xvfb xdotool import
 
 fail() {
     echo "FAIL: $*"
@@ -39,20 +18,9 @@ fail() {
     exit 1
 }
 
-# A display of our own: the first number from 99 up that no X server holds.
-n=99
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
 WIDTH=1024
 HEIGHT=768
-Xvfb "$DISPLAY" -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "Xvfb did not start on $DISPLAY"
-    sleep 0.1
-done
+start_session "$WIDTH" "$HEIGHT"
 
 # The quiz: no port, mouse or registration needed, every question open at once.
 cd "$WORK" || exit 1

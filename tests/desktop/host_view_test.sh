@@ -7,39 +7,19 @@
 #   host_view_test.sh QUIZBELL HOST_VIEW_PROBE DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing, or the console font.
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+TEST_NAME="host view test"
+. "$(dirname "$0")/x_session.sh"
 QUIZBELL=$(absolute "$1")
 VIEW=$(absolute "$2")
 PROBE=$(absolute "$3")
-SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
 
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "host view test skipped: $tool is not installed"
-        exit 77
-    fi
-done
+need_tools Xvfb xdotool import
 
 # The probe reads the view through the font the program draws with.
 if ! "$VIEW" cells /dev/null 2>&1 | grep -q "not a screenshot"; then
     echo "host view test skipped: the console font default8x16 is not installed"
     exit 77
 fi
-
-WORK=$(mktemp -d)
-XVFB_PID=
-QB_PID=
-cleanup() {
-    if [ -n "$QB_PID" ]; then
-        kill "$QB_PID" 2>/dev/null
-        tries=0
-        while kill -0 "$QB_PID" 2>/dev/null && [ $tries -lt 50 ]; do tries=$((tries + 1)); sleep 0.1; done
-        kill -9 "$QB_PID" 2>/dev/null
-    fi
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
@@ -49,19 +29,9 @@ fail() {
     exit 1
 }
 
-n=99
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
 WIDTH=1600
 HEIGHT=900
-Xvfb "$DISPLAY" -screen 0 "${WIDTH}x${HEIGHT}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "Xvfb did not start on $DISPLAY"
-    sleep 0.1
-done
+start_session "$WIDTH" "$HEIGHT"
 
 cd "$WORK" || exit 1
 mkdir input  # no buzzer of the machine takes part: the keyboard's F5-F8 alone

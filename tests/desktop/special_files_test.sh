@@ -8,35 +8,21 @@
 #   special_files_test.sh QUIZBELL DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+TEST_NAME="special files test"
+. "$(dirname "$0")/x_session.sh"
 QUIZBELL=$(absolute "$1")
 PROBE=$(absolute "$2")
-SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "special files test skipped: $tool is not installed"
-        exit 77
-    fi
-done
+need_tools Xvfb xdotool import
 
-WORK=$(mktemp -d)
-export XDG_STATE_HOME="$WORK/state"  # the runs' press records go here, not to the home folder
-XVFB_PID=
-QB_PID=
+# Each case ends the program at once: what is checked is how soon it ended by itself.
 stop_program() {
     [ -n "$QB_PID" ] || return 0
     kill -9 "$QB_PID" 2>/dev/null
     wait "$QB_PID" 2>/dev/null
     QB_PID=
 }
-cleanup() {
-    stop_program
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -44,17 +30,8 @@ fail() {
     stop_program
 }
 
-# A display of our own: the X server picks a free number and tells it (other tests may be
-# starting servers at the same time).
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-tries=0
-until [ -s "$WORK/display" ] && DISPLAY=":$(cat "$WORK/display")" xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && { echo "FAIL: Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$WORK/display")"
+start_session 800 600
+export XDG_STATE_HOME="$WORK/state"  # the runs' press records go here, not to the home folder
 
 MARK_COLOUR=00AA00  # attribute 0x20: green blanks
 END_COLOUR=AA0000   # attribute 0x40: red blanks
