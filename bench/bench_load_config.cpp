@@ -4,7 +4,6 @@
 // them in lower case (copied from a DOS disk by a tool that lowers names), which the file-name
 // resolver must match case-insensitively.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "scratch_folder.h"
 #include "config/directive_parser.h"
 #include "game/settings.h"
 #include "media/media_list.h"
@@ -25,11 +25,6 @@ constexpr int kLines = 10000;
 constexpr int kMediaFiles = 1000;
 
 fs::path g_dir;
-
-void remove_dir() {
-    std::error_code ignored;
-    fs::remove_all(g_dir, ignored);
-}
 
 // The name of media file n on disk.
 std::string disk_name(int file, bool lower_half) {
@@ -59,13 +54,8 @@ std::string config_line(int i) {
 }
 
 void make_folders(benchmark::State& state) {
-    std::string pattern = (fs::temp_directory_path() / "quizbell-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    g_dir = pattern;
-    std::atexit(remove_dir);
+    g_dir = bench::scratch_folder(state);
+    if (g_dir.empty()) return;
     std::string ini;
     for (int i = 0; i < kLines; ++i) ini += config_line(i) + "\r\n";
     for (const bool lower_half : {false, true}) {

@@ -4,7 +4,6 @@
 // unchanged. "FirstLoad" is the program's own case (one load, the reading of the folder
 // included); "LaterLoads" repeat the load on the folder already read. Goal: under 1 s a load.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "scratch_folder.h"
 #include "config/directive_parser.h"
 #include "game/settings.h"
 #include "media/media_list.h"
@@ -26,19 +26,9 @@ constexpr int kMissingNames = 2000;
 
 fs::path g_dir;
 
-void remove_dir() {
-    std::error_code ignored;
-    fs::remove_all(g_dir, ignored);
-}
-
 void make_folder(benchmark::State& state) {
-    std::string pattern = (fs::temp_directory_path() / "quizbell-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    g_dir = pattern;
-    std::atexit(remove_dir);
+    g_dir = bench::scratch_folder(state);
+    if (g_dir.empty()) return;
     for (int i = 0; i < kFolderFiles; ++i) std::ofstream(g_dir / ("picture" + std::to_string(i) + ".pcx")) << 'x';
     std::ofstream ini(g_dir / "QUIZBELL.INI", std::ios::binary);
     for (int i = 0; i < kMissingNames; ++i) ini << "WELCOME = GONE" << i << ".PCX\r\n";
