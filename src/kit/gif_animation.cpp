@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pc/machine.h"
 #include "pc/video.h"
 
 namespace kit {
@@ -220,6 +221,7 @@ std::vector<std::array<std::uint8_t, 256>> palette_maps(std::span<const std::uin
     std::vector<std::array<bool, 256>> used;
     FramePixels pixels;
     for (const GifFrameBlock& f : blocks.frames) {
+        pc::stop_point();
         decode_pixels(file, f, pixels);
         if (pixels.result == GifResult::Unreadable) break;
         used.push_back(used_by(pixels, f.transparent));
@@ -279,6 +281,7 @@ GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBloc
     FramePixels pixels;
     for (std::size_t k = 0; k < maps.size(); ++k) {
         const GifFrameBlock& f = blocks.frames[k];
+        pc::stop_point();
         decode_pixels(file, f, pixels);
         if (pixels.result == GifResult::Partial) result = GifResult::Partial;
         const Rect area = on_canvas(f, canvas_w, canvas_h);

@@ -40,6 +40,8 @@ bool gif_plays(const GifBlocks& blocks, int fit_w, int fit_h);
 // out.height, which the caller sets, with the current mode's colour mask), its delay, and
 // out.plays; palette gets the shared palette. Partial: a frame's data ended or went wrong, and
 // the frames up to it are kept (that one as far as it goes). Unreadable: not even the first frame.
+// Each frame of each pass is a stop point (pc::stop_point): a file of many large frames takes
+// far longer to decode than one frame does.
 GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out,
                                Picture& palette);
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "frontend/script/virtual_machine.h"
+#include "kit/gif_animation.h"
+#include "kit/gif_format.h"
 #include "kit/kit.h"
 #include "kit/picture_check.h"
 #include "pc/animation.h"
+#include "pc/machine.h"
 #include "pc/video.h"
 #include "support/program_run.h"
 
@@ -233,6 +236,22 @@ TEST_F(GifAnimation, WithNoEntryLeftAColourTakesTheNearest) {
     // The nearest grey to (250, 0, 0) is (83, 83, 83): it minimises (250-g)^2 + 2 g^2.
     EXPECT_EQ(last.r, 83);
     EXPECT_EQ(last.g, 83);
+}
+
+// Decoding a crafted file of many large frames takes minutes with the file already read, so the
+// frames themselves must notice a stop (a signal, the window closed).
+TEST_F(GifAnimation, DecodingTheFramesEndsTheProgramOnAStopRequest) {
+    const Bytes gif = tiny_frames_gif(4, 4, 3);
+    const kit::GifBlocks blocks = kit::scan_gif(gif, kit::kMaxAnimationFrames + 1);
+    ASSERT_TRUE(kit::gif_plays(blocks, 4, 4));
+    const auto decode_after_a_stop_request = [&gif, &blocks] {
+        pc::Animation animation;
+        animation.width = animation.height = 4;
+        kit::Picture palette;
+        pc::request_stop(7);
+        (void)kit::decode_gif_animation(gif, blocks, animation, palette);
+    };
+    EXPECT_EXIT(decode_after_a_stop_request(), ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(GifAnimation, AnotherPictureStopsIt) {
