@@ -120,9 +120,9 @@ void on_unreadable(const std::vector<linux_input::UnreadableDevice>& devices) {
         std::lock_guard lock(g_unreadable_mutex);
         for (const linux_input::UnreadableDevice& d : devices) {
             g_unreadable.push_back(d.path);
-            const std::string name = sysfs_name(d.path);
-            text += "  " + d.path + (name.empty() ? "" : " (" + name + ")") + ": " + d.why + ": " +
-                    std::strerror(d.error) + "\n";
+            const std::string name = linux_input::terminal_text(sysfs_name(d.path));
+            text += "  " + linux_input::terminal_text(d.path) + (name.empty() ? "" : " (" + name + ")") + ": " +
+                    d.why + ": " + std::strerror(d.error) + "\n";
         }
     }
     text += "  SDL reads it instead, where presses taken in together count as ties. The manual's "
