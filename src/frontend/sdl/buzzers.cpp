@@ -125,8 +125,9 @@ void on_unreadable(const std::vector<linux_input::UnreadableDevice>& devices) {
                     d.why + ": " + std::strerror(d.error) + "\n";
         }
     }
-    text += "  SDL reads it instead, where presses taken in together count as ties. The manual's "
-            "chapter on buzzers says how to give QuizBell access (a udev rule).\n";
+    text += std::string("  SDL reads ") + (devices.size() == 1 ? "it" : "them") +
+            " instead, where presses taken in together count as ties. The manual's chapter on buzzers "
+            "says how to give QuizBell access (a udev rule).\n";
     std::fputs(text.c_str(), stderr);
     g_fallback_wanted.store(true);
     wake_main_line();
