@@ -36,8 +36,6 @@ public:
     // Takes what came and went since the last call.
     void take_events(std::vector<WatchEvent>& out);
 
-    bool uses_udev() const { return monitor_ != nullptr; }
-
 private:
     bool start_udev(std::vector<WatchEvent>& present);
     bool start_directory(const std::string& dir, std::vector<WatchEvent>& present);

@@ -93,13 +93,15 @@ bool audio_open(int min_tone_ms) {
 
 void audio_tone(int freq_hz) {
     if (freq_hz < 0) freq_hz = 0;
-    g_target_hz.store(freq_hz);
+    const int was_hz = g_target_hz.exchange(freq_hz);
     if (freq_hz > 0) {
         g_started_ms = SDL_GetTicks();
         g_started_hz.store(freq_hz);
         g_silent.store(false);
         hold(false);
-    } else {
+    } else if (was_hz != 0) {
+        // Only a stop that ends a tone: some waits stop the speaker at every pass, and the hold
+        // counts from the stop.
         g_stopped_ms = SDL_GetTicks();
     }
 }

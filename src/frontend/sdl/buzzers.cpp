@@ -120,13 +120,14 @@ void on_unreadable(const std::vector<linux_input::UnreadableDevice>& devices) {
         std::lock_guard lock(g_unreadable_mutex);
         for (const linux_input::UnreadableDevice& d : devices) {
             g_unreadable.push_back(d.path);
-            const std::string name = sysfs_name(d.path);
-            text += "  " + d.path + (name.empty() ? "" : " (" + name + ")") + ": " + d.why + ": " +
-                    std::strerror(d.error) + "\n";
+            const std::string name = linux_input::terminal_text(sysfs_name(d.path));
+            text += "  " + linux_input::terminal_text(d.path) + (name.empty() ? "" : " (" + name + ")") + ": " +
+                    d.why + ": " + std::strerror(d.error) + "\n";
         }
     }
-    text += "  SDL reads it instead, where presses taken in together count as ties. The manual's "
-            "chapter on buzzers says how to give QuizBell access (a udev rule).\n";
+    text += std::string("  SDL reads ") + (devices.size() == 1 ? "it" : "them") +
+            " instead, where presses taken in together count as ties. The manual's chapter on buzzers "
+            "says how to give QuizBell access (a udev rule).\n";
     std::fputs(text.c_str(), stderr);
     g_fallback_wanted.store(true);
     wake_main_line();

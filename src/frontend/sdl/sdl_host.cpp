@@ -270,12 +270,14 @@ void shutdown() {
     });
 
     pc::stop_tick_thread();
-    sdl::leds_restore();
-    sdl::audio_close();
+    // The record is ended first, once the input thread (which writes press lines) has stopped:
+    // closing the windows is what may hang until the watchdog ends the process.
     sdl::buzzers_close();
-    sdl::window_close();
     record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
     record::close_file();
+    sdl::leds_restore();
+    sdl::audio_close();
+    sdl::window_close();
     g_display_open = false;
     g_leds_shown = false;
     if (g_sdl) SDL_Quit();

@@ -1,0 +1,51 @@
+// The sound device through SDL's dummy driver, whose thread asks for samples as a real device's
+// does: held still (no callbacks, no wake-ups) once a stopped tone has died away.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "frontend/sdl/audio.h"
+
+namespace {
+
+constexpr int kLongWaitMs = 500;
+
+// Stops as the program gives them, then the main line's checks between its waits, until the device
+// is held (a wait may then last as long as asked) or limit_ms have passed.
+bool held_within(int limit_ms, bool stop_every_pass) {
+    for (int passed_ms = 0; passed_ms < limit_ms; passed_ms += 5) {
+        if (stop_every_pass) sdl::audio_tone(0);
+        sdl::audio_hold_if_silent();
+        if (sdl::audio_wait_limit_ms(kLongWaitMs) == kLongWaitMs) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+class Audio : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!sdl::audio_open(0)) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
+    }
+    void TearDown() override { sdl::audio_close(); }
+};
+
+// Some waits stop the speaker at every pass whether or not a tone sounds (the hands-off warning's
+// wait); only a stop that ends a tone counts, or the device is not held while the passes come
+// faster than the hold's wait after a stop.
+TEST_P(Audio, HeldStillOnceAStoppedToneHasDiedAway) {
+    EXPECT_TRUE(held_within(1000, false)) << "silent from the start";
+    sdl::audio_tone(1000);
+    EXPECT_EQ(sdl::audio_wait_limit_ms(kLongWaitMs), kLongWaitMs);  // a tone sounds: no deadline
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    sdl::audio_tone(0);
+    EXPECT_LT(sdl::audio_wait_limit_ms(kLongWaitMs), kLongWaitMs);  // the hold falls due soon
+    EXPECT_TRUE(held_within(1000, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, Audio, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? std::string("StoppedAtEveryPass") : std::string("StoppedOnce");
+});
+
+}  // namespace
