@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings stay warnings here, even in a build folder scripts/test.sh configured before.
+cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
 cmake --build build -j "$(nproc)" --target quizbell
 exec ./build/quizbell examples/demo

@@ -11,21 +11,23 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 fuzz_seconds=${QB_FUZZ_SECONDS:-20}
-strict=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+# The tests are asked for by name: a build folder first configured without GoogleTest (by
+# scripts/demo.sh, say) keeps QB_TESTS=OFF in its cache, and ctest would then find nothing to run.
+strict=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQB_TESTS=ON)
 
-cmake -B build -DCMAKE_BUILD_TYPE=Release "${strict[@]}"
+cmake -B build -DCMAKE_BUILD_TYPE=Release -DQB_BENCH=ON "${strict[@]}"
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
 CC=clang CXX=clang++ cmake -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BENCH=OFF \
   "${strict[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE soak
+  ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -LE soak
 
 cmake -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_TSAN=ON -DQB_BENCH=OFF "${strict[@]}"
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L concurrency
+  ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$jobs" -L concurrency
 
 ./scripts/fuzz.sh "$fuzz_seconds"
