@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "frontend/sdl/audio.h"
@@ -26,6 +27,7 @@ bool held_within(int limit_ms, bool stop_every_pass) {
 class Audio : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // its thread asks for samples; no real device needed
         if (!sdl::audio_open(0)) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
     }
     void TearDown() override { sdl::audio_close(); }
