@@ -44,16 +44,7 @@ race() {
     xdotool windowfocus "$WINDOW" 2>/dev/null
     "$RACE" "$WORK/record.jsonl" "$WORK/err" input/event0 input/event1 "$2" || fail "the buzz order did not follow the stamps ($2)"
     xdotool key Escape
-    tries=0
-    while kill -0 "$QB_PID" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "the program did not end on Escape"
-        sleep 0.1
-    done
-    wait "$QB_PID"
-    status=$?
-    QB_PID=
-    [ $status -eq 0 ] || fail "exit status $status after Escape"
+    await_exit 0 "after Escape"
     grep -q '"event":"device".*"source":"evdev","buttons":20' record.jsonl || fail "the record names no FIFO device"
     tail -n 1 record.jsonl | grep -q '"event":"end","t_us":[0-9]*,"status":0}' || fail "the record does not end with the end line"
 }

@@ -45,20 +45,6 @@ WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name QuizBell | head -
 [ -n "$WINDOW" ] || fail "no window appeared"
 xdotool windowfocus "$WINDOW" 2>/dev/null
 
-shot=0
-# wait_for_colour NAME X Y W H COLOUR: screenshots until a pixel of the rectangle has the colour.
-wait_for_colour() {
-    name=$1
-    tries=0
-    while :; do
-        shot=$((shot + 1))
-        import -window root -depth 8 "$WORK/$name.ppm" 2>/dev/null &&
-            "$PROBE" find "$WORK/$name.ppm" "$2" "$3" "$4" "$5" "$6" 8 && return 0
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && return 1
-        sleep 0.1
-    done
-}
 CENTRE="$((WIDTH / 2 - 2)) $((HEIGHT / 2 - 2)) 4 4"
 
 wait_for_colour open $CENTRE $OPEN_COLOUR || fail "the open question's screen did not appear"
@@ -101,16 +87,7 @@ sleep 0.3
 xdotool key Escape
 sleep 0.6
 xdotool key Escape
-tries=0
-while kill -0 "$QB_PID" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "the program did not end on Escape"
-    sleep 0.1
-done
-wait "$QB_PID"
-status=$?
-QB_PID=
-[ $status -eq 0 ] || fail "exit status $status after Escape"
+await_exit 0 "after Escape"
 
 # Buzzer key to the first frame presented after it, on SDL's clock (reported, not judged).
 awk '/buzzer key 1 down/ { down = $2 } down != "" && /present/ { print "buzzer 1 to first frame: " $2 - down " ms"; exit }' "$WORK/err"
@@ -159,14 +136,7 @@ measure "CPU while a 3-frame GIF plays (300 ms a frame)"
 wait_for_colour photo $CENTRE C8A018 || fail "the PNG did not follow the animation"
 measure "CPU while the PNG is up"
 xdotool key Escape Escape Escape
-tries=0
-while kill -0 "$QB_PID" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "the program did not end on Escape after the pictures"
-    sleep 0.1
-done
-wait "$QB_PID"
-QB_PID=
+await_exit 0 "after Escape, after the pictures"
 
 echo "desktop test passed"
 exit 0

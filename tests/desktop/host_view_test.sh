@@ -53,6 +53,11 @@ HOST=$(timeout 10 xdotool search --sync --onlyvisible --name '^QuizBell host vie
 [ -n "$SHOW" ] || fail "no show window appeared"
 [ -n "$HOST" ] || fail "no host view window appeared"
 geometry() { xdotool getwindowgeometry --shell "$1" | tr '\n' ' '; }
+# show_geometry_is "X Y WIDTH HEIGHT": the show's window has it now.
+show_geometry_is() {
+    eval "$(xdotool getwindowgeometry --shell "$SHOW" | sed 's/^/S_/')"
+    [ "$S_X $S_Y $S_WIDTH $S_HEIGHT" = "$1" ]
+}
 eval "$(xdotool getwindowgeometry --shell "$HOST" | sed 's/^/H_/')"
 eval "$(xdotool getwindowgeometry --shell "$SHOW" | sed 's/^/S_/')"
 [ "$H_WIDTH" -eq 640 ] && [ "$H_HEIGHT" -eq 480 ] || fail "the host view is ${H_WIDTH}x${H_HEIGHT}, not 640x480"
@@ -65,15 +70,8 @@ read_rows() {
     import -window "$HOST" -depth 8 "$WORK/$1.ppm" 2>/dev/null && "$VIEW" cells "$WORK/$1.ppm" >"$WORK/rows"
 }
 # wait_for_rows NAME TEXT: reads the host view until a row holds TEXT (a fixed string).
-wait_for_rows() {
-    tries=0
-    while :; do
-        read_rows "$1" && grep -qF -- "$2" "$WORK/rows" && return 0
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && return 1
-        sleep 0.1
-    done
-}
+rows_hold() { read_rows "$1" && grep -qF -- "$2" "$WORK/rows"; }
+wait_for_rows() { retry 50 rows_hold "$1" "$2"; }
 has_row() { grep -qE -- "$1" "$WORK/rows" || fail "${2:-no row matches '$1'}"; }
 
 wait_for_rows open "QUESTION 1 OPEN - contestants may buzz." || fail "the host view does not show question 1 open"
@@ -118,34 +116,15 @@ wait_for_rows open2 "QUESTION 2 OPEN - contestants may buzz." || fail "the next 
 
 # Alt+Enter: the show full screen and back to its place beside the host view, wherever the focus.
 xdotool key alt+Return
-tries=0
-until [ "$(xdotool getwindowgeometry --shell "$SHOW" | grep WIDTH)" = "WIDTH=$WIDTH" ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "Alt+Enter did not make the show full screen ($(geometry "$SHOW"))"
-    sleep 0.1
-done
+retry 50 show_geometry_is "0 0 $WIDTH $HEIGHT" ||
+    fail "Alt+Enter did not make the show full screen ($(geometry "$SHOW"))"
 xdotool key alt+Return
-tries=0
-while :; do
-    eval "$(xdotool getwindowgeometry --shell "$SHOW" | sed 's/^/S_/')"
-    [ "$S_X $S_Y $S_WIDTH $S_HEIGHT" = "$SHOW_GEOMETRY" ] && break
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "Alt+Enter again did not bring the show back to $SHOW_GEOMETRY ($(geometry "$SHOW"))"
-    sleep 0.1
-done
+retry 50 show_geometry_is "$SHOW_GEOMETRY" ||
+    fail "Alt+Enter again did not bring the show back to $SHOW_GEOMETRY ($(geometry "$SHOW"))"
 
 # Closing the host view's window ends the show as closing the show's does.
 "$VIEW" close "$HOST" || fail "cannot ask the host view's window to close"
-tries=0
-while kill -0 "$QB_PID" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "the program did not end when the host view's window was closed"
-    sleep 0.1
-done
-wait "$QB_PID"
-status=$?
-QB_PID=
-[ $status -eq 143 ] || fail "exit status $status after the host view's window was closed, not 143"
+await_exit 143 "after the host view's window was closed"
 
 echo "host view test passed"
 exit 0

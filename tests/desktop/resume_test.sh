@@ -65,30 +65,10 @@ crash() {
     exec 3>&- 4>&- 5>&-
 }
 
-shot=0
-# wait_for_colour NAME X Y W H COLOUR: screenshots until a pixel of the rectangle has the colour.
-wait_for_colour() {
-    name=$1
-    tries=0
-    while :; do
-        shot=$((shot + 1))
-        import -window root -depth 8 "$WORK/$name.ppm" 2>/dev/null &&
-            "$PROBE" find "$WORK/$name.ppm" "$2" "$3" "$4" "$5" "$6" 8 && return 0
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && return 1
-        sleep 0.1
-    done
-}
 
 # wait_lines RECORD PATTERN COUNT: until the record holds COUNT lines matching PATTERN.
-wait_lines() {
-    tries=0
-    until [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && return 1
-        sleep 0.1
-    done
-}
+has_lines() { [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
+wait_lines() { retry 100 has_lines "$1" "$2" "$3"; }
 
 # buzz FDS COLOUR WHO: the buzzers of FDS pressed at one stamp and let go; WHO's picture follows.
 buzz() {
@@ -105,15 +85,11 @@ board() {
         cmp -s "$WORK/$1.ppm" "$WORK/$1.again.ppm" || fail "the scoreboard ($1) was still changing"
 }
 
+screen_is() { import -window root -depth 8 "$WORK/$1.ppm" && cmp -s "$WORK/$1.ppm" "$WORK/$2.ppm"; }
 # same_board NAME EXPECTED: screenshots until NAME matches the board EXPECTED.ppm (2 s at most).
 same_board() {
     wait_for_colour "$1" 2 2 4 4 $BORDER_BLUE || fail "no scoreboard ($1)"
-    tries=0
-    until import -window root -depth 8 "$WORK/$1.ppm" && cmp -s "$WORK/$1.ppm" "$WORK/$2.ppm"; do
-        tries=$((tries + 1))
-        [ $tries -gt 20 ] && fail "the scoreboard $1 is not the scoreboard $2"
-        sleep 0.1
-    done
+    retry 20 screen_is "$1" "$2" || fail "the scoreboard $1 is not the scoreboard $2"
 }
 
 # ---- The first run: registration, three questions, killed in the fourth.
@@ -195,15 +171,6 @@ buzz 3 $BOB Bob
 xdotool key c plus 0 Return
 same_board third second
 xdotool key Return Escape
-tries=0
-while kill -0 "$QB_PID" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "the program did not end on Escape"
-    sleep 0.1
-done
-wait "$QB_PID"
-status=$?
-QB_PID=
-[ $status -eq 0 ] || fail "exit status $status after Escape"
+await_exit 0 "after Escape"
 echo "resume test passed"
 exit 0

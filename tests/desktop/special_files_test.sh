@@ -37,17 +37,7 @@ MARK_COLOUR=00AA00  # attribute 0x20: green blanks
 END_COLOUR=AA0000   # attribute 0x40: red blanks
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# wait_for_colour NAME COLOUR: screenshots until the centre of the screen has the colour.
-wait_for_colour() {
-    tries=0
-    while :; do
-        import -window root -depth 8 "$WORK/$1.ppm" 2>/dev/null &&
-            "$PROBE" find "$WORK/$1.ppm" 396 296 8 8 "$2" 8 && return 0
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && return 1
-        sleep 0.1
-    done
-}
+CENTRE="396 296 8 8"
 
 # start CASE MEDIA...: a game directory whose advertisements are MARK.BIN, the media and END.BIN;
 # starts the program there and waits for the first slide.
@@ -62,7 +52,7 @@ start() {
     QB_PID=$!
     WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name QuizBell | head -n 1)
     [ -n "$WINDOW" ] && xdotool windowfocus "$WINDOW" 2>/dev/null
-    wait_for_colour "$(basename "$case_dir")-mark" $MARK_COLOUR
+    wait_for_colour "$(basename "$case_dir")-mark" $CENTRE $MARK_COLOUR 100
 }
 
 # ends_within_a_second CASE HOW STATUS: after the stop was sent (HOW), the program must be gone
@@ -100,7 +90,7 @@ for kind in fifo device socket directory dangling; do
     done
     # One key a slide: through the six, to the last.
     xdotool key --delay 50 space space space space space space
-    wait_for_colour "$kind-end" $END_COLOUR || { fail "$kind: the show did not get past the $kind files"; continue; }
+    wait_for_colour "$kind-end" $CENTRE $END_COLOUR 100 || { fail "$kind: the show did not get past the $kind files"; continue; }
     kill -TERM "$QB_PID"
     ends_within_a_second "$kind" SIGTERM 143
 done
