@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "support/button_report.h"
+
 namespace {
 
 constexpr std::int64_t kSettleUs = 2000;            // the program's settle window
@@ -46,17 +48,8 @@ void sleep_until(std::int64_t t_us) {
 
 // One report of FIFO fd: button 0 down or up, stamped t_us.
 void write_report(int fd, bool down, std::int64_t t_us) {
-    input_event events[2]{};
-    for (input_event& e : events) {
-        e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
-        e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
-    }
-    events[0].type = EV_KEY;
-    events[0].code = BTN_TRIGGER;
-    events[0].value = down ? 1 : 0;
-    events[1].type = EV_SYN;
-    events[1].code = SYN_REPORT;
-    if (::write(fd, events, sizeof events) != static_cast<ssize_t>(sizeof events)) {
+    const auto events = qbtest::button_report(0, down, t_us);
+    if (::write(fd, events.data(), sizeof events) != static_cast<ssize_t>(sizeof events)) {
         std::perror("buzzer_race: write");
         std::exit(2);
     }

@@ -17,6 +17,7 @@
 
 #include "frontend/linux_input/input_thread.h"
 #include "frontend/linux_input/monotonic_clock.h"
+#include "support/button_report.h"
 #include "support/program_run.h"
 
 namespace {
@@ -74,17 +75,8 @@ protected:
 
     // One report: button (0-19) down or up, stamped t_us.
     static void report(int fd, int button, bool down, std::int64_t t_us) {
-        input_event events[2]{};
-        for (input_event& e : events) {
-            e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
-            e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
-        }
-        events[0].type = EV_KEY;
-        events[0].code = static_cast<unsigned short>(BTN_TRIGGER + button);
-        events[0].value = down ? 1 : 0;
-        events[1].type = EV_SYN;
-        events[1].code = SYN_REPORT;
-        write_bytes(fd, events, sizeof events);
+        const auto events = qbtest::button_report(button, down, t_us);
+        write_bytes(fd, events.data(), sizeof events);
     }
 
     static std::vector<li::MergedChange> changes() {

@@ -15,6 +15,7 @@
 #include "frontend/sdl/buzzers.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "support/button_report.h"
 #include "support/program_run.h"
 
 namespace {
@@ -43,18 +44,8 @@ protected:
     }
 
     void press(int button, bool down) const {
-        input_event events[2]{};
-        const std::int64_t t_us = linux_input::monotonic_us();
-        for (input_event& e : events) {
-            e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
-            e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
-        }
-        events[0].type = EV_KEY;
-        events[0].code = static_cast<unsigned short>(BTN_TRIGGER + button);
-        events[0].value = down ? 1 : 0;
-        events[1].type = EV_SYN;
-        events[1].code = SYN_REPORT;
-        ASSERT_EQ(::write(fd_, events, sizeof events), static_cast<ssize_t>(sizeof events));
+        const auto events = qbtest::button_report(button, down, linux_input::monotonic_us());
+        ASSERT_EQ(::write(fd_, events.data(), sizeof events), static_cast<ssize_t>(sizeof events));
     }
 
     static std::vector<int> samples(int n) {
