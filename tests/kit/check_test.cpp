@@ -52,11 +52,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureChecks : public ::testing::TestWithParam<CheckCase> {
 protected:
-    void SetUp() override {
-        script::reset();
-        kit_reset_state();
-        pc::set_video_mode(pc::text_mode_80());
-    }
+    void SetUp() override { kittest::start_clean(false); }
     qbtest::TempDir dir_;
 };
 
@@ -124,9 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PictureCheckLimits, AnAnimationTooLargeToPlayIsRefused) {
-    script::reset();
-    kit_reset_state();
-    pc::set_video_mode(pc::text_mode_80());
+    kittest::start_clean(false);
     qbtest::TempDir dir;
     // 4097 frames of one pixel each, as the animation tests build them.
     Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 255, 0, 0, 0, 255};

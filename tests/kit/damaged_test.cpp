@@ -136,11 +136,7 @@ void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class DamagedPictures : public ::testing::TestWithParam<Damage> {
 protected:
-    void SetUp() override {
-        script::reset();
-        kit_reset_state();
-        pc::set_video_mode(pc::text_mode_80());
-    }
+    void SetUp() override { kittest::start_clean(false); }
     qbtest::TempDir dir_;
 };
 

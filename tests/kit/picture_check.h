@@ -18,15 +18,18 @@
 
 namespace kittest {
 
+// A clean machine and kit in 80-column text; svga offers the SVGA modes as a detected card does.
+inline void start_clean(bool svga) {
+    script::reset();
+    kit_reset_state();
+    if (svga) kit_svga_init(1);
+    pc::set_video_mode(pc::text_mode_80());
+}
+
 // Pictures start from a clean machine in 80-column text, with the SVGA modes offered.
 class PictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        script::reset();
-        kit_reset_state();
-        kit_svga_init(1);
-        pc::set_video_mode(pc::text_mode_80());
-    }
+    void SetUp() override { start_clean(true); }
 };
 
 inline std::string picture_path(const std::string& name) { return std::string(QB_FIXTURES_DIR) + "/pictures/" + name; }
