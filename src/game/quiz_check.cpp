@@ -8,6 +8,7 @@
 #include "game/startup.h"
 #include "media/media_check.h"
 #include "media/show_file.h"
+#include "pc/ascii.h"
 #include "pc/console_out.h"
 #include "pc/equipment.h"
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr int kRunsAsWritten = 0;
 constexpr int kWillNotRunAsWritten = 1;
-
-// Texts from devices go to the terminal: control characters in them never reach it as such.
-std::string printable(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
 
 // Lists each listing whose file will not show as intended; true when there was none. A file listed
 // several times is judged once and reported at every listing.
@@ -49,15 +42,15 @@ bool check_listed_files() {
 
 void report_buzzers(const pc::Equipment& equipment) {
     if (equipment.buzzers.empty()) {
-        pc::console_print("Buzzers: none seen (%s)\r\n", printable(equipment.buzzers_note).c_str());
+        pc::console_print("Buzzers: none seen (%s)\r\n", pc::terminal_text(equipment.buzzers_note).c_str());
         return;
     }
     pc::console_print("Buzzers: %zu seen\r\n", equipment.buzzers.size());
     for (const pc::BuzzerDevice& device : equipment.buzzers) {
-        std::string line = "  " + printable(device.name);
-        if (!device.place.empty()) line += " (" + printable(device.place) + ")";
+        std::string line = "  " + pc::terminal_text(device.name);
+        if (!device.place.empty()) line += " (" + pc::terminal_text(device.place) + ")";
         line += device.time_stamped ? ": read with time stamps" : ": not read with time stamps";
-        if (!device.note.empty()) line += " (" + printable(device.note) + ")";
+        if (!device.note.empty()) line += " (" + pc::terminal_text(device.note) + ")";
         pc::console_print("%s\r\n", line.c_str());
     }
 }
@@ -65,18 +58,18 @@ void report_buzzers(const pc::Equipment& equipment) {
 void report_equipment(const pc::Equipment& equipment) {
     report_buzzers(equipment);
     if (equipment.sound)
-        pc::console_print("Sound: %s\r\n", printable(equipment.sound_device).c_str());
+        pc::console_print("Sound: %s\r\n", pc::terminal_text(equipment.sound_device).c_str());
     else
-        pc::console_print("Sound: none (%s): the tones will be silent\r\n", printable(equipment.sound_device).c_str());
+        pc::console_print("Sound: none (%s): the tones will be silent\r\n", pc::terminal_text(equipment.sound_device).c_str());
     if (equipment.leds)
-        pc::console_print("Keyboard LEDs: can be set (%s)\r\n", printable(equipment.leds_note).c_str());
+        pc::console_print("Keyboard LEDs: can be set (%s)\r\n", pc::terminal_text(equipment.leds_note).c_str());
     else
         pc::console_print("Keyboard LEDs: cannot be set (%s): the window title shows them\r\n",
-                          printable(equipment.leds_note).c_str());
+                          pc::terminal_text(equipment.leds_note).c_str());
     if (equipment.font)
         pc::console_print("Font: found\r\n");
     else
-        pc::console_print("Font: %s\r\n", printable(equipment.font_note).c_str());
+        pc::console_print("Font: %s\r\n", pc::terminal_text(equipment.font_note).c_str());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// ASCII case folding: the letters and nothing else, whatever the locale.
+// ASCII case folding: the letters and nothing else, whatever the locale. Text for a terminal:
+// whatever a device calls itself, no byte of it reaches the terminal as a control character.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -42,5 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"code_page_upper", 0x8E, 0x8E, 0x8E},    // A with diaeresis
                       FoldCase{"extended_key", 0x100 + 'a', 0x100 + 'a', 0x100 + 'a'}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TerminalText, ControlCharactersBecomeQuestionMarksAndTheRestStays) {
+    // A title-setting sequence, a clear screen, DEL; then UTF-8 letters, which stay as they are.
+    EXPECT_EQ(pc::terminal_text("Pad\x1b]0;owned\x07 \x1b[2J\x7f!"), "Pad?]0;owned? ?[2J?!");
+    EXPECT_EQ(pc::terminal_text("Bu\xc3\x9f-Set\tA\nB"), "Bu\xc3\x9f-Set?A?B");
+    EXPECT_EQ(pc::terminal_text(std::string("a\0b", 3)), "a?b");
+}
 
 }  // namespace

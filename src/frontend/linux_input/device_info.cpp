@@ -12,11 +12,4 @@ const char* source_word(DeviceSource source) {
     return "evdev";
 }
 
-std::string terminal_text(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
 }  // namespace linux_input

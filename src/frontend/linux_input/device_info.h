@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace linux_input {
 
@@ -22,9 +21,5 @@ struct DeviceInfo {
 
 // "evdev", "sdl" or "keyboard": the record's word for a source (a FIFO speaks the event protocol).
 const char* source_word(DeviceSource source);
-
-// text for a terminal, its control characters shown as '?': a device chooses its own name, and a
-// name holding escape sequences must not drive the terminal it is printed on.
-std::string terminal_text(std::string_view text);
 
 }  // namespace linux_input

@@ -11,6 +11,7 @@
 
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/joystick_fallback.h"
+#include "pc/ascii.h"
 
 namespace sdl {
 namespace {
@@ -37,8 +38,8 @@ const char* source_text(linux_input::DeviceSource source) {
 void print_device(const TableEvent& e) {
     const linux_input::DeviceInfo empty;
     const linux_input::DeviceInfo& info = e.info ? *e.info : empty;
-    const std::string name = linux_input::terminal_text(info.name);
-    const std::string path = info.path.empty() ? "(no path)" : linux_input::terminal_text(info.path);
+    const std::string name = pc::terminal_text(info.name);
+    const std::string path = info.path.empty() ? "(no path)" : pc::terminal_text(info.path);
     if (e.kind == TableEvent::Kind::Attached)
         std::printf("device %d attached: \"%s\" %s, %d buttons (%s)\n", e.slot, name.c_str(), path.c_str(),
                     info.button_count, source_text(info.source));
@@ -49,7 +50,7 @@ void print_device(const TableEvent& e) {
 void print_press(const TableEvent& e) {
     char line[16] = "none";
     if (e.line != 0) std::snprintf(line, sizeof line, "%d", e.line);
-    const std::string name = e.info ? linux_input::terminal_text(e.info->name) : std::string("keyboard");
+    const std::string name = e.info ? pc::terminal_text(e.info->name) : std::string("keyboard");
     if (g_previous_press_us < 0)
         std::printf("press  device %d  button %2d  line %-4s  (first)       \"%s\"\n", e.slot, e.button, line, name.c_str());
     else

@@ -14,6 +14,7 @@
 #include "frontend/record/json_line.h"
 #include "frontend/record/press_record.h"
 #include "frontend/sdl/trace.h"
+#include "pc/ascii.h"
 #include "pc/command_line.h"
 #include "pc/game_port.h"
 
@@ -120,8 +121,8 @@ void on_unreadable(const std::vector<linux_input::UnreadableDevice>& devices) {
         std::lock_guard lock(g_unreadable_mutex);
         for (const linux_input::UnreadableDevice& d : devices) {
             g_unreadable.push_back(d.path);
-            const std::string name = linux_input::terminal_text(sysfs_name(d.path));
-            text += "  " + linux_input::terminal_text(d.path) + (name.empty() ? "" : " (" + name + ")") + ": " +
+            const std::string name = pc::terminal_text(sysfs_name(d.path));
+            text += "  " + pc::terminal_text(d.path) + (name.empty() ? "" : " (" + name + ")") + ": " +
                     d.why + ": " + std::strerror(d.error) + "\n";
         }
     }
