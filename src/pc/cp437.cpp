@@ -45,9 +45,9 @@ constexpr std::array<char16_t, 256> kCp437 = {
 constexpr std::uint8_t kAsciiEnd = 0x80;
 constexpr char kMissingCharacter = '?';
 
-// Reads the code point starting at text[at] and moves at past it; none when the bytes there are no
-// well-formed UTF-8 (at is then left anywhere).
-std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) {
+}  // namespace
+
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& at) {
     const auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(at++);
     if (lead < kAsciiEnd) return lead;
@@ -76,8 +76,6 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) 
     if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
     return cp;
 }
-
-}  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t byte) { return kCp437[byte]; }
 
@@ -120,7 +118,7 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
 std::string text_to_cp437(std::string_view text) {
     std::string shown;  // ASCII maps to itself, so an ASCII text comes back as it was
     for (std::size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> cp = next_code_point(text, at);
+        const std::optional<char32_t> cp = decode_utf8(text, at);
         if (!cp) return std::string(text);  // no UTF-8: CP437 bytes as they are
         const std::optional<std::uint8_t> byte = unicode_to_cp437(*cp);
         shown.push_back(byte ? static_cast<char>(*byte) : kMissingCharacter);

@@ -22,6 +22,11 @@ std::string cp437_text_to_utf8(std::string_view bytes);
 // Appends the UTF-8 encoding of any code point below 0x110000 (others become U+FFFD).
 void append_utf8(char32_t code_point, std::string& out);
 
+// Reads the code point of the UTF-8 sequence at text[at] (at < text.size()) and moves at past it;
+// none when the bytes there are no well-formed UTF-8: a stray or missing continuation byte, an
+// overlong form, a surrogate, or past U+10FFFF (at is then left anywhere).
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& at);
+
 // The CP437 byte that shows code_point: ASCII as itself, others by the code page's table (the
 // graphic characters of 1-31 and 127 included); none when the code page lacks the character.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);

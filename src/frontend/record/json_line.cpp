@@ -2,35 +2,12 @@
 
 #include <cstdio>
 
+#include "pc/cp437.h"
+
 namespace record {
 namespace {
 
 constexpr const char* kReplacement = "\\ufffd";
-
-// The length of the well-formed UTF-8 sequence at text[at], or 0 when there is none there.
-std::size_t utf8_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;        // no overlong forms
-        if (lead == 0xED) high = 0x9F;       // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;       // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-    return length;
-}
 
 }  // namespace
 
@@ -39,13 +16,13 @@ std::string json_string(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto c = static_cast<unsigned char>(text[at]);
         if (c >= 0x80) {
-            const std::size_t length = utf8_length(text, at);
-            if (length == 0) {
+            std::size_t end = at;
+            if (!pc::decode_utf8(text, end)) {
                 out += kReplacement;
                 ++at;
             } else {
-                out.append(text.substr(at, length));
-                at += length;
+                out.append(text.substr(at, end - at));
+                at = end;
             }
             continue;
         }
