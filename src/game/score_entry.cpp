@@ -184,9 +184,7 @@ void show_scoreboard() {
     put_centered_40col(kBoardTitle, 1, kTitleRow, kScreenColumns40, kFillAttr, kTitleAttr);
     int shown = 0;
     for (int player = 1; player <= kMaxPlayers; ++player) {
-        bool owns_button = false;
-        for (std::int16_t owner : ButtonOwner) owns_button = owns_button || owner == player;
-        if (!owns_button) continue;
+        if (!owns_a_button(player)) continue;
         ++shown;
         const char* text = shown_name(player);
         char score[16];

@@ -49,6 +49,12 @@ void reset_game_settings() {
     ArmedMask = 0;
 }
 
+bool owns_a_button(int player) {
+    for (const std::int16_t owner : ButtonOwner)
+        if (owner == player) return true;
+    return false;
+}
+
 const char* shown_name(int player) {
     const std::optional<std::string>& name = player_name(player);
     return name && !name->empty() ? name->c_str() : DefaultPlayerName[static_cast<std::size_t>(player - 1)];

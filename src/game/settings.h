@@ -53,6 +53,9 @@ inline std::int16_t& button_owner(int button) {
     return ButtonOwner[static_cast<std::size_t>(button - 1)];
 }
 
+// Whether contestant player (1-4) owns a button.
+bool owns_a_button(int player);
+
 // The name contestant player (1-4) goes by: the NAME given, else (none or empty) the default.
 // Owned by the record; valid until the next NAME directive or reset.
 const char* shown_name(int player);

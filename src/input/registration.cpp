@@ -61,13 +61,6 @@ bool try_claim(std::int16_t player) {
     return true;
 }
 
-// Whether the player owns a button already: only a resumed show has owners before registration.
-bool owns_a_button(int player) {
-    for (const std::int16_t owner : ButtonOwner)
-        if (owner == player) return true;
-    return false;
-}
-
 }  // namespace
 
 void learn_players() {
@@ -76,7 +69,7 @@ void learn_players() {
             button_owner(player) = static_cast<std::int16_t>(player);
             pc::show::owner(player, player);
         } else if (!player_media(player).is_empty() && !owns_a_button(player)) {
-            learn_button(player - 1);
+            learn_button(player - 1);  // owners before registration come from a resumed show
         }
     }
 }
