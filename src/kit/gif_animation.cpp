@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/gif_lzw.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 
@@ -26,11 +27,6 @@ Rect on_canvas(const GifFrameBlock& f, long canvas_w, long canvas_h) {
                 std::min(f.top + f.height, canvas_h)};
 }
 
-pc::Rgb colour_at(std::span<const std::uint8_t> file, std::size_t table_at, int index) {
-    const std::size_t c = table_at + static_cast<std::size_t>(index) * 3;
-    return pc::Rgb{file[c], file[c + 1], file[c + 2]};
-}
-
 std::uint32_t key_of(pc::Rgb c) {
     return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b);
 }
@@ -40,7 +36,8 @@ class PaletteBuilder {
 public:
     PaletteBuilder(std::span<const std::uint8_t> file, const GifBlocks& blocks) : file_(file) {
         if (blocks.global_entries > 0) {
-            for (int i = 0; i < blocks.global_entries; ++i) palette_[static_cast<std::size_t>(i)] = colour_at(file, blocks.global_at, i);
+            for (int i = 0; i < blocks.global_entries; ++i)
+                palette_[static_cast<std::size_t>(i)] = gif::table_colour(file, blocks.global_at, i);
             size_ = blocks.global_entries;
             background_ = blocks.background;
         } else {
@@ -67,8 +64,9 @@ public:
         for (int i = 0; i < 256; ++i) {
             map[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
             if (!used[static_cast<std::size_t>(i)]) continue;
-            const pc::Rgb colour = f.table_entries > 0 ? (i < f.table_entries ? colour_at(file_, f.table_at, i) : pc::Rgb{})
-                                                       : pc::palette_entry(i);
+            const pc::Rgb colour = f.table_entries == 0      ? pc::palette_entry(i)
+                                   : i < f.table_entries ? gif::table_colour(file_, f.table_at, i)
+                                                         : pc::Rgb{};
             map[static_cast<std::size_t>(i)] = place_of(colour);
         }
         return map;

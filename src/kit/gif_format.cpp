@@ -34,10 +34,7 @@ int table_entries(std::uint8_t flags) { return 1 << ((flags & kColourTableSizeMa
 // The colour table of entries at offset at into out; a table is only recorded once it lies whole
 // in the file.
 void load_table(std::span<const std::uint8_t> file, std::size_t at, int entries, Picture& out) {
-    for (int i = 0; i < entries; ++i) {
-        const std::size_t c = at + static_cast<std::size_t>(i) * 3;
-        out.palette[static_cast<std::size_t>(i)] = pc::Rgb{file[c], file[c + 1], file[c + 2]};
-    }
+    for (int i = 0; i < entries; ++i) out.palette[static_cast<std::size_t>(i)] = gif::table_colour(file, at, i);
     out.palette_size = entries;
 }
 
@@ -135,11 +132,22 @@ GifBlocks scan_gif(std::span<const std::uint8_t> file, std::size_t max_frames) {
     return out;
 }
 
+namespace {
+
+// The frame's LZW minimum code size; 0 when the frame cannot be decoded at all (a size the kit
+// does not set memory aside for, no data, a code size out of range).
+int frame_code_bits(std::span<const std::uint8_t> file, const GifFrameBlock& frame) {
+    if (!picture_size_ok(frame.width, frame.height) || frame.data_at >= file.size()) return 0;
+    const int min_code_bits = file[frame.data_at];
+    return min_code_bits < 1 || min_code_bits > gif::kMaxCodeBits - 1 ? 0 : min_code_bits;
+}
+
+}  // namespace
+
 GifResult decode_gif_frame(std::span<const std::uint8_t> file, const GifFrameBlock& frame, std::uint8_t* pixels,
                            std::uint8_t* written) {
-    if (!picture_size_ok(frame.width, frame.height) || frame.data_at >= file.size()) return GifResult::Unreadable;
-    const int min_code_bits = file[frame.data_at];
-    if (min_code_bits < 1 || min_code_bits > gif::kMaxCodeBits - 1) return GifResult::Unreadable;
+    const int min_code_bits = frame_code_bits(file, frame);
+    if (min_code_bits == 0) return GifResult::Unreadable;
     Reader r{file, frame.data_at + 1};
     const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
     gif::PixelSink sink(pixels, width, height, frame.interlaced);
@@ -179,9 +187,8 @@ GifResult decode_gif(std::span<const std::uint8_t> file, Picture& out) {
     out.palette_size = 0;
     if (!blocks.readable || blocks.frames.empty()) return GifResult::Unreadable;
     const GifFrameBlock& frame = blocks.frames.front();
-    if (!picture_size_ok(frame.width, frame.height) || frame.data_at >= file.size()) return GifResult::Unreadable;
-    const int min_code_bits = file[frame.data_at];
-    if (min_code_bits < 1 || min_code_bits > gif::kMaxCodeBits - 1) return GifResult::Unreadable;
+    // Refused before the tables are loaded or the pixels set aside: out keeps its old picture.
+    if (frame_code_bits(file, frame) == 0) return GifResult::Unreadable;
     if (blocks.global_entries > 0) load_table(file, blocks.global_at, blocks.global_entries, out);
     if (frame.table_entries > 0) load_table(file, frame.table_at, frame.table_entries, out);
 

@@ -1,11 +1,13 @@
 // The pieces of GIF decoding that a first frame and an animation share: bounds-checked reading,
-// data sub-blocks, and the LZW decoder with its (interlaced) row order.
+// colour table entries, data sub-blocks, and the LZW decoder with its (interlaced) row order.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "pc/video.h"
 
 namespace kit::gif {
 
@@ -17,6 +19,13 @@ struct Reader {
     std::uint8_t byte(std::size_t offset) const { return bytes[at + offset]; }
     long word(std::size_t offset) const { return bytes[at + offset] | (bytes[at + offset + 1] << 8); }
 };
+
+// Entry index of the colour table at table_at (three bytes an entry, red, green, blue), which the
+// caller has found whole in the file.
+inline pc::Rgb table_colour(std::span<const std::uint8_t> file, std::size_t table_at, int index) {
+    const std::size_t c = table_at + static_cast<std::size_t>(index) * 3;
+    return pc::Rgb{file[c], file[c + 1], file[c + 2]};
+}
 
 // Joins the data sub-blocks that follow; a file that ends inside them gives what it holds.
 std::vector<std::uint8_t> read_sub_blocks(Reader& r);
