@@ -85,7 +85,7 @@ KitPictureCheck check_pcx(const char* path) {
 KitPictureCheck check_gif(const char* path) {
     std::vector<std::uint8_t> file;
     KitPictureCheck failure;
-    if (!read_whole(path, [](std::span<const std::uint8_t>) { return kit::kMaxPictureFileBytes; }, file, failure))
+    if (!read_whole(path, kit::indexed_file_limit, file, failure))
         return failure;
     // As show_file shows GIF pictures: in 640 x 480 when the SVGA modes are on, else in 320 x 200.
     const int mode = kit_test_mode(kKitSvga640, 1) != 0 ? kKitSvga640 : kKitVga256;
@@ -123,7 +123,7 @@ KitPictureCheck check_gif(const char* path) {
 KitPictureCheck check_photo(const char* path) {
     std::vector<std::uint8_t> file;
     KitPictureCheck failure;
-    if (!read_whole(path, [](std::span<const std::uint8_t>) { return kit::kMaxPhotoFileBytes; }, file, failure))
+    if (!read_whole(path, kit::photo_file_limit, file, failure))
         return failure;
     const kit::PhotoHeader h = kit::read_photo_header(file);
     const std::string name = kit::photo_format_name(h.format);

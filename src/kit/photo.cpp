@@ -23,8 +23,6 @@ constexpr std::size_t kPhotoHeadBytes = 64 * 1024;
 
 bool contains(const char* path, const char* extension) { return std::strstr(path, extension) != nullptr; }
 
-long photo_file_limit(std::span<const std::uint8_t>) { return kMaxPhotoFileBytes; }
-
 }  // namespace
 
 PhotoFileHeader read_photo_file_header(const char* path) {

@@ -26,8 +26,11 @@ bool photo_size_ok(long width, long height) {
 }
 
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes) {
-    return read_file(path, bytes, [](std::span<const std::uint8_t>) { return kMaxPictureFileBytes; });
+    return read_file(path, bytes, indexed_file_limit);
 }
+
+long indexed_file_limit(std::span<const std::uint8_t>) { return kMaxPictureFileBytes; }
+long photo_file_limit(std::span<const std::uint8_t>) { return kMaxPhotoFileBytes; }
 
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
     return read_file_status(path, bytes, limit_for).result == FileRead::Ok;

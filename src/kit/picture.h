@@ -51,6 +51,9 @@ bool read_file(const char* path, std::vector<std::uint8_t>& bytes);
 inline constexpr std::size_t kFileHeadBytes = 128;
 using FileLimit = long (*)(std::span<const std::uint8_t> head);
 bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
+// The limits whatever the first bytes: an indexed picture's file, a true-colour picture's.
+long indexed_file_limit(std::span<const std::uint8_t> head);
+long photo_file_limit(std::span<const std::uint8_t> head);
 // The same, saying what went wrong: the errno of a failed open, the length of a file too large.
 enum class FileRead { Ok, CannotOpen, TooLarge, CannotRead };
 struct FileStatus {
