@@ -21,6 +21,9 @@ KitPictureCheck verdict(KitPictureVerdict v, std::string reason) { return KitPic
 KitPictureCheck ok() { return KitPictureCheck{}; }
 
 std::string size_text(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
+// The sizes a true-colour picture may have: "8192 a side, 8192 x 6144 in all".
+const std::string kPhotoLimitText = ", larger than the kit shows (" + std::to_string(kit::kMaxPhotoSide) + " a side, " +
+                                    size_text(kit::kMaxPhotoSide, kit::kMaxPhotoPixels / kit::kMaxPhotoSide) + " in all)";
 std::string megabytes(long bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
 // Reads the whole file, or says why it cannot be shown.
@@ -63,7 +66,7 @@ KitPictureCheck check_pcx(const char* path) {
     const int mode = kit_pcx_mode(file.data());
     if (mode < 0)
         return verdict(kKitPictureRefused, "a picture of " + size_text(h.width(), h.height()) +
-                                               (true_colour ? ", larger than the kit shows (8192 a side, 8192 x 6144 in all)"
+                                               (true_colour ? kPhotoLimitText
                                                             : ", larger than any mode (1024 x 768)"));
     if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
     if (h.encoding != 0 && h.encoding != 1) return verdict(kKitPictureDamaged, "an unknown encoding");
@@ -136,7 +139,7 @@ KitPictureCheck check_photo(const char* path) {
     }
     if (!kit::photo_size_ok(h.width, h.height))
         return verdict(kKitPictureRefused,
-                       "a picture of " + size_text(h.width, h.height) + ", larger than the kit shows (8192 a side, 8192 x 6144 in all)");
+                       "a picture of " + size_text(h.width, h.height) + kPhotoLimitText);
     if (!kit::sdl_reads(h.format)) return verdict(kKitPictureRefused, "this system's SDL2_image cannot read " + name);
     if (kit_test_mode(kKitTrueColour, 1) == 0) return not_on_offer(kKitTrueColour);
 
