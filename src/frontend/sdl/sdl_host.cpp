@@ -98,15 +98,19 @@ void end_intake() {
     sdl::window_present_if_due();
 }
 
-// Takes in every pending event.
-void take_in_events() {
+// Takes in every pending event (after the one a wait took in, when any is true: it was input),
+// and notes when input came.
+void take_in_pending(bool any) {
     SDL_Event event;
-    bool any = false;
     while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
     if (any) {
         g_last_input_us = now_us();
         g_last_activity_ms = g_last_input_us / 1000;
     }
+}
+
+void take_in_events() {
+    take_in_pending(false);
     end_intake();
 }
 
@@ -121,14 +125,7 @@ void wait_events(int limit_ms) {
         return;
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(0, limit_ms)) != 0) {
-        bool any = sdl::handle_event(event);
-        while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
-        if (any) {
-            g_last_input_us = now_us();
-            g_last_activity_ms = g_last_input_us / 1000;
-        }
-    }
+    if (SDL_WaitEventTimeout(&event, std::max(0, limit_ms)) != 0) take_in_pending(sdl::handle_event(event));
     end_intake();
 }
 
