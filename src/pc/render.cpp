@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t kOpaque = 0xFF;
 constexpr int kTextPaletteMask = 0x0F;
+constexpr std::size_t kTextColours = 16;  // the colours of text cells: palette entries 0-15
 
 // One RGBA pixel as a 32-bit word whose bytes in memory are R, G, B, A.
 std::uint32_t pack(Rgb c) {
@@ -24,6 +25,14 @@ std::uint32_t pack(Rgb c) {
     else
         return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
                static_cast<std::uint32_t>(c.b) << 8 | kOpaque;
+}
+
+// The first N palette entries as entry gives them, packed for the image.
+template <std::size_t N>
+std::array<std::uint32_t, N> packed(Rgb (*entry)(int)) {
+    std::array<std::uint32_t, N> colours{};
+    for (std::size_t i = 0; i < N; ++i) colours[i] = pack(entry(static_cast<int>(i)));
+    return colours;
 }
 
 // For every glyph row byte, the 8 pixels as all-ones (ink) or zero (paper) masks.
@@ -78,7 +87,7 @@ void put_glyph_row(std::uint8_t* dst, std::uint8_t bits, std::uint32_t fg, std::
 struct Cells {
     const std::uint8_t* memory;
     int columns, rows, bytes_per_row;
-    std::array<std::uint32_t, 16> colours;
+    std::array<std::uint32_t, kTextColours> colours;
 };
 
 template <int Scale>
@@ -102,8 +111,7 @@ template <int Scale>
 void render_text(const Target& t, bool blink_on) {
     const int columns = text_columns(), bytes_per_row = text_bytes_per_row();
     constexpr int cell_width = kGlyphWidth * Scale;
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
+    const auto colours = packed<kTextColours>(palette_entry);
     const std::uint8_t* memory = text_memory();
     render_cells<Scale>(t, Cells{memory, columns, kTextRows, bytes_per_row, colours}, blink_on);
 
@@ -128,8 +136,7 @@ void render_indices(const Target& t, const std::uint8_t* src, int stride, int x,
 
 // The framebuffer, with the frame of an animation due at now_ms over its rectangle.
 void render_graphics(const Target& t, std::int64_t now_ms) {
-    std::array<std::uint32_t, kPaletteSize> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
+    const auto colours = packed<kPaletteSize>(palette_entry);
     const int width = framebuffer_width(), height = framebuffer_height();
     render_indices(t, framebuffer(), width, 0, 0, width, height, colours);
     const Animation* a = animation();
@@ -192,9 +199,8 @@ void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms) {
 void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out) {
     size_image(out, std::max(0, columns) * kGlyphWidth, std::max(0, rows) * kGlyphHeight);
     if (columns <= 0 || rows <= 0) return;
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(default_palette_entry(static_cast<int>(i)));
-    render_cells<1>(Target{out.pixels.data(), out.width, 0, 0}, Cells{cells, columns, rows, columns * 2, colours}, true);
+    render_cells<1>(Target{out.pixels.data(), out.width, 0, 0},
+                    Cells{cells, columns, rows, columns * 2, packed<kTextColours>(default_palette_entry)}, true);
 }
 
 void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blink_on, host::clock_ms()); }
