@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/host_view/host_screen.h"
 #include "pc/command_line.h"
+#include "pc/font.h"
 
 namespace sdl {
 
@@ -37,9 +39,9 @@ struct WindowPlan {
     std::string note;  // for stderr: an option named a display there is not; empty otherwise
 };
 
-// The host view's own size at one pixel a font pixel (80 x 30 cells of 8 x 16).
-inline constexpr int kHostViewWidth = 640;
-inline constexpr int kHostViewHeight = 480;
+// The host view's own size at one pixel a font pixel (80 x 30 cells of 8 x 16: 640 x 480).
+inline constexpr int kHostViewWidth = host_view::kColumns * pc::kGlyphWidth;
+inline constexpr int kHostViewHeight = host_view::kRows * pc::kGlyphHeight;
 // The show's window when it is not full screen and has the display to itself.
 inline constexpr int kShowWindowWidth = 960;
 inline constexpr int kShowWindowHeight = 720;
