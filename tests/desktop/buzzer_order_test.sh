@@ -11,7 +11,6 @@ TEST_NAME="buzzer order test"
 QUIZBELL=$(absolute "$1")
 RACE=$(absolute "$2")
 PROBE=$(absolute "$3")
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 
 need_tools Xvfb xdotool convert
 

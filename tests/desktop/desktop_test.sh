@@ -35,8 +35,6 @@ SCORE_CYAN=00AAAA
 "$PROBE" bin OPEN.BIN 20 && "$PROBE" pcx P1.PCX $P1_COLOUR && "$PROBE" pcx P2.PCX $P2_COLOUR ||
     fail "cannot make the media files"
 
-# In a sanitizer build the leak check stays on, with the suppressions for system libraries.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 XDG_STATE_HOME="$WORK/state" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" QUIZBELL_TRACE=1 \
     "$QUIZBELL" >"$WORK/out" 2>"$WORK/err" &
 QB_PID=$!

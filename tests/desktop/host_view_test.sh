@@ -43,7 +43,6 @@ YELLOW=FFFF55
 "$PROBE" bin OPEN.BIN 20 && "$PROBE" pcx P1.PCX C83090 && "$PROBE" pcx P2.PCX 20A0F0 ||
     fail "cannot make the media files"
 
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 XDG_STATE_HOME="$WORK/state" QUIZBELL_INPUT_DIR="$WORK/input" SDL_AUDIODRIVER=dummy \
     "$QUIZBELL" --host-window >"$WORK/out" 2>"$WORK/err" &
 QB_PID=$!

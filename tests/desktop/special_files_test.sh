@@ -12,7 +12,6 @@ TEST_NAME="special files test"
 . "$(dirname "$0")/x_session.sh"
 QUIZBELL=$(absolute "$1")
 PROBE=$(absolute "$2")
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$SUPPRESSIONS"
 
 need_tools Xvfb xdotool import
 

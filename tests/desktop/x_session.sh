@@ -12,9 +12,10 @@
 #   await_exit STATUS WHEN      waits up to 10 s for $QB_PID to end, then calls the test's own fail
 #                               unless it ended with STATUS; WHEN ("after Escape") is for the message
 # When the test ends, the program is stopped before its X server, so it never outlives it, and the
-# scratch folder goes. $SUPPRESSIONS is the leak suppression file for runs under ASan.
+# scratch folder goes. Under ASan, the program's leak check leaves out what the leak suppression
+# file names (a leak inside libdbus, reached from SDL_Init).
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
-SUPPRESSIONS=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$(absolute "$(dirname "$0")/../sanitizers/lsan_suppressions.txt")"
 WORK=
 XVFB_PID=
 QB_PID=
