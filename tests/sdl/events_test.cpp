@@ -13,6 +13,7 @@
 #include "frontend/sdl/leds.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "sdl/boot_for_test.h"
 #include "support/program_run.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -24,12 +25,7 @@ constexpr int kNoDeviceReleased = 0xFF;
 class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No real buzzer of the machine running the tests takes part.
-        setenv(sdl::kInputDirVariable, input_dir_.path().c_str(), 1);
-        pc::Options options;
-        options.no_record = true;
-        pc::host::boot(options);
-        for (int i = 0; i < 256; ++i) pc::game_port_read_tick();  // what earlier tests queued
+        sdltest::boot_for_test(input_dir_.path());
         for (int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) mouse(static_cast<Uint8>(button), false);
         take_in();
         pc::flush_keys();

@@ -15,6 +15,7 @@
 #include "frontend/sdl/buzzers.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "sdl/boot_for_test.h"
 #include "support/button_report.h"
 #include "support/program_run.h"
 
@@ -23,11 +24,7 @@ namespace {
 class FifoBuzzer : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv(sdl::kInputDirVariable, dir_.path().c_str(), 1);
-        pc::Options options;
-        options.no_record = true;
-        pc::host::boot(options);
-        for (int i = 0; i < 256; ++i) pc::game_port_read_tick();  // what earlier tests queued
+        sdltest::boot_for_test(dir_.path());
     }
     void TearDown() override {
         if (fd_ >= 0) ::close(fd_);

@@ -13,6 +13,7 @@
 #include "frontend/sdl/joystick_fallback.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
+#include "sdl/boot_for_test.h"
 #include "support/program_run.h"
 
 namespace {
@@ -23,14 +24,8 @@ constexpr std::uint8_t kNoDevice = 0xFF;  // released, axis lines high: no devic
 class VirtualJoysticks : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No real buzzer of the machine running the tests takes part.
-        setenv(sdl::kInputDirVariable, input_dir_.path().c_str(), 1);
-        pc::Options options;
-        options.no_record = true;
-        pc::host::boot(options);
+        sdltest::boot_for_test(input_dir_.path());
         sdl::fallback_open();
-        // The port's queue outlives a boot; what an earlier test left there goes first.
-        for (int i = 0; i < 256; ++i) pc::game_port_read_tick();
     }
 
     void TearDown() override {

@@ -1,0 +1,24 @@
+// The SDL frontend booted as its tests need it: buzzers looked for only in input_dir (no real
+// buzzer of the machine running the tests takes part), no press record, and the game port's queue
+// emptied of what an earlier test left there (the queue outlives a boot).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "frontend/sdl/buzzers.h"
+#include "pc/command_line.h"
+#include "pc/game_port.h"
+#include "pc/host.h"
+
+namespace sdltest {
+
+inline void boot_for_test(const std::filesystem::path& input_dir) {
+    setenv(sdl::kInputDirVariable, input_dir.c_str(), 1);
+    pc::Options options;
+    options.no_record = true;
+    pc::host::boot(options);
+    for (int i = 0; i < 256; ++i) pc::game_port_read_tick();
+}
+
+}  // namespace sdltest
