@@ -20,15 +20,12 @@ namespace configtest {
 class ConfigDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
         reset_game_settings();
         clear_all_media_lists();
         ListedFiles.clear();
         FileNameMode = 0;
     }
     void TearDown() override {
-        std::filesystem::current_path(previous_);
         reset_game_settings();
         clear_all_media_lists();
         FileNameMode = 0;
@@ -36,10 +33,7 @@ protected:
     void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
     void write_ini(const std::string& bytes) const { dir_.write("QUIZBELL.INI", bytes); }
 
-    qbtest::TempDir dir_;
-
-private:
-    std::filesystem::path previous_;
+    qbtest::WorkDir dir_;
 };
 
 // What body prints to stdout (the console passes through to it before take-over).

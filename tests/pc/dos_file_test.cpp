@@ -18,14 +18,7 @@ namespace {
 
 class DosFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-    }
-    void TearDown() override { std::filesystem::current_path(old_dir_); }
-
-    qbtest::TempDir dir_;
-    std::filesystem::path old_dir_;
+    qbtest::WorkDir dir_;
 };
 
 struct ResolveCase {

@@ -45,8 +45,6 @@ std::string read_fixture(const char* relative) {
 class HardInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
         pc::console_stop_passthrough();
         script::reset();
         reset_game_settings();
@@ -57,13 +55,11 @@ protected:
     void TearDown() override {
         EXPECT_LE(peak_rss_kb() - peak_before_kb_, kAllowedPeakGrowthKb);
         clear_all_media_lists();
-        fs::current_path(previous_dir_);
     }
 
-    qbtest::TempDir dir_;
+    qbtest::WorkDir dir_;
 
 private:
-    fs::path previous_dir_;
     long peak_before_kb_ = 0;
 };
 

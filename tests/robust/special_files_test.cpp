@@ -140,8 +140,6 @@ using ReplacedCase = std::tuple<Kind, std::string>;
 class ReplacedMidGame : public ::testing::TestWithParam<ReplacedCase> {
 protected:
     void SetUp() override {
-        previous_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
         pc::console_stop_passthrough();
         script::reset();
         kit_reset_state();
@@ -154,11 +152,9 @@ protected:
     void TearDown() override {
         ::alarm(0);
         clear_all_media_lists();
-        fs::current_path(previous_dir_);
     }
 
-    qbtest::TempDir dir_;
-    fs::path previous_dir_;
+    qbtest::WorkDir dir_;
 };
 
 TEST_P(ReplacedMidGame, ShowsNothingAndReturns) {

@@ -31,6 +31,17 @@ private:
     std::filesystem::path path_;
 };
 
+// A temporary directory the process works in while the object lives; the directory it worked in
+// before is the current one again before this one is removed.
+class WorkDir : public TempDir {
+public:
+    WorkDir() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
+    ~WorkDir() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
 // Runs exe with the given arguments in dir; stdin is empty.
 RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
                  const std::vector<std::string>& args = {});
