@@ -16,7 +16,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/input.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +31,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/button_report.h"
 
 #ifndef QB_BUZZER_BENCH
 #define QB_BUZZER_BENCH 1
@@ -113,17 +114,8 @@ void run(const std::vector<std::string>& args) {
 
 // One press or release of button 0 on a FIFO buzzer, stamped t_us.
 [[maybe_unused]] void write_report(int fd, bool down, std::int64_t t_us) {
-    input_event events[2]{};
-    for (input_event& e : events) {
-        e.input_event_sec = static_cast<decltype(e.input_event_sec)>(t_us / 1000000);
-        e.input_event_usec = static_cast<decltype(e.input_event_usec)>(t_us % 1000000);
-    }
-    events[0].type = EV_KEY;
-    events[0].code = BTN_TRIGGER;
-    events[0].value = down ? 1 : 0;
-    events[1].type = EV_SYN;
-    events[1].code = SYN_REPORT;
-    [[maybe_unused]] const ssize_t written = ::write(fd, events, sizeof events);
+    const auto events = qbtest::button_report(0, down, t_us);
+    [[maybe_unused]] const ssize_t written = ::write(fd, events.data(), sizeof events);
 }
 
 // Sums over the program's threads: context switches (each a wake-up from a wait, or a
