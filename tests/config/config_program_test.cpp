@@ -7,20 +7,16 @@
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/text_rows.h"
 
 namespace {
 
+using qbtest::after_banner;
 using qbtest::RunResult;
 using qbtest::TempDir;
 
-const std::string kBannerEnd = "\r\n\r\n";
 // Keeps the port and mouse refusals, which come before the error count, out of the way.
 const std::string kNoDevices = "CHECKPORT = NO\nMOUSE = NO\n";
-
-std::string after_banner(const std::string& out) {
-    const std::size_t end = out.find(kBannerEnd);
-    return end == std::string::npos ? out : out.substr(end + kBannerEnd.size());
-}
 
 std::string at(const std::string& message, int line, int col) {
     return message + "\r\nQUIZBELL.INI  line " + std::to_string(line) + ", col " + std::to_string(col) +

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/text_rows.h"
 
 namespace {
 
@@ -11,10 +12,7 @@ using qbtest::TempDir;
 const std::string kBannerEnd = "\r\n\r\n";
 
 // What the program printed after its banner.
-std::string after_banner(const std::string& out) {
-    const std::size_t end = out.find(kBannerEnd);
-    return end == std::string::npos ? out : out.substr(end + kBannerEnd.size());
-}
+using qbtest::after_banner;
 
 RunResult run_sdl(const TempDir& dir) { return qbtest::run_in(dir.path(), qbtest::executable("QB_SDL")); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/host_view/host_screen.h"
+#include "support/text_rows.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ std::string row(const host_view::Screen& screen, int r) {
 }
 
 // Runs of blanks as one, leading blanks cut.
-std::string words(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
-    return out;
-}
+using qbtest::words;
 
 host_view::Screen compose(const Facts& facts, const std::vector<Buzzer>& buzzers = {}, std::int64_t now_us = 0) {
     host_view::Screen screen;

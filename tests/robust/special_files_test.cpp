@@ -23,6 +23,7 @@
 #include "pc/video.h"
 #include "support/program_run.h"
 #include "support/stop_run.h"
+#include "support/text_rows.h"
 
 namespace {
 
@@ -68,10 +69,7 @@ constexpr Kind kKinds[] = {Kind::Fifo, Kind::CharDevice, Kind::Socket, Kind::Dir
 const std::vector<std::string> kMediaNames = {"SHOW.PCX", "SHOW.GIF", "SHOW.BIN", "SHOW.BSV", "SHOW.ANS", "SHOW.ASC"};
 const std::string kConfigName = "QUIZBELL.INI";
 
-std::string after_banner(const std::string& out) {
-    const std::size_t end = out.find("\r\n\r\n");
-    return end == std::string::npos ? out : out.substr(end + 4);
-}
+using qbtest::after_banner;
 
 // --- At start-up: the real program, in a directory of its own.
 

@@ -8,6 +8,7 @@
 
 #include "scenario_support.h"
 #include "support/case_name.h"
+#include "support/text_rows.h"
 
 namespace {
 
@@ -16,21 +17,8 @@ using scenario::Game;
 constexpr std::size_t kRows = 30;
 constexpr std::size_t kColumns = 80;
 
-std::string trimmed(const std::string& row) {
-    const std::size_t first = row.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return row.substr(first, row.find_last_not_of(' ') - first + 1);
-}
-
-// The row's words, one blank between them: for rows whose columns another test checks.
-std::string words(const std::string& row) {
-    std::string out;
-    for (char c : trimmed(row)) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
+using qbtest::trimmed;
+using qbtest::words;
 
 // The phase's rows (2-7): the headline, a blank row, the keys. Each as its rows trimmed and
 // joined by one blank.

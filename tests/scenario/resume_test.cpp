@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario_support.h"
+#include "support/text_rows.h"
 
 namespace {
 
@@ -23,27 +24,14 @@ std::vector<std::string> board(const Game& game, const std::string& snap) {
     const auto rows = game.snapshot_rows(snap);
     std::vector<std::string> out;
     for (std::size_t name_row = 5; name_row + 2 < rows.size(); name_row += 5) {
-        const auto trim = [](std::string s) {
-            s.erase(0, s.find_first_not_of(' '));
-            s.erase(s.find_last_not_of(' ') + 1);
-            return s;
-        };
+        const auto trim = [](const std::string& s) { return qbtest::trimmed(s); };
         if (trim(rows[name_row]).empty()) break;
         out.push_back(trim(rows[name_row]) + " " + trim(rows[name_row + 2]));
     }
     return out;
 }
 
-// A row's words, one blank between them.
-std::string words(const std::string& row) {
-    std::string out;
-    for (const char c : row) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
+using qbtest::words;
 
 std::vector<std::string> told(const std::string& log) {
     return events(log, {"resumed", "question", "buzz", "verdict", "score", "owner"});
