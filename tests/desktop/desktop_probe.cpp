@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ppm.h"
+
 namespace {
 
 struct Rgb {
@@ -91,9 +93,8 @@ int make_bin(const char* path, int attribute) {
     return write_file(path, bytes) ? 0 : 2;
 }
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+// A screenshot (ImageMagick's import writes 8 or 16 bits a channel).
+struct Image : qbtest::Ppm {
     Rgb at(int x, int y) const {
         const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                    static_cast<std::size_t>(x));
@@ -101,29 +102,9 @@ struct Image {
     }
 };
 
-// A binary PPM (P6) of 8 or 16 bits a channel, as ImageMagick's import writes it.
-bool read_ppm(const char* path, Image& image) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int max_value = 0;
-    in >> magic >> image.width >> image.height >> max_value;
-    if (!in || magic != "P6" || (max_value != 255 && max_value != 65535) || image.width <= 0 ||
-        image.height <= 0)
-        return false;
-    in.get();
-    const std::size_t samples = 3 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    const std::size_t bytes_per_sample = max_value == 255 ? 1 : 2;
-    std::vector<std::uint8_t> raw(samples * bytes_per_sample);
-    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-    if (!in) return false;
-    image.rgb.resize(samples);
-    for (std::size_t i = 0; i < samples; ++i) image.rgb[i] = raw[i * bytes_per_sample];  // high byte first
-    return true;
-}
-
 int find_colour(char** args) {
     Image image;
-    if (!read_ppm(args[0], image)) return 2;
+    if (!qbtest::read_ppm(args[0], image)) return 2;
     const int x0 = std::atoi(args[1]), y0 = std::atoi(args[2]);
     const int w = std::atoi(args[3]), h = std::atoi(args[4]);
     const Rgb want = parse_colour(args[5]);
@@ -140,7 +121,7 @@ int find_colour(char** args) {
 
 int print_pixel(char** args) {
     Image image;
-    if (!read_ppm(args[0], image)) return 2;
+    if (!qbtest::read_ppm(args[0], image)) return 2;
     const int x = std::atoi(args[1]), y = std::atoi(args[2]);
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 2;
     const Rgb got = image.at(x, y);

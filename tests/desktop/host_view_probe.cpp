@@ -21,31 +21,18 @@
 
 #include "pc/cp437.h"
 #include "pc/font.h"
+#include "support/ppm.h"
 
 namespace {
 
 constexpr int kColumns = 80, kRows = 30;
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+struct Image : qbtest::Ppm {
     std::uint32_t at(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
     }
 };
-
-// A binary PPM (P6) of 8-bit channels.
-bool read_ppm(const char* path, Image& image) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(in >> magic >> image.width >> image.height >> maxval) || magic != "P6" || maxval != 255) return false;
-    in.get();
-    image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
-    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
-    return static_cast<bool>(in);
-}
 
 using Rows = std::array<std::uint8_t, pc::kGlyphHeight>;
 
@@ -84,7 +71,7 @@ int cells(const char* path) {
         return 2;
     }
     Image image;
-    if (!read_ppm(path, image) || image.width < kColumns * pc::kGlyphWidth || image.height < kRows * pc::kGlyphHeight) {
+    if (!qbtest::read_ppm(path, image) || image.width < kColumns * pc::kGlyphWidth || image.height < kRows * pc::kGlyphHeight) {
         std::fprintf(stderr, "%s: not a screenshot of the host view\n", path);
         return 2;
     }

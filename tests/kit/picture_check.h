@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "frontend/script/virtual_machine.h"
 #include "kit/kit.h"
 #include "pc/video.h"
+#include "support/ppm.h"
 
 namespace kittest {
 
@@ -44,27 +44,12 @@ inline void write_bytes(const std::string& path, const std::vector<std::uint8_t>
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// An 8-bit binary PPM (P6, maxval 255), as make_pictures.sh writes them.
-struct Ppm {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
+// The fixtures' truth: binary PPMs, as make_pictures.sh writes them; an empty one (0 x 0) when the
+// file is no whole PPM.
+using Ppm = qbtest::Ppm;
 inline Ppm read_ppm(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = read_bytes(path);
-    std::string text(bytes.begin(), bytes.end());
-    std::istringstream in(text);
-    std::string magic;
-    int maxval = 0;
     Ppm ppm;
-    in >> magic >> ppm.width >> ppm.height >> maxval;
-    in.get();
-    const auto start = static_cast<std::size_t>(in.tellg());
-    if (magic != "P6" || maxval != 255) return {};
-    ppm.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
-    if (ppm.rgb.size() != static_cast<std::size_t>(ppm.width * ppm.height * 3)) return {};
-    return ppm;
+    return qbtest::read_ppm(path, ppm) ? ppm : Ppm{};
 }
 
 // Screen pixels, seen through the palette, that differ from the picture drawn with its top-left
