@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "scratch_folder.h"
 #include "config/directive_parser.h"
 #include "game/settings.h"
 #include "media/media_list.h"
 #include "pc/console_out.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -40,11 +40,16 @@ void write(const fs::path& path, const std::string& text) {
 
 // Line i of the configuration; every tenth names one media file.
 std::string config_line(int i) {
-    static const char* const kLists[] = {"PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4", "CORRECTLY",
-                                         "INCORRECTLY", "UNLOCKED", "LOCKED", "WELCOME", "CREDITS"};
-    static const char* const kOthers[] = {"TIEBREAKER = QUICKEST", "scoreboard always  ; the host likes it",
-                                          "NAME 2 = \"Contestant number two\"", "; a comment line",
-                                          "", "CHECKPORT NO MOUSE NO", "game: handsoff", "   LEDS = YES",
+    static const char* const kLists[] = {"PLAYER 1",    "PLAYER 2", "PLAYER 3", "PLAYER 4", "CORRECTLY",
+                                         "INCORRECTLY", "UNLOCKED", "LOCKED",   "WELCOME",  "CREDITS"};
+    static const char* const kOthers[] = {"TIEBREAKER = QUICKEST",
+                                          "scoreboard always  ; the host likes it",
+                                          "NAME 2 = \"Contestant number two\"",
+                                          "; a comment line",
+                                          "",
+                                          "CHECKPORT NO MOUSE NO",
+                                          "game: handsoff",
+                                          "   LEDS = YES",
                                           "# another comment"};
     if (i % 10 == 0) {
         const int file = i / 10;
@@ -74,7 +79,6 @@ void prepare(benchmark::State& state, bool lower_half) {
     fs::current_path(g_dir / (lower_half ? "half-lower" : "exact"));
 }
 
-
 void BM_LoadConfig10000Lines1000Files(benchmark::State& state) {
     prepare(state, state.range(0) != 0);
     for (auto _ : state) {
@@ -84,8 +88,8 @@ void BM_LoadConfig10000Lines1000Files(benchmark::State& state) {
     }
     std::ptrdiff_t files = 0;
     for (const MediaList& list : PlayerMedia) files += list.count();
-    for (const MediaList* list : {&CorrectlyMedia, &IncorrectlyMedia, &UnlockedMedia, &LockedMedia,
-                                  &WelcomeMedia, &CreditsMedia})
+    for (const MediaList* list :
+         {&CorrectlyMedia, &IncorrectlyMedia, &UnlockedMedia, &LockedMedia, &WelcomeMedia, &CreditsMedia})
         files += list->count();
     if (ErrorCount != 0 || files != kMediaFiles) state.SkipWithError("the configuration did not load cleanly");
     state.counters["files"] = static_cast<double>(files);

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "scratch_folder.h"
 #include "config/directive_parser.h"
 #include "game/settings.h"
 #include "media/media_list.h"
 #include "pc/console_out.h"
+#include "scratch_folder.h"
 
 namespace {
 

@@ -28,10 +28,12 @@ struct PcxFiles {
             std::filesystem::temp_directory_path() / ("quizbell-bench-pcx-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string d = dir.string();
-        const std::string make =
-            "convert -seed 3 -size 640x480 plasma: +dither -colors 256 -type palette " + d + "/PLASMA.PCX && " +
-            "convert -size 640x480 gradient:navy-black -fill yellow -draw 'circle 320,160 320,60' "
-            "-fill white -draw 'rectangle 40,300 600,420' -fill red -draw 'polygon 60,40 200,40 130,140' +dither -colors 256 -type palette " + d + "/SLIDE.PCX";
+        const std::string make = "convert -seed 3 -size 640x480 plasma: +dither -colors 256 -type palette " + d +
+                                 "/PLASMA.PCX && " +
+                                 "convert -size 640x480 gradient:navy-black -fill yellow -draw 'circle 320,160 320,60' "
+                                 "-fill white -draw 'rectangle 40,300 600,420' -fill red -draw 'polygon 60,40 200,40 "
+                                 "130,140' +dither -colors 256 -type palette " +
+                                 d + "/SLIDE.PCX";
         if (std::system(make.c_str()) == 0) {
             plasma = read(dir / "PLASMA.PCX");
             slide = read(dir / "SLIDE.PCX");

@@ -32,8 +32,8 @@ void BM_PollStepNobodyPresses(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(BuzzCount);
     // Both port reads of a step find nothing new, so each yields: 2 virtual ms a step.
-    state.counters["virtual_ms_per_step"] = benchmark::Counter(
-        static_cast<double>(script::now_ms() - start_ms), benchmark::Counter::kAvgIterations);
+    state.counters["virtual_ms_per_step"] =
+        benchmark::Counter(static_cast<double>(script::now_ms() - start_ms), benchmark::Counter::kAvgIterations);
     remove_sampler();
 }
 BENCHMARK(BM_PollStepNobodyPresses)->ArgName("hook")->Arg(0)->Arg(1);

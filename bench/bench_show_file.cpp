@@ -28,9 +28,9 @@ struct BenchFiles {
         std::filesystem::create_directories(dir);
         const std::string d = dir.string();
         const std::string make =
-            "convert -seed 3 -size 640x480 plasma: +dither -colors 256 -type palette " + d + "/PIC.PCX && convert " + d +
-            "/PIC.PCX " + d + "/PIC.GIF && convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " + d +
-            "/PHOTO.JPG && convert " + d + "/PHOTO.JPG -resize 1280x960! " + d + "/PHOTO.PCX && convert " + d +
+            "convert -seed 3 -size 640x480 plasma: +dither -colors 256 -type palette " + d + "/PIC.PCX && convert " +
+            d + "/PIC.PCX " + d + "/PIC.GIF && convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " +
+            d + "/PHOTO.JPG && convert " + d + "/PHOTO.JPG -resize 1280x960! " + d + "/PHOTO.PCX && convert " + d +
             "/PHOTO.PCX " + d + "/PHOTO.PNG && convert -delay 10 -loop 0 " + d + "/PIC.GIF \\( " + d +
             "/PIC.GIF -flip \\) \\( " + d + "/PIC.GIF -flop \\) " + d + "/ANIM.GIF";
         pictures = std::system(make.c_str()) == 0;
@@ -45,7 +45,8 @@ struct BenchFiles {
     }
     void write(const char* name, std::size_t bytes, int salt) const {
         std::vector<char> data(bytes);
-        for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<char>(' ' + (i * 7 + static_cast<std::size_t>(salt)) % 90);
+        for (std::size_t i = 0; i < bytes; ++i)
+            data[i] = static_cast<char>(' ' + (i * 7 + static_cast<std::size_t>(salt)) % 90);
         std::ofstream(dir / name, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
     }
     std::string path(const char* name) const { return (dir / name).string(); }

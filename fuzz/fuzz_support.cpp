@@ -43,8 +43,7 @@ void start_machine() {
     }
     // Memory-backed when the system has it: every input is written to a file.
     const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base =
-        ::access(shm.c_str(), W_OK) == 0 ? shm : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = ::access(shm.c_str(), W_OK) == 0 ? shm : std::filesystem::temp_directory_path();
     std::string pattern = (base / "quizbell-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("quizbell fuzz: scratch directory");

@@ -5,8 +5,8 @@
 
 #include "config/file_list_parser.h"
 #include "config/lexer.h"
-#include "config/listed_files.h"
 #include "config/line_reader.h"
+#include "config/listed_files.h"
 #include "game/settings.h"
 #include "media/media_list.h"
 #include "pc/cp437.h"
@@ -52,9 +52,7 @@ const std::array<ValueDirective, 8> kValueDirectives = {{
     {TK_LEARN,
      "LEARN expected: YES or NO",
      {{{TK_YES, &LearnPlayers, 1, nullptr, 0}, {TK_NO, &LearnPlayers, 0, nullptr, 0}, {}}}},
-    {TK_LEDS,
-     "LEDS expected: YES or NO",
-     {{{TK_YES, &UseLeds, 1, nullptr, 0}, {TK_NO, &UseLeds, 0, nullptr, 0}, {}}}},
+    {TK_LEDS, "LEDS expected: YES or NO", {{{TK_YES, &UseLeds, 1, nullptr, 0}, {TK_NO, &UseLeds, 0, nullptr, 0}, {}}}},
     {TK_GAMES,
      "GAME expected: UNLOCKED, LOCKED, HANDSOFF",
      {{{TK_LOCKED, &GameGate, 1, &GateHostOnly, 1},
@@ -63,9 +61,7 @@ const std::array<ValueDirective, 8> kValueDirectives = {{
     {TK_MOUSE,
      "MOUSE expected: YES or NO",
      {{{TK_YES, &UseMouse, 1, nullptr, 0}, {TK_NO, &UseMouse, 0, nullptr, 0}, {}}}},
-    {TK_SVGA,
-     "SVGA expected: YES or NO",
-     {{{TK_YES, &UseSvga, 1, nullptr, 0}, {TK_NO, &UseSvga, 0, nullptr, 0}, {}}}},
+    {TK_SVGA, "SVGA expected: YES or NO", {{{TK_YES, &UseSvga, 1, nullptr, 0}, {TK_NO, &UseSvga, 0, nullptr, 0}, {}}}},
 }};
 
 struct ListDirective {
@@ -178,16 +174,16 @@ Next name_directive(Reader& reader) {
 
 const char* stray_token_message(TokenKind kind) {
     switch (kind) {
-    case TK_IDENTIFIER: return "Unexpected Identifier -- Ignoring";
-    case TK_QUICKEST:
-    case TK_SLOWEST:
-    case TK_RANDOMLY: return "TIEBREAKER = expected before directive";
-    case TK_YES: return "CHECKPORT = expected before directive";
-    case TK_COLON:
-    case TK_EQUALS: return "Unexpected assignment -- Ignoring";
-    case TK_COMMA: return "Unexpected list separator -- Ignoring";
-    case TK_QUOTED: return "Quoted text with no operation";
-    default: return "Internal Lexical Error";
+        case TK_IDENTIFIER: return "Unexpected Identifier -- Ignoring";
+        case TK_QUICKEST:
+        case TK_SLOWEST:
+        case TK_RANDOMLY: return "TIEBREAKER = expected before directive";
+        case TK_YES: return "CHECKPORT = expected before directive";
+        case TK_COLON:
+        case TK_EQUALS: return "Unexpected assignment -- Ignoring";
+        case TK_COMMA: return "Unexpected list separator -- Ignoring";
+        case TK_QUOTED: return "Quoted text with no operation";
+        default: return "Internal Lexical Error";
     }
 }
 
@@ -220,8 +216,7 @@ void parse_config(const char* name) {
         if (next != Next::Redispatch) reader.read();
         next = dispatch(reader);
         if (next == Next::Recover) {
-            while (reader.current.kind != TK_END_OF_LINE && reader.current.kind != TK_END_OF_FILE)
-                reader.read();
+            while (reader.current.kind != TK_END_OF_LINE && reader.current.kind != TK_END_OF_FILE) reader.read();
         }
         if (next != Next::Redispatch && reader.current.kind == TK_END_OF_FILE) break;
     }

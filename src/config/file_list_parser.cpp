@@ -26,28 +26,26 @@ std::int16_t parse_file_list(const char* list_name, File& file, Token& current, 
 
     for (;;) {
         switch (current.kind) {
-        case TK_FILENAME: {
-            const bool found = list.add(current.c_text(), kListedFileSeconds) == 0;
-            if (!found) {
-                pc::console_print("File not found: '%s'\r\n", current.c_text());
-                count_error();
-            }
-            ListedFiles.push_back({list_name, file.line(), *current.text, found});
-            current = next_token(file);
-            continue;
-        }
-        case TK_COMMA:
-            current = next_token(file);
-            if (current.kind == TK_FILENAME || current.kind == TK_END_OF_FILE) continue;
-            if (current.kind == TK_END_OF_LINE) {
-                while (current.kind == TK_END_OF_LINE) current = next_token(file);
+            case TK_FILENAME: {
+                const bool found = list.add(current.c_text(), kListedFileSeconds) == 0;
+                if (!found) {
+                    pc::console_print("File not found: '%s'\r\n", current.c_text());
+                    count_error();
+                }
+                ListedFiles.push_back({list_name, file.line(), *current.text, found});
+                current = next_token(file);
                 continue;
             }
-            break;
-        case TK_END_OF_LINE:
-            return 0;
-        default:
-            break;
+            case TK_COMMA:
+                current = next_token(file);
+                if (current.kind == TK_FILENAME || current.kind == TK_END_OF_FILE) continue;
+                if (current.kind == TK_END_OF_LINE) {
+                    while (current.kind == TK_END_OF_LINE) current = next_token(file);
+                    continue;
+                }
+                break;
+            case TK_END_OF_LINE: return 0;
+            default: break;
         }
         if (current.kind != TK_END_OF_FILE) {
             const std::string message = std::string(list_name) + " expected a valid filelist";

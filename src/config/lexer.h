@@ -41,8 +41,8 @@ enum TokenKind : std::int16_t {
     TK_COLON = 27,
     TK_EQUALS = 28,
     TK_COMMA = 29,
-    TK_FILENAME = 30,   // a word in file-name mode, upper-cased
-    TK_QUOTED = 31,     // the text between double quotes, possibly empty
+    TK_FILENAME = 30,  // a word in file-name mode, upper-cased
+    TK_QUOTED = 31,    // the text between double quotes, possibly empty
     TK_NAMED = 32,
     // 33 and 34 belong to no kind.
     TK_END_OF_LINE = 35,  // a line end or a comment; no text

@@ -63,12 +63,10 @@ std::size_t cell_offset(int column, int row) {
 
 }  // namespace
 
-std::uint8_t port_present() {
-    return (pc::game_port_read() & pc::kGamePortAxisLines) == 0 ? 1 : 0;
-}
+std::uint8_t port_present() { return (pc::game_port_read() & pc::kGamePortAxisLines) == 0 ? 1 : 0; }
 
-void put_text_block(const std::uint8_t* cells, std::uint8_t column, std::uint8_t row,
-                    std::uint8_t width, std::uint8_t height) {
+void put_text_block(const std::uint8_t* cells, std::uint8_t column, std::uint8_t row, std::uint8_t width,
+                    std::uint8_t height) {
     if (cells == nullptr || column < 1 || row < 1) return;
     const std::size_t row_bytes = static_cast<std::size_t>(width) * 2;
     for (int k = 0; k < height; ++k) {
@@ -106,8 +104,8 @@ void locate(std::uint8_t column, std::uint8_t row) {
     pc::set_cursor_position(row - 1, column - 1);
 }
 
-void put_centered(const char* text, std::uint8_t column, std::uint8_t row, std::uint8_t width,
-                  std::uint8_t fill_attr, std::uint8_t text_attr) {
+void put_centered(const char* text, std::uint8_t column, std::uint8_t row, std::uint8_t width, std::uint8_t fill_attr,
+                  std::uint8_t text_attr) {
     if (text == nullptr || column < 1 || row < 1) return;
     const std::size_t length = std::strlen(text);
     std::size_t left = 0;

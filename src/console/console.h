@@ -9,8 +9,8 @@ std::uint8_t port_present();
 
 // Copies width x height cells (character, attribute pairs, row after row) to the text screen at
 // (column, row) of the 80-column layout.
-void put_text_block(const std::uint8_t* cells, std::uint8_t column, std::uint8_t row,
-                    std::uint8_t width, std::uint8_t height);
+void put_text_block(const std::uint8_t* cells, std::uint8_t column, std::uint8_t row, std::uint8_t width,
+                    std::uint8_t height);
 
 std::uint16_t mouse_buttons();  // bit 0 left, bit 1 right, bit 2 middle
 std::uint16_t mouse_reset();    // 0 without a mouse, else its button count
@@ -31,8 +31,8 @@ void locate(std::uint8_t column, std::uint8_t row);
 
 // Writes text centred in a field of width cells at (column, row), blanks in fill_attr around it;
 // a text longer than the field runs past it. Cells past column 80 continue on the next row.
-void put_centered(const char* text, std::uint8_t column, std::uint8_t row, std::uint8_t width,
-                  std::uint8_t fill_attr, std::uint8_t text_attr);
+void put_centered(const char* text, std::uint8_t column, std::uint8_t row, std::uint8_t width, std::uint8_t fill_attr,
+                  std::uint8_t text_attr);
 
 void video_init();  // records the video state for the border operations
 void border_off();

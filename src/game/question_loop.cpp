@@ -24,10 +24,10 @@ enum class State {
     AllWrong,
     AwaitBuzz,
     NoAnswer,
-    BuzzedIn,       // the next entry of the buzz order is announced
+    BuzzedIn,  // the next entry of the buzz order is announced
     Judge,
-    Verdict,        // tone, media and score entry of the current verdict
-    AfterWrong,     // an incorrect verdict scored: tell the others they may still buzz in
+    Verdict,     // tone, media and score entry of the current verdict
+    AfterWrong,  // an incorrect verdict scored: tell the others they may still buzz in
     GameOver,
 };
 
@@ -41,28 +41,17 @@ struct Transition {
 };
 
 constexpr Transition kTransitions[] = {
-    {State::QuestionStart, Event::Done, State::Open},
-    {State::QuestionStart, Event::Relock, State::QuestionStart},
-    {State::QuestionStart, Event::Escape, State::GameOver},
-    {State::Open, Event::Done, State::NextTurn},
-    {State::NextTurn, Event::AllHadTurn, State::AllWrong},
-    {State::NextTurn, Event::Done, State::AwaitBuzz},
-    {State::AllWrong, Event::Done, State::QuestionStart},
-    {State::AllWrong, Event::Escape, State::GameOver},
-    {State::AwaitBuzz, Event::Buzz, State::BuzzedIn},
-    {State::AwaitBuzz, Event::HostEnded, State::NoAnswer},
-    {State::AwaitBuzz, Event::Escape, State::GameOver},
-    {State::NoAnswer, Event::Done, State::QuestionStart},
-    {State::NoAnswer, Event::Escape, State::GameOver},
-    {State::BuzzedIn, Event::Unowned, State::NextTurn},
-    {State::BuzzedIn, Event::Done, State::Judge},
-    {State::Judge, Event::Correct, State::Verdict},
-    {State::Judge, Event::Incorrect, State::Verdict},
-    {State::Judge, Event::Escape, State::GameOver},
-    {State::Verdict, Event::Reversed, State::Verdict},
-    {State::Verdict, Event::Correct, State::QuestionStart},
-    {State::Verdict, Event::Incorrect, State::AfterWrong},
-    {State::AfterWrong, Event::Done, State::NextTurn},
+    {State::QuestionStart, Event::Done, State::Open},       {State::QuestionStart, Event::Relock, State::QuestionStart},
+    {State::QuestionStart, Event::Escape, State::GameOver}, {State::Open, Event::Done, State::NextTurn},
+    {State::NextTurn, Event::AllHadTurn, State::AllWrong},  {State::NextTurn, Event::Done, State::AwaitBuzz},
+    {State::AllWrong, Event::Done, State::QuestionStart},   {State::AllWrong, Event::Escape, State::GameOver},
+    {State::AwaitBuzz, Event::Buzz, State::BuzzedIn},       {State::AwaitBuzz, Event::HostEnded, State::NoAnswer},
+    {State::AwaitBuzz, Event::Escape, State::GameOver},     {State::NoAnswer, Event::Done, State::QuestionStart},
+    {State::NoAnswer, Event::Escape, State::GameOver},      {State::BuzzedIn, Event::Unowned, State::NextTurn},
+    {State::BuzzedIn, Event::Done, State::Judge},           {State::Judge, Event::Correct, State::Verdict},
+    {State::Judge, Event::Incorrect, State::Verdict},       {State::Judge, Event::Escape, State::GameOver},
+    {State::Verdict, Event::Reversed, State::Verdict},      {State::Verdict, Event::Correct, State::QuestionStart},
+    {State::Verdict, Event::Incorrect, State::AfterWrong},  {State::AfterWrong, Event::Done, State::NextTurn},
 };
 
 State next_state(State from, Event on) {
@@ -104,8 +93,14 @@ struct Question {
 // The host's verdict keys, letters in either case; 0 for a key that means nothing here.
 std::int16_t judge_key(std::int16_t key) {
     switch (pc::ascii_upper(key)) {
-        case 'C': case 'R': case 'T': case 'Y': return kHostLeft;
-        case 'F': case 'I': case 'N': case 'W': return kHostRight;
+        case 'C':
+        case 'R':
+        case 'T':
+        case 'Y': return kHostLeft;
+        case 'F':
+        case 'I':
+        case 'N':
+        case 'W': return kHostRight;
         default: return 0;
     }
 }

@@ -28,8 +28,8 @@ bool check_listed_files() {
         if (added) at->second = check_media_file(listed.name.c_str());
         if (at->second.as_intended) continue;
         ++faults;
-        report += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " + listed.name +
-                  ": " + at->second.problem + "\r\n";
+        report += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " + listed.name + ": " +
+                  at->second.problem + "\r\n";
     }
     const std::size_t count = ListedFiles.size();
     pc::console_print("Media files: %zu listed, ", count);
@@ -60,7 +60,8 @@ void report_equipment(const pc::Equipment& equipment) {
     if (equipment.sound)
         pc::console_print("Sound: %s\r\n", pc::terminal_text(equipment.sound_device).c_str());
     else
-        pc::console_print("Sound: none (%s): the tones will be silent\r\n", pc::terminal_text(equipment.sound_device).c_str());
+        pc::console_print("Sound: none (%s): the tones will be silent\r\n",
+                          pc::terminal_text(equipment.sound_device).c_str());
     if (equipment.leds)
         pc::console_print("Keyboard LEDs: can be set (%s)\r\n", pc::terminal_text(equipment.leds_note).c_str());
     else

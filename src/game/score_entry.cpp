@@ -59,8 +59,7 @@ enum class Action { Continue, Board, Done, Reversed };
 // The amount's decimal value modulo 2^32, as a signed 32-bit number (an empty amount is 0).
 std::int32_t amount_value(const Entry& e) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < e.length; ++i)
-        value = value * 10u + static_cast<std::uint32_t>(e.digits[i] - '0');
+    for (std::size_t i = 0; i < e.length; ++i) value = value * 10u + static_cast<std::uint32_t>(e.digits[i] - '0');
     return static_cast<std::int32_t>(value);
 }
 
@@ -191,8 +190,7 @@ void show_scoreboard() {
         std::snprintf(score, sizeof score, "%" PRId32, player_score(player));
         const auto name_row = static_cast<std::uint8_t>(1 + kRowsPerContestant * shown);
         put_centered_40col(text, 1, name_row, kScreenColumns40, kFillAttr, kNameAttr);
-        put_centered_40col(score, 1, static_cast<std::uint8_t>(name_row + 2), kScreenColumns40,
-                           kFillAttr, kScoreAttr);
+        put_centered_40col(score, 1, static_cast<std::uint8_t>(name_row + 2), kScreenColumns40, kFillAttr, kScoreAttr);
     }
 }
 

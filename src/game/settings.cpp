@@ -29,9 +29,9 @@ namespace {
 // The 16-bit fields reset_game_settings() puts back, and their values at start, so that each
 // initial value is written once, in its definition above. Those definitions are constant-
 // initialised: they hold their values before any code runs, when this copy is taken.
-constexpr std::array kResetFields = {
-    &CheckPort,    &GameGate,         &GateHostOnly, &UseLeds,    &UseSvga,     &UseMouse,  &LearnPlayers,
-    &ScoreboardOn, &ScoreboardAlways, &Tiebreaker,   &ErrorCount, &PlayerCount, &BuzzCount};
+constexpr std::array kResetFields = {&CheckPort,  &GameGate,     &GateHostOnly, &UseLeds,          &UseSvga,
+                                     &UseMouse,   &LearnPlayers, &ScoreboardOn, &ScoreboardAlways, &Tiebreaker,
+                                     &ErrorCount, &PlayerCount,  &BuzzCount};
 const std::array<std::int16_t, kResetFields.size()> kStartValues = [] {
     std::array<std::int16_t, kResetFields.size()> values{};
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = *kResetFields[i];

@@ -9,8 +9,8 @@
 #include "pc/game_port.h"
 
 // The game-port bit of each button, in button order.
-inline constexpr std::array<std::int16_t, 4> ButtonMask = {
-    pc::kGamePortButtonLine[0], pc::kGamePortButtonLine[1], pc::kGamePortButtonLine[2], pc::kGamePortButtonLine[3]};
+inline constexpr std::array<std::int16_t, 4> ButtonMask = {pc::kGamePortButtonLine[0], pc::kGamePortButtonLine[1],
+                                                           pc::kGamePortButtonLine[2], pc::kGamePortButtonLine[3]};
 // How many times each button, pressed alone, found the buzz order empty; never reset in a run
 // (tests reset it by hand).
 extern std::array<std::uint16_t, 4> FirstBuzzCount;
@@ -24,4 +24,4 @@ void arbitrate();
 std::int16_t arm_all();
 // The same with no button armed; always 1.
 std::int16_t disarm_all();
-void poll_step();             // sample_port, then arbitrate
+void poll_step();  // sample_port, then arbitrate

@@ -22,11 +22,11 @@ inline constexpr std::int16_t kEscaped = 27;
 // and then a scan code) as kExtendedKey plus its scan code.
 inline constexpr std::int16_t kExtendedKey = 0x100;
 
-std::int16_t host_buttons();     // 0 none, 1 left, 2 right, 3 both or middle; 0 without mouse use
-void set_leds(std::int16_t mask); // bit 0 Scroll, bit 1 Caps, bit 2 Num; nothing without LED use
-void wait_release();             // poll step until host_buttons reads 0
-std::int16_t wait_host_unlock(); // 0 opened, 27 Escape
-std::int16_t wait_hands_off();   // 0 opened, 27 Escape, -1 a contestant held a button
+std::int16_t host_buttons();       // 0 none, 1 left, 2 right, 3 both or middle; 0 without mouse use
+void set_leds(std::int16_t mask);  // bit 0 Scroll, bit 1 Caps, bit 2 Num; nothing without LED use
+void wait_release();               // poll step until host_buttons reads 0
+std::int16_t wait_host_unlock();   // 0 opened, 27 Escape
+std::int16_t wait_hands_off();     // 0 opened, 27 Escape, -1 a contestant held a button
 
 // Calls arm_all until every button is up, so they end armed. While one is held: the warning tone,
 // on until all are up, and one file of HandsOffMedia. each_held_pass, unless null, runs on every

@@ -25,7 +25,7 @@ struct PortSamplerRecord {
     std::uint16_t last_value = 0;              // only touched inside a step
     std::atomic<bool> step_busy{false};        // a sampling step (or clear_ring) is running
     std::atomic<pc::TickHandler> previous_handler{nullptr};
-    std::int16_t installed_once = 0;           // main line only
+    std::int16_t installed_once = 0;  // main line only
 };
 
 constinit PortSamplerRecord PortSampler;

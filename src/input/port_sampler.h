@@ -15,15 +15,15 @@
 
 inline constexpr int kSampleRingSlots = 100;
 
-void sample_port();            // one sampling step (main line)
-void timer_hook();             // the tick handler; never called directly
-void install_sampler();        // makes timer_hook the tick handler
-void remove_sampler();         // gives the tick back to the previous handler
-std::int16_t next_sample();    // oldest unread pressed-button set, or -1 when the ring is empty
+void sample_port();          // one sampling step (main line)
+void timer_hook();           // the tick handler; never called directly
+void install_sampler();      // makes timer_hook the tick handler
+void remove_sampler();       // gives the tick back to the previous handler
+std::int16_t next_sample();  // oldest unread pressed-button set, or -1 when the ring is empty
 // The time stamp of the port change behind the sample next_sample took last (microseconds on the
 // frontend's clock; 0 before any). Reported with buzz entries; it decides nothing.
 std::int64_t sample_stamp_us();
-void clear_ring();             // empties the ring (both indices to 0); the last value stays
+void clear_ring();  // empties the ring (both indices to 0); the last value stays
 
 // Gives the tick back and puts the whole record (ring, indices, last value, previous handler,
 // installed once) back as at program start (tests).

@@ -77,8 +77,7 @@ void learn_players() {
 void learn_button(int player_index) {
     const auto player = static_cast<std::int16_t>(player_index + 1);
     pc::show::phase(pc::show::Phase::Registration, player);
-    while (!try_claim(player)) {
-    }
+    while (!try_claim(player)) {}
     border_off();
     set_leds(0);
 }

@@ -23,11 +23,13 @@ KitPictureCheck ok() { return KitPictureCheck{}; }
 std::string size_text(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
 // The sizes a true-colour picture may have: "8192 a side, 8192 x 6144 in all".
 const std::string kPhotoLimitText = ", larger than the kit shows (" + std::to_string(kit::kMaxPhotoSide) + " a side, " +
-                                    size_text(kit::kMaxPhotoSide, kit::kMaxPhotoPixels / kit::kMaxPhotoSide) + " in all)";
+                                    size_text(kit::kMaxPhotoSide, kit::kMaxPhotoPixels / kit::kMaxPhotoSide) +
+                                    " in all)";
 std::string megabytes(long bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
 // Reads the whole file, or says why it cannot be shown.
-bool read_whole(const char* path, kit::FileLimit limit_for, std::vector<std::uint8_t>& bytes, KitPictureCheck& failure) {
+bool read_whole(const char* path, kit::FileLimit limit_for, std::vector<std::uint8_t>& bytes,
+                KitPictureCheck& failure) {
     const kit::FileStatus status = kit::read_file_status(path, bytes, limit_for);
     switch (status.result) {
         case FileRead::Ok: return true;
@@ -35,7 +37,8 @@ bool read_whole(const char* path, kit::FileLimit limit_for, std::vector<std::uin
             failure = verdict(kKitPictureDamaged, std::string("cannot be opened: ") + std::strerror(status.error));
             break;
         case FileRead::TooLarge:
-            failure = verdict(kKitPictureRefused, "a file of " + megabytes(status.length) + ", larger than the kit reads");
+            failure =
+                verdict(kKitPictureRefused, "a file of " + megabytes(status.length) + ", larger than the kit reads");
             break;
         case FileRead::CannotRead: failure = verdict(kKitPictureDamaged, "cannot be read"); break;
     }
@@ -49,7 +52,8 @@ std::string mode_size(int number) {
 }
 
 KitPictureCheck not_on_offer(int mode) {
-    return verdict(kKitPictureRefused, "needs the SVGA mode " + mode_size(mode) + (mode == kKitTrueColour ? " in true colour" : "") +
+    return verdict(kKitPictureRefused, "needs the SVGA mode " + mode_size(mode) +
+                                           (mode == kKitTrueColour ? " in true colour" : "") +
                                            ", and the SVGA modes are off");
 }
 
@@ -57,7 +61,8 @@ KitPictureCheck check_pcx(const char* path) {
     std::vector<std::uint8_t> file;
     KitPictureCheck failure;
     if (!read_whole(path, kit::pcx_file_limit, file, failure)) return failure;
-    if (file.size() < kPcxHeaderBytes || file[0] != kit::kPcxMaker) return verdict(kKitPictureDamaged, "not a PCX file");
+    if (file.size() < kPcxHeaderBytes || file[0] != kit::kPcxMaker)
+        return verdict(kKitPictureDamaged, "not a PCX file");
     const kit::PcxHeader h = kit::parse_pcx_header(file.data());
     const bool true_colour = kit::pcx_is_true_colour(h);
     if (!true_colour && kit::pcx_colours(h) == 0)
@@ -66,8 +71,7 @@ KitPictureCheck check_pcx(const char* path) {
     const int mode = kit_pcx_mode(file.data());
     if (mode < 0)
         return verdict(kKitPictureRefused, "a picture of " + size_text(h.width(), h.height()) +
-                                               (true_colour ? kPhotoLimitText
-                                                            : ", larger than any mode (1024 x 768)"));
+                                               (true_colour ? kPhotoLimitText : ", larger than any mode (1024 x 768)"));
     if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
     if (h.encoding != 0 && h.encoding != 1) return verdict(kKitPictureDamaged, "an unknown encoding");
     if (!(true_colour ? kit::pcx_true_colour_decodable(h) : kit::pcx_decodable(h)))
@@ -88,13 +92,13 @@ KitPictureCheck check_pcx(const char* path) {
 KitPictureCheck check_gif(const char* path) {
     std::vector<std::uint8_t> file;
     KitPictureCheck failure;
-    if (!read_whole(path, kit::indexed_file_limit, file, failure))
-        return failure;
+    if (!read_whole(path, kit::indexed_file_limit, file, failure)) return failure;
     // As show_file shows GIF pictures: in 640 x 480 when the SVGA modes are on, else in 320 x 200.
     const int mode = kit_test_mode(kKitSvga640, 1) != 0 ? kKitSvga640 : kKitVga256;
     const kit::ModeInfo& screen = *kit::find_mode(mode);
     const kit::GifBlocks blocks = kit::scan_gif(file, kit::kMaxAnimationFrames + 1);
-    if (!blocks.readable || blocks.frames.empty()) return verdict(kKitPictureDamaged, "not a GIF file, or no picture in it");
+    if (!blocks.readable || blocks.frames.empty())
+        return verdict(kKitPictureDamaged, "not a GIF file, or no picture in it");
 
     long width = 0, height = 0;
     if (blocks.frames.size() == 1) {
@@ -105,20 +109,26 @@ KitPictureCheck check_gif(const char* path) {
         height = picture.height;
     } else {
         kit::gif_canvas(blocks, width, height);
-        const kit::IndexedFit fit = kit::fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
+        const kit::IndexedFit fit =
+            kit::fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
         if (!kit::gif_plays(blocks, fit.width, fit.height))
-            return verdict(kKitPictureRefused, std::to_string(blocks.frames.size()) + (blocks.frames.size() > kit::kMaxAnimationFrames ? " frames or more" : " frames") +
-                                                   ": too many to play, only the first is shown");
+            return verdict(kKitPictureRefused,
+                           std::to_string(blocks.frames.size()) +
+                               (blocks.frames.size() > kit::kMaxAnimationFrames ? " frames or more" : " frames") +
+                               ": too many to play, only the first is shown");
         pc::Animation animation{fit.x, fit.y, fit.width, fit.height, {}, 0};
         kit::Picture palette;
         const kit::GifResult result = kit::decode_gif_animation(file, blocks, animation, palette);
         if (result != kit::GifResult::Complete)
-            return verdict(kKitPictureDamaged, "cut short or broken at frame " + std::to_string(animation.frames.size()));
+            return verdict(kKitPictureDamaged,
+                           "cut short or broken at frame " + std::to_string(animation.frames.size()));
     }
     if (width > screen.width || height > screen.height) {
-        const kit::IndexedFit fit = kit::fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
-        return verdict(kKitPictureScaled, "a picture of " + size_text(width, height) + ", shown scaled down to " + size_text(fit.width, fit.height) +
-                                              " in the " + mode_size(mode) + " mode");
+        const kit::IndexedFit fit =
+            kit::fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
+        return verdict(kKitPictureScaled, "a picture of " + size_text(width, height) + ", shown scaled down to " +
+                                              size_text(fit.width, fit.height) + " in the " + mode_size(mode) +
+                                              " mode");
     }
     return ok();
 }
@@ -126,20 +136,20 @@ KitPictureCheck check_gif(const char* path) {
 KitPictureCheck check_photo(const char* path) {
     std::vector<std::uint8_t> file;
     KitPictureCheck failure;
-    if (!read_whole(path, kit::photo_file_limit, file, failure))
-        return failure;
+    if (!read_whole(path, kit::photo_file_limit, file, failure)) return failure;
     const kit::PhotoHeader h = kit::read_photo_header(file);
     const std::string name = kit::photo_format_name(h.format);
     switch (h.result) {
         case kit::PhotoHeaderResult::Ok: break;
         case kit::PhotoHeaderResult::Unknown: return verdict(kKitPictureDamaged, "not a PNG, JPEG, BMP or WebP file");
-        case kit::PhotoHeaderResult::Short: return verdict(kKitPictureDamaged, "a " + name + " that ends inside its header");
+        case kit::PhotoHeaderResult::Short:
+            return verdict(kKitPictureDamaged, "a " + name + " that ends inside its header");
         case kit::PhotoHeaderResult::Damaged: return verdict(kKitPictureDamaged, "a " + name + " with a broken header");
-        case kit::PhotoHeaderResult::Animated: return verdict(kKitPictureRefused, "an animated WebP, which is not shown");
+        case kit::PhotoHeaderResult::Animated:
+            return verdict(kKitPictureRefused, "an animated WebP, which is not shown");
     }
     if (!kit::photo_size_ok(h.width, h.height))
-        return verdict(kKitPictureRefused,
-                       "a picture of " + size_text(h.width, h.height) + kPhotoLimitText);
+        return verdict(kKitPictureRefused, "a picture of " + size_text(h.width, h.height) + kPhotoLimitText);
     if (!kit::sdl_reads(h.format)) return verdict(kKitPictureRefused, "this system's SDL2_image cannot read " + name);
     if (kit_test_mode(kKitTrueColour, 1) == 0) return not_on_offer(kKitTrueColour);
 

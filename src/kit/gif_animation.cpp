@@ -28,7 +28,8 @@ Rect on_canvas(const GifFrameBlock& f, long canvas_w, long canvas_h) {
 }
 
 std::uint32_t key_of(pc::Rgb c) {
-    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b);
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+           static_cast<std::uint32_t>(c.b);
 }
 
 // The shared palette and each frame's way into it.
@@ -50,7 +51,9 @@ public:
     }
 
     std::uint8_t background() const { return background_; }
-    static bool uses_global(const GifBlocks& b, const GifFrameBlock& f) { return f.table_entries == 0 && b.global_entries > 0; }
+    static bool uses_global(const GifBlocks& b, const GifFrameBlock& f) {
+        return f.table_entries == 0 && b.global_entries > 0;
+    }
 
     // The global entries a frame drawn with the global table uses.
     void keep_used(const std::array<bool, 256>& used) {
@@ -64,7 +67,7 @@ public:
         for (int i = 0; i < 256; ++i) {
             map[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
             if (!used[static_cast<std::size_t>(i)]) continue;
-            const pc::Rgb colour = f.table_entries == 0      ? pc::palette_entry(i)
+            const pc::Rgb colour = f.table_entries == 0  ? pc::palette_entry(i)
                                    : i < f.table_entries ? gif::table_colour(file_, f.table_at, i)
                                                          : pc::Rgb{};
             map[static_cast<std::size_t>(i)] = place_of(colour);
@@ -163,16 +166,19 @@ void save(const std::vector<std::uint8_t>& canvas, std::size_t cw, const Rect& a
     to.clear();
     if (area.empty()) return;
     for (long y = area.y0; y < area.y1; ++y) {
-        const auto row = canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0));
+        const auto row = canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw +
+                                                                      static_cast<std::size_t>(area.x0));
         to.insert(to.end(), row, row + (area.x1 - area.x0));
     }
 }
-void restore(const std::vector<std::uint8_t>& from, const Rect& area, std::vector<std::uint8_t>& canvas, std::size_t cw) {
+void restore(const std::vector<std::uint8_t>& from, const Rect& area, std::vector<std::uint8_t>& canvas,
+             std::size_t cw) {
     if (area.empty()) return;
     const auto width = static_cast<std::size_t>(area.x1 - area.x0);
     for (long y = area.y0; y < area.y1; ++y)
         std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y - area.y0) * width), width,
-                    canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0)));
+                    canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw +
+                                                                 static_cast<std::size_t>(area.x0)));
 }
 
 int delay_ms(const GifFrameBlock& f) {
@@ -232,8 +238,8 @@ std::vector<std::array<std::uint8_t, 256>> palette_maps(std::span<const std::uin
     for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
     std::vector<std::array<std::uint8_t, 256>> maps;
     for (std::size_t k = 0; k < used.size(); ++k)
-        maps.push_back(PaletteBuilder::uses_global(blocks, blocks.frames[k]) ? same
-                                                                              : colours.map_for(blocks.frames[k], used[k]));
+        maps.push_back(
+            PaletteBuilder::uses_global(blocks, blocks.frames[k]) ? same : colours.map_for(blocks.frames[k], used[k]));
     colours.give(palette);
     background = colours.background();
     return maps;
@@ -253,7 +259,8 @@ void lay(const GifFrameBlock& f, const FramePixels& pixels, const std::array<std
 void fill(const Rect& area, std::uint8_t value, std::vector<std::uint8_t>& canvas, std::size_t cw) {
     if (area.empty()) return;
     for (long y = area.y0; y < area.y1; ++y)
-        std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0)),
+        std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * cw +
+                                                                 static_cast<std::size_t>(area.x0)),
                     area.x1 - area.x0, value);
 }
 
@@ -275,7 +282,8 @@ GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBloc
     std::vector<std::uint8_t> canvas(cw * static_cast<std::size_t>(canvas_h), background);
     std::vector<std::uint8_t> before;
     const IndexedFit fit{0, 0, out.width, out.height};
-    GifResult result = maps.size() < blocks.frames.size() || !blocks.complete ? GifResult::Partial : GifResult::Complete;
+    GifResult result =
+        maps.size() < blocks.frames.size() || !blocks.complete ? GifResult::Partial : GifResult::Complete;
     FramePixels pixels;
     for (std::size_t k = 0; k < maps.size(); ++k) {
         const GifFrameBlock& f = blocks.frames[k];

@@ -20,10 +20,10 @@ struct GifFrameBlock {
     bool interlaced = false;
     std::size_t table_at = 0;  // the local colour table, when table_entries > 0
     int table_entries = 0;
-    std::size_t data_at = 0;   // the LZW minimum code size, then the data sub-blocks
-    int disposal = 0;          // after it: 0 or 1 left as it is, 2 background, 3 what was before
-    int transparent = -1;      // the index that leaves what lies below, or -1
-    int delay_cs = 0;          // hundredths of a second
+    std::size_t data_at = 0;  // the LZW minimum code size, then the data sub-blocks
+    int disposal = 0;         // after it: 0 or 1 left as it is, 2 background, 3 what was before
+    int transparent = -1;     // the index that leaves what lies below, or -1
+    int delay_cs = 0;         // hundredths of a second
 };
 
 struct GifBlocks {

@@ -40,7 +40,8 @@ public:
     bool full() const { return row_ >= height_; }
     std::size_t written() const { return written_; }
     void put(std::uint8_t index) {
-        pixels_[static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x_)] = index;
+        pixels_[static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x_)] =
+            index;
         ++written_;
         if (++x_ < width_) return;
         x_ = 0;

@@ -33,8 +33,8 @@
 
 inline constexpr int kKitTextMode40 = 0;
 inline constexpr int kKitTextMode80 = 3;
-inline constexpr int kKitVga256 = 20;    // 320 x 200, 256 colours
-inline constexpr int kKitSvga640 = 25;   // 640 x 480, 256 colours (after kit_svga_init)
+inline constexpr int kKitVga256 = 20;   // 320 x 200, 256 colours
+inline constexpr int kKitSvga640 = 25;  // 640 x 480, 256 colours (after kit_svga_init)
 inline constexpr int kKitFirstSvgaMode = 24;
 inline constexpr int kKitTrueColour = 28;  // 1024 x 768 direct colour (after kit_svga_init)
 inline constexpr std::size_t kPcxHeaderBytes = 128;

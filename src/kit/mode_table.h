@@ -10,10 +10,10 @@ namespace kit {
 struct ModeInfo {
     int number = 0;
     pc::ModeKind kind = pc::ModeKind::Text;
-    int width = 0;    // text: columns; graphics: pixels
-    int height = 0;   // text: rows; graphics: pixels
+    int width = 0;   // text: columns; graphics: pixels
+    int height = 0;  // text: rows; graphics: pixels
     int colours = 0;
-    int pages = 0;    // whole screens the adapter's memory holds in this mode
+    int pages = 0;      // whole screens the adapter's memory holds in this mode
     bool svga = false;  // only after kit_svga_init
 };
 

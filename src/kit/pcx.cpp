@@ -82,7 +82,8 @@ int kit_show_pcx(const char* path, int) {
     // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
     static std::vector<std::uint8_t> file;
     int result = -1;
-    if (kit::read_file(path, file, kit::pcx_file_limit) && file.size() >= kPcxHeaderBytes && file[0] == kit::kPcxMaker) {
+    if (kit::read_file(path, file, kit::pcx_file_limit) && file.size() >= kPcxHeaderBytes &&
+        file[0] == kit::kPcxMaker) {
         const kit::PcxHeader h = kit::parse_pcx_header(file.data());
         result = kit::pcx_is_true_colour(h) ? show_true_colour(file, h) : show_indexed(file, h);
     }

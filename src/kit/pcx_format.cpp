@@ -140,7 +140,8 @@ bool decode_pcx_true_colour(std::span<const std::uint8_t> file, const PcxHeader&
         std::uint8_t* to = out.rgb.data() + row * width * 3;
         for (std::size_t x = 0; x < width; ++x, to += 3) {
             const unsigned alpha = opacity ? line[3 * bpl + x] : 255u;
-            for (std::size_t c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((line[c * bpl + x] * alpha + 127) / 255);
+            for (std::size_t c = 0; c < 3; ++c)
+                to[c] = static_cast<std::uint8_t>((line[c * bpl + x] * alpha + 127) / 255);
         }
     }
     return true;

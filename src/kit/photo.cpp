@@ -34,8 +34,8 @@ PhotoFileHeader read_photo_file_header(const char* path) {
     std::vector<std::uint8_t> bytes(std::min(kPhotoHeadBytes, static_cast<std::size_t>(out.length)));
     out.read = file.read(bytes.data(), bytes.size()) == bytes.size();
     out.header = read_photo_header(bytes);
-    if (out.read && out.header.result == PhotoHeaderResult::Short && static_cast<std::size_t>(out.length) > bytes.size() &&
-        out.length <= kMaxPhotoFileBytes) {
+    if (out.read && out.header.result == PhotoHeaderResult::Short &&
+        static_cast<std::size_t>(out.length) > bytes.size() && out.length <= kMaxPhotoFileBytes) {
         const std::size_t head = bytes.size();
         bytes.resize(static_cast<std::size_t>(out.length));
         out.read = file.read(bytes.data() + head, bytes.size() - head) == bytes.size() - head;

@@ -67,7 +67,8 @@ PhotoHeaderResult walk_jpeg(Bytes b, std::size_t& at, Stop stop) {
         if (at >= b.size()) return PhotoHeaderResult::Short;
         const std::uint8_t marker = b[at++];
         if (stop(marker)) return PhotoHeaderResult::Ok;
-        if (marker == 0x00 || marker == kJpegEndOfImage || marker == kJpegStartOfScan) return PhotoHeaderResult::Damaged;
+        if (marker == 0x00 || marker == kJpegEndOfImage || marker == kJpegStartOfScan)
+            return PhotoHeaderResult::Damaged;
         if (jpeg_marker_stands_alone(marker)) continue;
         if (b.size() - at < 2) return PhotoHeaderResult::Short;
         const std::size_t length = be16(b, at);
@@ -113,11 +114,13 @@ PhotoHeader webp_header(Bytes b) {
         if (b.size() < kWebpChunkData + 5) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
         if (b[kWebpChunkData] != kVp8lSignature) return failed(PhotoFormat::Webp, PhotoHeaderResult::Damaged);
         const std::uint32_t bits = le32(b, kWebpChunkData + 1);
-        return sized(PhotoFormat::Webp, static_cast<long>((bits & 0x3FFF) + 1), static_cast<long>(((bits >> 14) & 0x3FFF) + 1));
+        return sized(PhotoFormat::Webp, static_cast<long>((bits & 0x3FFF) + 1),
+                     static_cast<long>(((bits >> 14) & 0x3FFF) + 1));
     }
     if (begins_with(b, kWebpChunkOffset, "VP8X")) {
         if (b.size() < kWebpChunkData + 10) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
-        if ((b[kWebpChunkData] & kVp8xAnimationFlag) != 0) return failed(PhotoFormat::Webp, PhotoHeaderResult::Animated);
+        if ((b[kWebpChunkData] & kVp8xAnimationFlag) != 0)
+            return failed(PhotoFormat::Webp, PhotoHeaderResult::Animated);
         return sized(PhotoFormat::Webp, static_cast<long>(le24(b, kWebpChunkData + 4) + 1),
                      static_cast<long>(le24(b, kWebpChunkData + 7) + 1));
     }
@@ -127,7 +130,8 @@ PhotoHeader webp_header(Bytes b) {
 }  // namespace
 
 PhotoHeader read_photo_header(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= kPngSignature.size() && std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0)
+    if (bytes.size() >= kPngSignature.size() &&
+        std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0)
         return png_header(bytes);
     if (bytes.size() >= 3 && bytes[0] == kJpegMarker && bytes[1] == kJpegStartOfImage && bytes[2] == kJpegMarker)
         return jpeg_header(bytes);
@@ -182,7 +186,8 @@ bool jpeg_data_suffices(Bytes b, const PhotoHeader& h) {
     };
     if (walk_jpeg(b, at, frame_header) != PhotoHeaderResult::Ok) return false;
     if (frame >= 0xC9) return true;
-    const std::uint64_t blocks = static_cast<std::uint64_t>((h.width + 7) / 8) * static_cast<std::uint64_t>((h.height + 7) / 8);
+    const std::uint64_t blocks =
+        static_cast<std::uint64_t>((h.width + 7) / 8) * static_cast<std::uint64_t>((h.height + 7) / 8);
     return b.size() >= blocks / 8;
 }
 

@@ -13,8 +13,8 @@ namespace kit {
 
 // Decodes a file of that format into out, transparency laid on black. The caller has checked the
 // header's size (read_photo_header, photo_size_ok); a picture the decoder makes of another size
-// is refused all the same, and a PNG cut short (png_is_whole) is not given to the decoder. False when the decoder fails (error gets its message) or gives a
-// picture of a refused size; out is then empty.
+// is refused all the same, and a PNG cut short (png_is_whole) is not given to the decoder. False when the decoder fails
+// (error gets its message) or gives a picture of a refused size; out is then empty.
 bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, TrueColourPicture& out,
                       std::string& error);
 

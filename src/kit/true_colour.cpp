@@ -15,9 +15,9 @@ constexpr std::size_t kChannels = 3;
 // For each output position of a reduction from source_len to output_len, the source positions it
 // covers and how much of it each covers (the weights of one output position add up to 1).
 struct Spans {
-    std::vector<int> first;         // first source position of each output position
-    std::vector<int> count;         // how many source positions it covers
-    std::vector<std::size_t> start; // where its weights begin in weights
+    std::vector<int> first;          // first source position of each output position
+    std::vector<int> count;          // how many source positions it covers
+    std::vector<std::size_t> start;  // where its weights begin in weights
     std::vector<float> weights;
 };
 
@@ -75,7 +75,8 @@ void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uin
             for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += w * row[k];
         }
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
-                                     static_cast<std::size_t>(fit.x)) * kChannels;
+                                     static_cast<std::size_t>(fit.x)) *
+                                        kChannels;
         for (std::size_t k = 0; k < sum.size(); ++k) to[k] = to_channel(sum[k]);
     }
 }
@@ -84,16 +85,20 @@ void enlarge(const TrueColourPicture& picture, const TrueColourFit& fit, std::ui
     const auto factor = static_cast<std::size_t>(fit.factor);
     const std::size_t out_row_bytes = static_cast<std::size_t>(fit.width) * kChannels;
     for (int sy = 0; sy < picture.height; ++sy) {
-        const std::uint8_t* from = picture.rgb.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width) * kChannels;
+        const std::uint8_t* from =
+            picture.rgb.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width) * kChannels;
         const std::size_t first_row = static_cast<std::size_t>(fit.y) + static_cast<std::size_t>(sy) * factor;
-        std::uint8_t* to = screen + (first_row * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(fit.x)) * kChannels;
+        std::uint8_t* to =
+            screen + (first_row * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(fit.x)) * kChannels;
         for (int sx = 0; sx < picture.width; ++sx, from += kChannels)
             for (std::size_t k = 0; k < factor; ++k, to += kChannels) std::memcpy(to, from, kChannels);
         // The rows the factor repeats are copies of the first.
         const std::uint8_t* first = to - out_row_bytes;
         for (std::size_t k = 1; k < factor; ++k)
-            std::memcpy(screen + ((first_row + k) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(fit.x)) * kChannels,
-                        first, out_row_bytes);
+            std::memcpy(
+                screen + ((first_row + k) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(fit.x)) *
+                             kChannels,
+                first, out_row_bytes);
     }
 }
 
@@ -128,7 +133,8 @@ void draw_true_colour(const TrueColourPicture& picture) {
     if (screen == nullptr) return;
     std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    const std::size_t needed = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * kChannels;
+    const std::size_t needed =
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * kChannels;
     if (fit.width > 0 && picture.rgb.size() >= needed) {
         if (fit.factor > 0)
             enlarge(picture, fit, screen, screen_w);

@@ -39,8 +39,8 @@ MediaVerdict check_text_screen(const char* path, bool saved) {
     int error = 0;
     if (!read_start(path, screen, got, error)) return fault(cannot_read(error));
     if (got >= screen) return {};
-    return fault(std::string(saved ? "a saved text screen" : "a text screen") + " of " +
-                 std::to_string(got) + " bytes, shorter than a whole screen (" + std::to_string(screen) +
+    return fault(std::string(saved ? "a saved text screen" : "a text screen") + " of " + std::to_string(got) +
+                 " bytes, shorter than a whole screen (" + std::to_string(screen) +
                  "): the cells past its end show what the screen before left there");
 }
 
@@ -55,13 +55,14 @@ MediaVerdict check_text_file(const char* path) {
 MediaVerdict picture_verdict(const char* path) {
     const KitPictureCheck check = kit_check_picture(path);
     switch (check.verdict) {
-    case kKitPictureOk: return {};
-    case kKitPictureUnknownType:
-        return fault("a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP "
-                     ".BIN .BSV .ANS .ASC): shows nothing");
-    case kKitPictureDamaged: return fault("damaged: " + check.reason);
-    case kKitPictureRefused: return fault("refused: " + check.reason);
-    case kKitPictureScaled: return fault(check.reason);
+        case kKitPictureOk: return {};
+        case kKitPictureUnknownType:
+            return fault(
+                "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP "
+                ".BIN .BSV .ANS .ASC): shows nothing");
+        case kKitPictureDamaged: return fault("damaged: " + check.reason);
+        case kKitPictureRefused: return fault("refused: " + check.reason);
+        case kKitPictureScaled: return fault(check.reason);
     }
     return fault(check.reason);
 }
@@ -71,10 +72,10 @@ MediaVerdict picture_verdict(const char* path) {
 MediaVerdict check_media_file(const char* path) {
     if (pc::dos_access_read(path) != 0) return fault(cannot_read(errno));
     switch (media_kind(path)) {
-    case MediaKind::SavedScreen: return check_text_screen(path, true);
-    case MediaKind::TextScreen: return check_text_screen(path, false);
-    case MediaKind::TextFile: return check_text_file(path);
-    case MediaKind::Picture: break;
+        case MediaKind::SavedScreen: return check_text_screen(path, true);
+        case MediaKind::TextScreen: return check_text_screen(path, false);
+        case MediaKind::TextFile: return check_text_file(path);
+        case MediaKind::Picture: break;
     }
     return picture_verdict(path);
 }

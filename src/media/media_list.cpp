@@ -44,8 +44,8 @@ MediaList CreditsMedia;
 
 void clear_all_media_lists() {
     for (MediaList& list : PlayerMedia) list.clear();
-    for (MediaList* list : {&AllWrongMedia, &LockedMedia, &UnlockedMedia, &HandsOffMedia,
-                            &NoAnswerMedia, &CorrectlyMedia, &IncorrectlyMedia, &UnansweredMedia,
-                            &WelcomeMedia, &AdvertisementsMedia, &CreditsMedia})
+    for (MediaList* list :
+         {&AllWrongMedia, &LockedMedia, &UnlockedMedia, &HandsOffMedia, &NoAnswerMedia, &CorrectlyMedia,
+          &IncorrectlyMedia, &UnansweredMedia, &WelcomeMedia, &AdvertisementsMedia, &CreditsMedia})
         list->clear();
 }

@@ -32,8 +32,7 @@ SlideEnd slide_gesture(std::int16_t first) {
         if (reading < gathered) break;
         gathered = static_cast<std::int16_t>(gathered | reading);
     }
-    while (host_buttons() != kHostNone) {
-    }
+    while (host_buttons() != kHostNone) {}
     if (gathered == kHostLeft) return SlideEnd::Next;
     if (gathered == kHostRight) return SlideEnd::Restart;
     return SlideEnd::BothButtons;
@@ -51,9 +50,7 @@ SlideEnd wait_timed(std::int16_t seconds) {
 }
 
 // A slide of 0 seconds or less waits for a key and ignores the mouse.
-SlideEnd wait_untimed() {
-    return pc::read_key() == pc::kKeyEscape ? SlideEnd::Escape : SlideEnd::Next;
-}
+SlideEnd wait_untimed() { return pc::read_key() == pc::kKeyEscape ? SlideEnd::Escape : SlideEnd::Next; }
 
 }  // namespace
 

@@ -103,10 +103,10 @@ MediaKind media_kind(const char* path) {
 int show_file(const char* path) {
     if (path == nullptr || path[0] == '\0') return -1;
     switch (media_kind(path)) {
-    case MediaKind::SavedScreen: return show_text_screen(path, true);
-    case MediaKind::TextScreen: return show_text_screen(path, false);
-    case MediaKind::TextFile: return show_text_file(path);
-    case MediaKind::Picture: break;
+        case MediaKind::SavedScreen: return show_text_screen(path, true);
+        case MediaKind::TextScreen: return show_text_screen(path, false);
+        case MediaKind::TextFile: return show_text_file(path);
+        case MediaKind::Picture: break;
     }
     return show_picture(path);
 }

@@ -53,7 +53,8 @@ bool start_animation(Animation animation) {
     g_playing.animation = std::move(animation);
     g_playing.ends_ms.clear();
     std::int64_t end_ms = 0;
-    for (const AnimationFrame& frame : g_playing.animation.frames) g_playing.ends_ms.push_back(end_ms += frame.delay_ms);
+    for (const AnimationFrame& frame : g_playing.animation.frames)
+        g_playing.ends_ms.push_back(end_ms += frame.delay_ms);
     g_playing.start_ms = host::clock_ms();
     g_playing.on = true;
     display_changed();

@@ -112,7 +112,10 @@ void ground(std::uint8_t b) {
         case kSub: return;
         case kBs: g.column = std::max(0, g.column - 1); return;
         case kTab: tab(); return;
-        case kLf: g.column = 0; next_line(); return;
+        case kLf:
+            g.column = 0;
+            next_line();
+            return;
         case kCr: g.column = 0; return;
         case kEsc: g.state = State::Escape; return;
         default: draw(b);

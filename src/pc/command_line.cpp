@@ -22,9 +22,7 @@ constexpr int kMaxDisplay = 63;
 
 bool is_optional(const std::string& name) { return name.size() > 2 && name.front() == '['; }
 
-std::string bare(const std::string& name) {
-    return is_optional(name) ? name.substr(1, name.size() - 2) : name;
-}
+std::string bare(const std::string& name) { return is_optional(name) ? name.substr(1, name.size() - 2) : name; }
 
 std::string absolute(const std::string& path) {
     if (path.empty()) return path;
@@ -38,13 +36,12 @@ void add_options(CLI::App& app, Options& out) {
                  "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
                  "in the environment)");
 
-    auto* record = app.add_option("--record", out.record_path,
-                                  "Write the press record to FILE instead of the default place")
-                       ->type_name("FILE");
+    auto* record =
+        app.add_option("--record", out.record_path, "Write the press record to FILE instead of the default place")
+            ->type_name("FILE");
     auto* no_record = app.add_flag("--no-record", out.no_record, "Write no press record");
     record->excludes(no_record);
-    app.add_option("--resume", out.resume_path,
-                   "Start from the record of an earlier run: names, buzzer owners, scores")
+    app.add_option("--resume", out.resume_path, "Start from the record of an earlier run: names, buzzer owners, scores")
         ->type_name("RECORD")
         ->check(CLI::ExistingFile);
     app.add_option("--tie-window", out.tie_window_ms,
@@ -58,10 +55,9 @@ void add_options(CLI::App& app, Options& out) {
     app.add_option("--host-display", out.host_display, "Open the host view on display N")
         ->type_name("N")
         ->check(CLI::Range(0, kMaxDisplay));
-    auto* host_window = app.add_flag("--host-window", out.host_window,
-                                     "Open the host view as a window beside the show");
-    auto* no_host_window = app.add_flag("--no-host-window", out.no_host_window,
-                                        "Never open the host view");
+    auto* host_window =
+        app.add_flag("--host-window", out.host_window, "Open the host view as a window beside the show");
+    auto* no_host_window = app.add_flag("--no-host-window", out.no_host_window, "Never open the host view");
     host_window->excludes(no_host_window);
 
     app.add_option("--min-tone-ms", out.min_tone_ms,
@@ -74,8 +70,8 @@ void add_options(CLI::App& app, Options& out) {
                                "Check the quiz: read QUIZBELL.INI, judge every listed file, list "
                                "the buzzers, the sound device and the keyboard LEDs; open no "
                                "window. Exit status 0 when it will run as written, 1 otherwise");
-    auto* test_buzzers = app.add_flag("--test-buzzers", out.test_buzzers,
-                                      "List every buzzer press in the terminal until Ctrl+C");
+    auto* test_buzzers =
+        app.add_flag("--test-buzzers", out.test_buzzers, "List every buzzer press in the terminal until Ctrl+C");
     check->excludes(test_buzzers);
 }
 
@@ -92,8 +88,7 @@ void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out)
 
 }  // namespace
 
-CommandLineResult parse_command_line(int argc, const char* const* argv,
-                                     const CommandLineShape& shape, Options& out) {
+CommandLineResult parse_command_line(int argc, const char* const* argv, const CommandLineShape& shape, Options& out) {
     out = Options{};
     CLI::App app{"QuizBell - the quiz show buzzer system", shape.program};
     app.set_version_flag("--version", std::string(shape.program) + " " QB_VERSION);

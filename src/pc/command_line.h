@@ -14,19 +14,19 @@
 namespace pc {
 
 struct Options {
-    std::string quiz_dir;           // empty: the current directory
-    bool windowed = false;          // --windowed, or QUIZBELL_WINDOWED in the environment
-    std::string record_path;        // --record FILE (absolute); empty: the default place
-    bool no_record = false;         // --no-record
-    std::string resume_path;        // --resume RECORD (absolute); empty: a new game
-    int tie_window_ms = 0;          // --tie-window MS: presses closer than this are one change
-    int display = -1;               // --display N; -1: the program chooses
-    int host_display = -1;          // --host-display N; -1: the program chooses
-    bool host_window = false;       // --host-window: the host view as a window beside the show
-    bool no_host_window = false;    // --no-host-window: no host view at all
-    int min_tone_ms = 300;          // --min-tone-ms MS: the shortest a started tone sounds
-    bool check = false;             // --check: check the quiz and end, no window
-    bool test_buzzers = false;      // --test-buzzers: list presses in the terminal until Ctrl+C
+    std::string quiz_dir;                  // empty: the current directory
+    bool windowed = false;                 // --windowed, or QUIZBELL_WINDOWED in the environment
+    std::string record_path;               // --record FILE (absolute); empty: the default place
+    bool no_record = false;                // --no-record
+    std::string resume_path;               // --resume RECORD (absolute); empty: a new game
+    int tie_window_ms = 0;                 // --tie-window MS: presses closer than this are one change
+    int display = -1;                      // --display N; -1: the program chooses
+    int host_display = -1;                 // --host-display N; -1: the program chooses
+    bool host_window = false;              // --host-window: the host view as a window beside the show
+    bool no_host_window = false;           // --no-host-window: no host view at all
+    int min_tone_ms = 300;                 // --min-tone-ms MS: the shortest a started tone sounds
+    bool check = false;                    // --check: check the quiz and end, no window
+    bool test_buzzers = false;             // --test-buzzers: list presses in the terminal until Ctrl+C
     std::vector<std::string> positionals;  // the frontend's positional arguments, as given
 };
 
@@ -53,8 +53,7 @@ enum class CommandLineResult {
 
 // Reads argv against the shape. Fills out (paths made absolute against the current directory) and
 // prints what --help, --version or an error asks for.
-CommandLineResult parse_command_line(int argc, const char* const* argv,
-                                     const CommandLineShape& shape, Options& out);
+CommandLineResult parse_command_line(int argc, const char* const* argv, const CommandLineShape& shape, Options& out);
 
 // The options of this run (set once by pc::power_on, before the frontend boots).
 const Options& options();

@@ -26,8 +26,8 @@ struct DirIndex {
     ino_t inode = 0;
     timespec modified{};
     timespec changed{};
-    int watch = -1;      // the inotify watch, -1 when the directory is not watched
-    bool stale = true;   // read again before use
+    int watch = -1;     // the inotify watch, -1 when the directory is not watched
+    bool stale = true;  // read again before use
     std::unordered_map<std::string, std::string> by_lower_name;  // the first in byte order
 };
 

@@ -11,10 +11,10 @@ namespace pc {
 
 // One buzzer device the frontend can see.
 struct BuzzerDevice {
-    std::string name;          // as the device calls itself
-    std::string place;         // where it was found ("/dev/input/event5"); may be empty
+    std::string name;           // as the device calls itself
+    std::string place;          // where it was found ("/dev/input/event5"); may be empty
     bool time_stamped = false;  // its presses are read with the time stamps of the device's reports
-    std::string note;          // how it is read when not time-stamped, or why it cannot be read
+    std::string note;           // how it is read when not time-stamped, or why it cannot be read
 };
 
 struct Equipment {
@@ -24,11 +24,11 @@ struct Equipment {
     bool sound = false;        // a sound device opened
     std::string sound_device;  // its name (and driver), or why none opened
 
-    bool leds = false;         // the lock LEDs of at least one keyboard can be set
-    std::string leds_note;     // which keyboards, or why not and what to do
+    bool leds = false;      // the lock LEDs of at least one keyboard can be set
+    std::string leds_note;  // which keyboards, or why not and what to do
 
-    bool font = false;         // the console font the screen is drawn with was found
-    std::string font_note;     // the message that names what to install, when not
+    bool font = false;      // the console font the screen is drawn with was found
+    std::string font_note;  // the message that names what to install, when not
 };
 
 // Looks at the machine once. The caller owns the result.

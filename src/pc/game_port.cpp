@@ -29,7 +29,7 @@ std::int64_t stamp_of(PackedLines packed) { return static_cast<std::int64_t>(pac
 struct PortState {
     std::mutex mutex;  // guards the ring; held for a few instructions
     std::array<PackedLines, kPendingSlots> pending{};
-    std::size_t head = 0;   // oldest queued change
+    std::size_t head = 0;  // oldest queued change
     std::size_t count = 0;
     std::atomic<std::size_t> queued{0};  // count, readable without the lock
     std::atomic<PackedLines> lines{pack(kGamePortButtonLines, 0)};

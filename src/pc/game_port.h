@@ -19,8 +19,7 @@ inline constexpr std::uint8_t kGamePortButtonLines = 0xF0;
 inline constexpr std::uint8_t kGamePortAxisLines = 0x0F;
 inline constexpr int kGamePortButtons = 4;
 // The line of each button, in button order (element 0 is button 1), as in the diagram above.
-inline constexpr std::array<std::uint8_t, kGamePortButtons> kGamePortButtonLine = {
-    0x20, 0x10, 0x80, 0x40};
+inline constexpr std::array<std::uint8_t, kGamePortButtons> kGamePortButtonLine = {0x20, 0x10, 0x80, 0x40};
 
 // The line of button 1-4.
 constexpr std::uint8_t game_port_button_line(int button) {

@@ -41,8 +41,7 @@ bool key_ready() {
 }
 
 std::uint8_t read_key() {
-    while (!key_ready()) {
-    }
+    while (!key_ready()) {}
     return g_keys.pop();
 }
 
@@ -64,13 +63,10 @@ void push_extended_key(std::uint8_t scan) {
 
 std::uint8_t keyboard_flags() { return g_flags.load(); }
 void keyboard_flags_set(std::uint8_t bits) { g_flags.fetch_or(bits); }
-void keyboard_flags_clear(std::uint8_t bits) {
-    g_flags.fetch_and(static_cast<std::uint8_t>(~bits));
-}
+void keyboard_flags_clear(std::uint8_t bits) { g_flags.fetch_and(static_cast<std::uint8_t>(~bits)); }
 
 int led_mask_from_flags(std::uint8_t flags) {
-    return ((flags & kFlagScrollLock) ? 1 : 0) | ((flags & kFlagCapsLock) ? 2 : 0) |
-           ((flags & kFlagNumLock) ? 4 : 0);
+    return ((flags & kFlagScrollLock) ? 1 : 0) | ((flags & kFlagCapsLock) ? 2 : 0) | ((flags & kFlagNumLock) ? 4 : 0);
 }
 
 }  // namespace pc

@@ -36,8 +36,7 @@ void drop_output_stdout_cannot_take() {
 // Nothing is registered to run at exit yet, so a plain exit is clean here.
 void enter_quiz_dir(const char* program, const std::string& dir) {
     if (dir.empty() || chdir(dir.c_str()) == 0) return;
-    std::fprintf(stderr, "%s: cannot use the quiz folder '%s': %s\n", program, dir.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot use the quiz folder '%s': %s\n", program, dir.c_str(), std::strerror(errno));
     std::exit(2);
 }
 

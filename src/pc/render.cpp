@@ -51,7 +51,8 @@ struct Target {
     int x, y;
     std::uint8_t* at(int px, int py) const {
         return pixels + (static_cast<std::size_t>(y + py) * static_cast<std::size_t>(stride) +
-                         static_cast<std::size_t>(x + px)) * 4;
+                         static_cast<std::size_t>(x + px)) *
+                            4;
     }
 };
 
@@ -151,7 +152,8 @@ void render_direct(const Target& t) {
     const std::uint8_t* src = direct_framebuffer();
     std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < line.size(); ++x, src += kDirectPixelBytes) line[x] = pack(Rgb{src[0], src[1], src[2]});
+        for (std::size_t x = 0; x < line.size(); ++x, src += kDirectPixelBytes)
+            line[x] = pack(Rgb{src[0], src[1], src[2]});
         std::memcpy(t.at(0, y), line.data(), line.size() * 4);
     }
 }
@@ -222,12 +224,11 @@ void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col) std::memcpy(whole.at(col, row), &border, 4);
     };
-    fill(0, 0, out.image.width, margin_y);                                    // top
-    fill(0, margin_y + height, out.image.width, margin_y);                    // bottom
-    fill(0, margin_y, margin_x, height);                                      // left
-    fill(margin_x + width, margin_y, margin_x, height);                       // right
-    if (width > 0 && height > 0)
-        render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on, now_ms);
+    fill(0, 0, out.image.width, margin_y);                  // top
+    fill(0, margin_y + height, out.image.width, margin_y);  // bottom
+    fill(0, margin_y, margin_x, height);                    // left
+    fill(margin_x + width, margin_y, margin_x, height);     // right
+    if (width > 0 && height > 0) render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on, now_ms);
 }
 
 }  // namespace pc

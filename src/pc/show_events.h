@@ -38,11 +38,11 @@ void question(int number);
 
 // One entry of the buzz order, as the arbitration appends it.
 struct Buzz {
-    int contestant = 0;       // the button's owner, 0 when nobody owns it (yet)
-    int button = 0;           // 1-4
-    int position = 0;         // 1-4: its place in the order
-    std::int64_t t_us = 0;    // the stamp of the port change that brought the press
-    bool tie = false;         // it came out of a tie-break
+    int contestant = 0;     // the button's owner, 0 when nobody owns it (yet)
+    int button = 0;         // 1-4
+    int position = 0;       // 1-4: its place in the order
+    std::int64_t t_us = 0;  // the stamp of the port change that brought the press
+    bool tie = false;       // it came out of a tie-break
 };
 void buzz(const Buzz& entry);
 
@@ -68,13 +68,13 @@ enum class TieBreak : std::uint8_t { Random, QuickestFirst, SlowestFirst };
 
 // The show as configured, told once when start-up has passed its tests, before the first phase.
 struct SetupContestant {
-    std::string name;   // as the scoreboard shows it (the NAME, else the default), CP437 bytes
-    bool plays = false; // the contestant has a PLAYER list
+    std::string name;    // as the scoreboard shows it (the NAME, else the default), CP437 bytes
+    bool plays = false;  // the contestant has a PLAYER list
 };
 struct Setup {
     std::array<SetupContestant, 4> contestants;  // contestant 1 first
-    bool mouse = false;                     // the host may use mouse gestures (MOUSE = YES)
-    bool scoreboard = true;                 // a sign typed in score entry asks for the board
+    bool mouse = false;                          // the host may use mouse gestures (MOUSE = YES)
+    bool scoreboard = true;                      // a sign typed in score entry asks for the board
     Gate gate = Gate::HandsOff;
     TieBreak tie_break = TieBreak::Random;
 };

@@ -24,8 +24,8 @@ void tick_loop() {
     while (!g_thread_stop) {
         ++ticks;
         // Deadlines from the start, so the rate does not drift with the handler's own time.
-        const auto due = start + std::chrono::microseconds(static_cast<std::int64_t>(
-                                     static_cast<double>(ticks) * kTickMs * 1000.0));
+        const auto due =
+            start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(ticks) * kTickMs * 1000.0));
         if (g_thread_wake.wait_until(lock, due, [] { return g_thread_stop; })) break;
         lock.unlock();
         run_tick();

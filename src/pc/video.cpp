@@ -17,9 +17,8 @@ constexpr Rgb rgb6(int r, int g, int b) { return Rgb{widen6(r), widen6(g), widen
 // green, cyan, back to blue), at three intensities and three saturations each.
 std::array<Rgb, kPaletteSize> make_default_palette() {
     std::array<Rgb, kPaletteSize> p{};
-    constexpr int cga[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    constexpr int cga[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                                {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                 {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     for (std::size_t i = 0; i < 16; ++i) p[i] = rgb6(cga[i][0], cga[i][1], cga[i][2]);
     constexpr int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
@@ -37,12 +36,12 @@ std::array<Rgb, kPaletteSize> make_default_palette() {
             const int sector = h / 4, step = h % 4;
             int red = 0, green = 0, blue = 0;
             switch (sector) {
-                case 0: red = step, green = 0, blue = 4; break;      // blue to magenta
-                case 1: red = 4, green = 0, blue = 4 - step; break;  // magenta to red
-                case 2: red = 4, green = step, blue = 0; break;      // red to yellow
-                case 3: red = 4 - step, green = 4, blue = 0; break;  // yellow to green
-                case 4: red = 0, green = 4, blue = step; break;      // green to cyan
-                default: red = 0, green = 4 - step, blue = 4; break; // cyan to blue
+                case 0: red = step, green = 0, blue = 4; break;       // blue to magenta
+                case 1: red = 4, green = 0, blue = 4 - step; break;   // magenta to red
+                case 2: red = 4, green = step, blue = 0; break;       // red to yellow
+                case 3: red = 4 - step, green = 4, blue = 0; break;   // yellow to green
+                case 4: red = 0, green = 4, blue = step; break;       // green to cyan
+                default: red = 0, green = 4 - step, blue = 4; break;  // cyan to blue
             }
             p[next++] = rgb6(v[red], v[green], v[blue]);
         }
@@ -78,7 +77,8 @@ void set_video_mode(const VideoMode& mode) {
     stop_animation();
     const std::size_t pixel_bytes = mode.kind == ModeKind::DirectColour ? kDirectPixelBytes : 1;
     if (mode.kind != ModeKind::Text && mode.width > 0 && mode.height > 0)
-        g_framebuffer.assign(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height) * pixel_bytes, 0);
+        g_framebuffer.assign(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height) * pixel_bytes,
+                             0);
     else
         g_framebuffer.clear();
     g_palette = kDefaultPalette;
@@ -151,9 +151,7 @@ std::uint8_t* direct_framebuffer() {
 int framebuffer_width() { return g_framebuffer.empty() ? 0 : g_mode.width; }
 int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 
-void display_changed() {
-    ++g_generation;
-}
+void display_changed() { ++g_generation; }
 std::uint32_t display_generation() { return g_generation; }
 
 }  // namespace pc

@@ -24,8 +24,8 @@ std::vector<std::string> paths(const MediaList& list) {
 }
 
 std::string at(const char* message, int line, int col) {
-    return std::string(message) + "\r\nQUIZBELL.INI  line " + std::to_string(line) + ", col " +
-           std::to_string(col) + "\r\n\r\n";
+    return std::string(message) + "\r\nQUIZBELL.INI  line " + std::to_string(line) + ", col " + std::to_string(col) +
+           "\r\n\r\n";
 }
 
 class FileListTest : public ConfigDirTest {
@@ -72,31 +72,48 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NoAssignment", "welcome a.pcx b.pcx\n", kAB, "", 0},
         ListCase{"CommaCarriesToTheNextLine", "WELCOME = A.PCX,\nB.PCX\n", kAB, "", 0},
         ListCase{"CommaCarriesPastEmptyAndCommentLines", "WELCOME = A.PCX, ; more\n\n# x\n\n   B.PCX\n", kAB, "", 0},
-        ListCase{"LineEndWithoutCommaEndsTheList", "WELCOME = A.PCX\nB.PCX\n", {"A.PCX"},
-                 at("Unexpected Identifier -- Ignoring", 2, 1), 1},
-        ListCase{"DoubleComma", "WELCOME = A.PCX,, B.PCX\n", {"A.PCX"},
-                 at("WELCOME expected a valid filelist", 1, 17) + at("Unexpected list separator -- Ignoring", 1, 17), 2},
-        ListCase{"AssignmentInTheList", "WELCOME = A.PCX = B.PCX\n", {"A.PCX"},
-                 at("WELCOME expected a valid filelist", 1, 17) + at("Unexpected assignment -- Ignoring", 1, 17), 2},
-        ListCase{"QuotedName", "WELCOME = \"A.PCX\"\n", {},
-                 at("WELCOME expected a valid filelist", 1, 13) + at("Quoted text with no operation", 1, 13), 2},
-        ListCase{"BadTokenAfterAComma", "WELCOME = A.PCX, ?\n", {"A.PCX"},
-                 at("WELCOME expected a valid filelist", 1, 18) + at("Internal Lexical Error", 1, 18), 2},
+        ListCase{"LineEndWithoutCommaEndsTheList",
+                 "WELCOME = A.PCX\nB.PCX\n",
+                 {"A.PCX"},
+                 at("Unexpected Identifier -- Ignoring", 2, 1),
+                 1},
+        ListCase{"DoubleComma",
+                 "WELCOME = A.PCX,, B.PCX\n",
+                 {"A.PCX"},
+                 at("WELCOME expected a valid filelist", 1, 17) + at("Unexpected list separator -- Ignoring", 1, 17),
+                 2},
+        ListCase{"AssignmentInTheList",
+                 "WELCOME = A.PCX = B.PCX\n",
+                 {"A.PCX"},
+                 at("WELCOME expected a valid filelist", 1, 17) + at("Unexpected assignment -- Ignoring", 1, 17),
+                 2},
+        ListCase{"QuotedName",
+                 "WELCOME = \"A.PCX\"\n",
+                 {},
+                 at("WELCOME expected a valid filelist", 1, 13) + at("Quoted text with no operation", 1, 13),
+                 2},
+        ListCase{"BadTokenAfterAComma",
+                 "WELCOME = A.PCX, ?\n",
+                 {"A.PCX"},
+                 at("WELCOME expected a valid filelist", 1, 18) + at("Internal Lexical Error", 1, 18),
+                 2},
         ListCase{"MissingFile", "WELCOME = MISSING.PCX b.pcx\n", {"B.PCX"}, "File not found: 'MISSING.PCX'\r\n", 1},
         ListCase{"NothingAfterTheKeyword", "WELCOME\nWELCOME =\n", {}, "", 0},
         ListCase{"EndOfFileEndsTheList", "WELCOME = A.PCX B.PCX", kAB, "", 0},
         ListCase{"EndOfFileAfterAComma", "WELCOME = A.PCX,\n\n", {"A.PCX"}, "", 0},
         ListCase{"KeywordIsAFileName", "WELCOME = YES NO\n", {"YES"}, "File not found: 'NO'\r\n", 1},
         ListCase{"SameFileTwice", "WELCOME = A.PCX A.PCX\n", {"A.PCX", "A.PCX"}, "", 0},
-        ListCase{"NextDirectiveOnTheSameLineIsAName", "WELCOME = A.PCX MOUSE\n", {"A.PCX"},
-                 "File not found: 'MOUSE'\r\n", 1},
+        ListCase{"NextDirectiveOnTheSameLineIsAName",
+                 "WELCOME = A.PCX MOUSE\n",
+                 {"A.PCX"},
+                 "File not found: 'MOUSE'\r\n",
+                 1},
         ListCase{"LaterListAppends", "WELCOME = A.PCX\nW B.PCX\n", kAB, "", 0}),
     [](const ::testing::TestParamInfo<ListCase>& p) { return p.param.name; });
 
 TEST_F(FileListTest, BadTokenNamesThePlayerList) {
-    EXPECT_EQ(load("PLAYER 2 = X?\n"),
-              "File not found: 'X'\r\n" + at("PLAYER 2 expected a valid filelist", 1, 13) +
-                  at("Internal Lexical Error", 1, 13));
+    EXPECT_EQ(load("PLAYER 2 = X?\n"), "File not found: 'X'\r\n" + at("PLAYER 2 expected a valid filelist", 1, 13) +
+                                           at("Internal Lexical Error", 1, 13));
     EXPECT_EQ(ErrorCount, 3);
 }
 
@@ -104,8 +121,7 @@ TEST_F(FileListTest, NamesOnDiskAreFoundWhateverTheirCase) {
     write("pics/lower.pcx", "p");
     write("Mixed.Gif", "m");
     EXPECT_EQ(load("PLAYER 1 = PICS\\LOWER.PCX, pics/lower.pcx mixed.gif\n"), "");
-    EXPECT_EQ(paths(player_media(1)),
-              (std::vector<std::string>{"PICS\\LOWER.PCX", "PICS/LOWER.PCX", "MIXED.GIF"}));
+    EXPECT_EQ(paths(player_media(1)), (std::vector<std::string>{"PICS\\LOWER.PCX", "PICS/LOWER.PCX", "MIXED.GIF"}));
 }
 
 // The quiz check's record: every name with the list and the line that named it, found or not,
@@ -119,8 +135,8 @@ TEST_F(FileListTest, EveryNameIsNotedWithItsListAndLine) {
     };
     load("WELCOME = NONE.PCX\n");
     load("; comment\nWELCOME = A.PCX, NONE.PCX,\n\n; more\n  b.pcx\nPLAYER 3 = A.PCX\nNO = B.PCX");
-    EXPECT_EQ(noted(), (std::vector<std::string>{"WELCOME 2 A.PCX", "WELCOME 2 NONE.PCX missing",
-                                                 "WELCOME 5 B.PCX", "PLAYER 3 6 A.PCX", "NOANSWER 7 B.PCX"}));
+    EXPECT_EQ(noted(), (std::vector<std::string>{"WELCOME 2 A.PCX", "WELCOME 2 NONE.PCX missing", "WELCOME 5 B.PCX",
+                                                 "PLAYER 3 6 A.PCX", "NOANSWER 7 B.PCX"}));
 }
 
 TEST_F(FileListTest, DriveLetterNamesTheRoot) {
@@ -149,9 +165,9 @@ TEST_P(ListDirective, FillsItsOwnList) {
     EXPECT_EQ(paths(*c.list), (std::vector<std::string>{"A.PCX"}));
     std::ptrdiff_t filled = 0;
     for (MediaList& list : PlayerMedia) filled += list.count();
-    for (MediaList* list : {&AllWrongMedia, &LockedMedia, &UnlockedMedia, &HandsOffMedia, &NoAnswerMedia,
-                            &CorrectlyMedia, &IncorrectlyMedia, &UnansweredMedia, &WelcomeMedia,
-                            &AdvertisementsMedia, &CreditsMedia})
+    for (MediaList* list :
+         {&AllWrongMedia, &LockedMedia, &UnlockedMedia, &HandsOffMedia, &NoAnswerMedia, &CorrectlyMedia,
+          &IncorrectlyMedia, &UnansweredMedia, &WelcomeMedia, &AdvertisementsMedia, &CreditsMedia})
         filled += list->count();
     EXPECT_EQ(filled, 1);
 }
@@ -171,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileListTest, ErrorNamesEachList) {
     EXPECT_EQ(load("NO = =\nUNA = =\n"),
               at("NOANSWER expected a valid filelist", 1, 6) + at("Unexpected assignment -- Ignoring", 1, 6) +
-                  at("UNANSWERED expected a valid filelist", 2, 7) +
-                  at("Unexpected assignment -- Ignoring", 2, 7));
+                  at("UNANSWERED expected a valid filelist", 2, 7) + at("Unexpected assignment -- Ignoring", 2, 7));
 }
 
 // parse_file_list called directly: its result, the token it leaves current, the errors it counts;
@@ -203,11 +218,11 @@ TEST_P(ParseFileList, EndsAsListed) {
     EXPECT_EQ(FileNameMode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileList, ParseFileList,
-    ::testing::Values(ParseCase{"LineEndGivesZeroAndIsLeftCurrent", "A.PCX\nB.PCX\n", 0, TK_END_OF_LINE, 0},
-                      ParseCase{"EndOfFileGivesMinusOneQuietly", "A.PCX", -1, TK_END_OF_FILE, 0},
-                      ParseCase{"TokenInErrorIsLeftCurrent", "A.PCX = B.PCX\n", -1, TK_EQUALS, 1}),
-    qbtest::ByName{});
+INSTANTIATE_TEST_SUITE_P(FileList, ParseFileList,
+                         ::testing::Values(ParseCase{"LineEndGivesZeroAndIsLeftCurrent", "A.PCX\nB.PCX\n", 0,
+                                                     TK_END_OF_LINE, 0},
+                                           ParseCase{"EndOfFileGivesMinusOneQuietly", "A.PCX", -1, TK_END_OF_FILE, 0},
+                                           ParseCase{"TokenInErrorIsLeftCurrent", "A.PCX = B.PCX\n", -1, TK_EQUALS, 1}),
+                         qbtest::ByName{});
 
 }  // namespace

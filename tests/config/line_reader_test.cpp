@@ -31,7 +31,10 @@ protected:
 };
 
 TEST_F(LineReaderTest, MissingFileIsReportedAndCounted) {
-    const std::string out = printed_by([] { File file("QUIZBELL.INI"); EXPECT_FALSE(file.is_open()); });
+    const std::string out = printed_by([] {
+        File file("QUIZBELL.INI");
+        EXPECT_FALSE(file.is_open());
+    });
     EXPECT_EQ(out, "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n");
     EXPECT_EQ(ErrorCount, 1);
 }
@@ -40,14 +43,20 @@ TEST_F(LineReaderTest, UnreadableFileIsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     write_ini("CHECKPORT = NO\n");
     ::chmod("QUIZBELL.INI", 0);
-    const std::string out = printed_by([] { File file("QUIZBELL.INI"); EXPECT_FALSE(file.is_open()); });
+    const std::string out = printed_by([] {
+        File file("QUIZBELL.INI");
+        EXPECT_FALSE(file.is_open());
+    });
     EXPECT_EQ(out, "Error reading QUIZBELL.INI:  Access denied.\r\n\r\n");
     EXPECT_EQ(ErrorCount, 1);
 }
 
 TEST_F(LineReaderTest, OtherAccessFailureGivesItsErrorNumberAndOneLineBreak) {
     std::filesystem::create_directory("QUIZBELL.INI");
-    const std::string out = printed_by([] { File file("QUIZBELL.INI"); EXPECT_FALSE(file.is_open()); });
+    const std::string out = printed_by([] {
+        File file("QUIZBELL.INI");
+        EXPECT_FALSE(file.is_open());
+    });
     EXPECT_EQ(out, "Error reading QUIZBELL.INI:  Unknown error code " + std::to_string(EISDIR) + ".\r\n");
     EXPECT_EQ(ErrorCount, 1);
 }
@@ -114,15 +123,17 @@ TEST_P(ReadChars, AreHandedOutAndEndOfInputRepeats) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineReader, ReadChars,
-    ::testing::Values(
-        CharsCase{"CrLfArrivesAsOneLineFeedAndALoneCrStays", "A\r\nB\rC\r\r\n",
-                  {'A', '\n', 'B', '\r', 'C', '\r', '\n', -1}, 2},
-        CharsCase{"CtrlZEndsTheText", "A\r\nB\x1A\r\nC\r\n", {'A', '\n', 'B', -1}, 2},
-        // 254 characters and CR LF fill one 255-byte piece: "b" is on line 2, not 3.
-        CharsCase{"LineOf254CharactersAndCrLfIsOnePiece", std::string(254, 'a') + "\r\nb\r\n",
-                  with_end(std::vector<int>(254, 'a'), {'\n', 'b', '\n', -1}), 2},
-        CharsCase{"NulEndsTheCharactersOfItsLine", std::string("AB\0CD\nEF", 8), {'A', 'B', 'E', 'F', -1}, 2},
-        CharsCase{"Byte255IsACharacter", "\xff", {255, -1}, 1}),
+    ::testing::Values(CharsCase{"CrLfArrivesAsOneLineFeedAndALoneCrStays",
+                                "A\r\nB\rC\r\r\n",
+                                {'A', '\n', 'B', '\r', 'C', '\r', '\n', -1},
+                                2},
+                      CharsCase{"CtrlZEndsTheText", "A\r\nB\x1A\r\nC\r\n", {'A', '\n', 'B', -1}, 2},
+                      // 254 characters and CR LF fill one 255-byte piece: "b" is on line 2, not 3.
+                      CharsCase{"LineOf254CharactersAndCrLfIsOnePiece", std::string(254, 'a') + "\r\nb\r\n",
+                                with_end(std::vector<int>(254, 'a'), {'\n', 'b', '\n', -1}), 2},
+                      CharsCase{
+                          "NulEndsTheCharactersOfItsLine", std::string("AB\0CD\nEF", 8), {'A', 'B', 'E', 'F', -1}, 2},
+                      CharsCase{"Byte255IsACharacter", "\xff", {255, -1}, 1}),
     [](const ::testing::TestParamInfo<CharsCase>& p) { return p.param.name; });
 
 TEST_F(LineReaderTest, PushedCharacterComesNextThenTheBuffer) {
@@ -221,17 +232,16 @@ TEST_P(ErrorPosition, PointsAtTheFirstCharacterOfTheToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineReader, ErrorPosition,
-    ::testing::Values(
-        PositionCase{"WordAfterAssignment", "CHECKPORT = MAYBE\n", 2, "line 1, col 13"},
-        PositionCase{"WordAtEndOfFile", "CHECKPORT = MAYBE", 2, "line 1, col 13"},
-        PositionCase{"WordBeginningALine", "CHECKPORT = NO\nMAYBE\n", 4, "line 2, col 1"},
-        PositionCase{"Punctuation", "CHECKPORT = NO\n", 1, "line 1, col 11"},
-        PositionCase{"QuotedTextTwoRightOfTheQuote", "NAME 1 \"Bob\"\n", 2, "line 1, col 10"},
-        PositionCase{"LineEndPointsAtTheNextToken", "CHECKPORT =\n\n   NO\n", 2, "line 3, col 4"},
-        PositionCase{"EndOfFileAfterTheLastLine", "CHECKPORT =", 2, "line 1, col 12"},
-        PositionCase{"AfterALongLine", std::string(300, 'x') + "\nCHECKPORT = MAYBE\n", 4,
-                     "line 3, col 13"},
-        PositionCase{"CutOffQuotationWithCrLf", "NAME 1 \"Bob\r\nX\r\n", 2, "line 1, col 13"}),
+    ::testing::Values(PositionCase{"WordAfterAssignment", "CHECKPORT = MAYBE\n", 2, "line 1, col 13"},
+                      PositionCase{"WordAtEndOfFile", "CHECKPORT = MAYBE", 2, "line 1, col 13"},
+                      PositionCase{"WordBeginningALine", "CHECKPORT = NO\nMAYBE\n", 4, "line 2, col 1"},
+                      PositionCase{"Punctuation", "CHECKPORT = NO\n", 1, "line 1, col 11"},
+                      PositionCase{"QuotedTextTwoRightOfTheQuote", "NAME 1 \"Bob\"\n", 2, "line 1, col 10"},
+                      PositionCase{"LineEndPointsAtTheNextToken", "CHECKPORT =\n\n   NO\n", 2, "line 3, col 4"},
+                      PositionCase{"EndOfFileAfterTheLastLine", "CHECKPORT =", 2, "line 1, col 12"},
+                      PositionCase{"AfterALongLine", std::string(300, 'x') + "\nCHECKPORT = MAYBE\n", 4,
+                                   "line 3, col 13"},
+                      PositionCase{"CutOffQuotationWithCrLf", "NAME 1 \"Bob\r\nX\r\n", 2, "line 1, col 13"}),
     [](const ::testing::TestParamInfo<PositionCase>& p) { return p.param.name; });
 
 }  // namespace

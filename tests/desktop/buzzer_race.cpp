@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr std::int64_t kSettleUs = 2000;            // the program's settle window
-constexpr std::int64_t kWriteLimitUs = 1000;        // both writes of a reversed pair within this
-constexpr std::int64_t kWaitingStartUs = 150000;    // "waiting": this long after the question opens
-constexpr std::int64_t kLineTimeoutUs = 10000000;   // a record line that does not come by then
-constexpr int kRetries = 5;                          // a race whose writes were too slow runs again
+constexpr std::int64_t kSettleUs = 2000;           // the program's settle window
+constexpr std::int64_t kWriteLimitUs = 1000;       // both writes of a reversed pair within this
+constexpr std::int64_t kWaitingStartUs = 150000;   // "waiting": this long after the question opens
+constexpr std::int64_t kLineTimeoutUs = 10000000;  // a record line that does not come by then
+constexpr int kRetries = 5;                        // a race whose writes were too slow runs again
 constexpr std::int64_t kGapsUs[] = {0, 300, 500, 1000, 1500, 1900, 2500, 3000, 5000, 10000, 20000, 50000};
 
 std::int64_t now_us() {

@@ -96,8 +96,8 @@ int make_bin(const char* path, int attribute) {
 // A screenshot (ImageMagick's import writes 8 or 16 bits a channel).
 struct Image : qbtest::Ppm {
     Rgb at(int x, int y) const {
-        const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x));
+        const std::size_t i =
+            3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };

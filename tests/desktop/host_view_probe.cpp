@@ -29,7 +29,8 @@ constexpr int kColumns = 80, kRows = 30;
 
 struct Image : qbtest::Ppm {
     std::uint32_t at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
     }
 };
@@ -60,7 +61,8 @@ Rows cell_rows(const Image& image, int column, int row, bool inverted) {
     for (int y = 0; y < pc::kGlyphHeight; ++y)
         for (int x = 0; x < pc::kGlyphWidth; ++x)
             if ((image.at(x0 + x, y0 + y) != corner) != inverted)
-                rows[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(rows[static_cast<std::size_t>(y)] | (0x80 >> x));
+                rows[static_cast<std::size_t>(y)] =
+                    static_cast<std::uint8_t>(rows[static_cast<std::size_t>(y)] | (0x80 >> x));
     return rows;
 }
 
@@ -71,7 +73,8 @@ int cells(const char* path) {
         return 2;
     }
     Image image;
-    if (!qbtest::read_ppm(path, image) || image.width < kColumns * pc::kGlyphWidth || image.height < kRows * pc::kGlyphHeight) {
+    if (!qbtest::read_ppm(path, image) || image.width < kColumns * pc::kGlyphWidth ||
+        image.height < kRows * pc::kGlyphHeight) {
         std::fprintf(stderr, "%s: not a screenshot of the host view\n", path);
         return 2;
     }
@@ -81,8 +84,10 @@ int cells(const char* path) {
         for (int column = 0; column < kColumns; ++column) {
             auto found = index.find(cell_rows(image, column, row, false));
             if (found == index.end()) found = index.find(cell_rows(image, column, row, true));
-            if (found == index.end()) text += '?';
-            else pc::append_cp437_utf8(found->second, text);
+            if (found == index.end())
+                text += '?';
+            else
+                pc::append_cp437_utf8(found->second, text);
         }
         text += '\n';
     }

@@ -40,9 +40,9 @@ std::string screen_bytes(std::size_t count) { return std::string(count, '\x1F');
 // The check on the scripted frontend, in dir.
 RunResult check_scripted(const TempDir& dir, const std::string& script = "") {
     dir.write("test.script", script);
-    RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SCRIPTED"),
-                                 {"--check", (dir.path() / "test.script").string(),
-                                  (dir.path() / "test.log").string()});
+    RunResult r =
+        qbtest::run_in(dir.path(), qbtest::executable("QB_SCRIPTED"),
+                       {"--check", (dir.path() / "test.script").string(), (dir.path() / "test.log").string()});
     r.log = dir.read("test.log");
     return r;
 }
@@ -74,14 +74,18 @@ TEST(QuizCheck, ListsEachFaultWithTheDirectiveAndLineThatListedIt) {
                          "QUIZBELL Detected (1) Errors\r\n"
                          "\r\n"
                          "Media files: 8 listed, 6 will not show as intended:\r\n"
-                         "  line 5, PLAYER 2: PHOTO24.PCX: " + no_mode + "\r\n"
-                         "  line 7, WELCOME: PHOTO.PNG: " + no_mode + "\r\n"
+                         "  line 5, PLAYER 2: PHOTO24.PCX: " +
+                         no_mode +
+                         "\r\n"
+                         "  line 7, WELCOME: PHOTO.PNG: " +
+                         no_mode +
+                         "\r\n"
                          "  line 7, WELCOME: GONE.PCX: cannot be read: No such file or directory\r\n"
                          "  line 8, WELCOME: NOTE.GIF: damaged: not a GIF file, or no picture in it\r\n"
                          "  line 8, WELCOME: SHORT.BIN: a text screen of 2000 bytes, shorter than a whole "
                          "screen (4000): the cells past its end show what the screen before left there\r\n"
-                         "  line 9, CREDITS: PHOTO24.PCX: " + no_mode + "\r\n" +
-                         kScriptedEquipment + kWillNotRun);
+                         "  line 9, CREDITS: PHOTO24.PCX: " +
+                         no_mode + "\r\n" + kScriptedEquipment + kWillNotRun);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.log.find(" mode "), r.log.rfind(" mode ")) << r.log;
     EXPECT_TRUE(r.log.ends_with(" exit 1\n")) << r.log;
@@ -107,13 +111,13 @@ TEST_P(OneFile, IsJudgedAsTheShowWouldTakeIt) {
     const RunResult r = check_scripted(dir);
     const int line_number = c.settings.empty() ? 3 : 4;
     if (c.problem.empty()) {
-        EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\n" +
-                             kScriptedEquipment + kRuns);
+        EXPECT_EQ(r.out,
+                  kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\n" + kScriptedEquipment + kRuns);
         EXPECT_EQ(r.status, 0);
     } else {
         EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 1 listed, 1 will not show as intended:\r\n  line " +
-                             std::to_string(line_number) + ", PLAYER 1: " + c.file_name + ": " +
-                             c.problem + "\r\n" + kScriptedEquipment + kWillNotRun);
+                             std::to_string(line_number) + ", PLAYER 1: " + c.file_name + ": " + c.problem + "\r\n" +
+                             kScriptedEquipment + kWillNotRun);
         EXPECT_EQ(r.status, 1);
     }
 }
@@ -123,31 +127,31 @@ const std::string kLeftOver = "): the cells past its end show what the screen be
 
 INSTANTIATE_TEST_SUITE_P(
     QuizCheck, OneFile,
-    ::testing::Values(
-        FileCase{"WholeTextScreen", "", "A.BIN", screen_bytes(4000), ""},
-        FileCase{"TextScreenWithBytesToSpare", "", "A.BIN", screen_bytes(4008), ""},
-        FileCase{"TextScreenOneByteShort", "", "A.BIN", screen_bytes(3999),
-                 "a text screen of 3999 bytes" + kShortScreen + "4000" + kLeftOver},
-        FileCase{"WholeSavedScreen", "", "A.BSV", screen_bytes(4007), ""},
-        FileCase{"SavedScreenWithoutItsLastByte", "", "A.BSV", screen_bytes(4006),
-                 "a saved text screen of 4006 bytes" + kShortScreen + "4007" + kLeftOver},
-        FileCase{"SavedScreenNamedBin", "", "A.BSV.BIN", screen_bytes(4000),
-                 "a saved text screen of 4000 bytes" + kShortScreen + "4007" + kLeftOver},
-        FileCase{"EmptyTextFile", "", "A.ANS", "", ""},
-        FileCase{"SvgaPicture", "", "BIG.PCX", fixture("svga.pcx"), ""},
-        FileCase{"SvgaPictureWithSvgaOff", "SVGA = NO\n", "BIG.PCX", fixture("svga.pcx"),
-                 "refused: needs the SVGA mode 640 x 480, and the SVGA modes are off"},
-        FileCase{"TrueColourPcx", "", "PHOTO.PCX", fixture("photo24.pcx"), ""},
-        FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), ""},
-        FileCase{"PngCutShort", "", "PHOTO.PNG", fixture("photo.png").substr(0, 2000),
-                 "damaged: a PNG the decoder cannot read (the file ends inside a chunk)"},
-        FileCase{"GifLargerThanItsScreen", "", "WIDE.GIF", fixture("wide.gif"),
-                 "a picture of 800 x 600, shown scaled down to 640 x 480 in the 640 x 480 mode"},
-        FileCase{"TextNamedGif", "", "NOTE.GIF", "just words\n", "damaged: not a GIF file, or no picture in it"},
-        FileCase{"TextNamedPcx", "", "NOTE.PCX", "just words\n", "damaged: not a PCX file"},
-        FileCase{"UnknownType", "", "NOTES.TXT", "words\n",
-                 "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP .BIN .BSV "
-                 ".ANS .ASC): shows nothing"}),
+    ::testing::Values(FileCase{"WholeTextScreen", "", "A.BIN", screen_bytes(4000), ""},
+                      FileCase{"TextScreenWithBytesToSpare", "", "A.BIN", screen_bytes(4008), ""},
+                      FileCase{"TextScreenOneByteShort", "", "A.BIN", screen_bytes(3999),
+                               "a text screen of 3999 bytes" + kShortScreen + "4000" + kLeftOver},
+                      FileCase{"WholeSavedScreen", "", "A.BSV", screen_bytes(4007), ""},
+                      FileCase{"SavedScreenWithoutItsLastByte", "", "A.BSV", screen_bytes(4006),
+                               "a saved text screen of 4006 bytes" + kShortScreen + "4007" + kLeftOver},
+                      FileCase{"SavedScreenNamedBin", "", "A.BSV.BIN", screen_bytes(4000),
+                               "a saved text screen of 4000 bytes" + kShortScreen + "4007" + kLeftOver},
+                      FileCase{"EmptyTextFile", "", "A.ANS", "", ""},
+                      FileCase{"SvgaPicture", "", "BIG.PCX", fixture("svga.pcx"), ""},
+                      FileCase{"SvgaPictureWithSvgaOff", "SVGA = NO\n", "BIG.PCX", fixture("svga.pcx"),
+                               "refused: needs the SVGA mode 640 x 480, and the SVGA modes are off"},
+                      FileCase{"TrueColourPcx", "", "PHOTO.PCX", fixture("photo24.pcx"), ""},
+                      FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), ""},
+                      FileCase{"PngCutShort", "", "PHOTO.PNG", fixture("photo.png").substr(0, 2000),
+                               "damaged: a PNG the decoder cannot read (the file ends inside a chunk)"},
+                      FileCase{"GifLargerThanItsScreen", "", "WIDE.GIF", fixture("wide.gif"),
+                               "a picture of 800 x 600, shown scaled down to 640 x 480 in the 640 x 480 mode"},
+                      FileCase{"TextNamedGif", "", "NOTE.GIF", "just words\n",
+                               "damaged: not a GIF file, or no picture in it"},
+                      FileCase{"TextNamedPcx", "", "NOTE.PCX", "just words\n", "damaged: not a PCX file"},
+                      FileCase{"UnknownType", "", "NOTES.TXT", "words\n",
+                               "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP .BIN .BSV "
+                               ".ANS .ASC): shows nothing"}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return p.param.name; });
 
 // The demo quiz as it ships: every file shows as intended, and the check ends with status 0.
@@ -155,9 +159,9 @@ TEST(QuizCheck, DemoQuizRunsAsWritten) {
     const std::filesystem::path demo = std::filesystem::path(QB_FIXTURES_DIR) / ".." / ".." / "examples" / "demo";
     TempDir dir;
     dir.write("test.script", "");
-    const RunResult r = qbtest::run_in(demo, qbtest::executable("QB_SCRIPTED"),
-                                       {"--check", (dir.path() / "test.script").string(),
-                                        (dir.path() / "test.log").string()});
+    const RunResult r =
+        qbtest::run_in(demo, qbtest::executable("QB_SCRIPTED"),
+                       {"--check", (dir.path() / "test.script").string(), (dir.path() / "test.log").string()});
     EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 19 listed, each shows as intended\r\n" + kScriptedEquipment + kRuns);
     EXPECT_EQ(r.status, 0);
 }
@@ -187,8 +191,7 @@ TEST(QuizCheck, RealProgramChecksTheNamedFolderWithoutAWindow) {
     dir.write("quiz/QUIZBELL.INI", kNoDevices + "PLAYER 1 = SCREENS\\A.BIN\n");
     dir.write("quiz/screens/a.bin", screen_bytes(4000));
     const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"--check", "quiz"});
-    EXPECT_TRUE(r.out.starts_with(kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\nBuzzers: "))
-        << r.out;
+    EXPECT_TRUE(r.out.starts_with(kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\nBuzzers: ")) << r.out;
     EXPECT_TRUE(r.out.ends_with(kRuns)) << r.out;
     EXPECT_EQ(r.status, 0);
 }

@@ -167,10 +167,11 @@ TEST_P(CentredOn40Columns, LandsOnTheRequestedRowAndColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CentredOn40Columns,
-                         ::testing::Values(MappingCase{1, 1}, MappingCase{1, 2}, MappingCase{5, 3},
-                                           MappingCase{30, 8}, MappingCase{37, 24}, MappingCase{1, 25}),
+                         ::testing::Values(MappingCase{1, 1}, MappingCase{1, 2}, MappingCase{5, 3}, MappingCase{30, 8},
+                                           MappingCase{37, 24}, MappingCase{1, 25}),
                          [](const auto& case_info) {
-                             return "Column" + std::to_string(case_info.param.column) + "Row" + std::to_string(case_info.param.row);
+                             return "Column" + std::to_string(case_info.param.column) + "Row" +
+                                    std::to_string(case_info.param.row);
                          });
 
 }  // namespace

@@ -63,28 +63,27 @@ TEST_P(RefusalOrder, TestsPortThenMouseThenErrorsThenPlayers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, RefusalOrder,
-    ::testing::Values(
-        RefusalCase{"MissingConfigurationCountsOneError", "", "",
-                    "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"
-                    "QUIZBELL Detected (1) Errors\r\n",
-                    nullptr},
-        RefusalCase{"EmptyConfigurationWarnsAndFindsNoPlayers", "", "",
-                    "Warning, File QUIZBELL.INI is empty\r\n"
-                    "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n"},
-        RefusalCase{"ConfigurationFoundWhateverTheCaseOfItsName", "", "; nothing but a comment\n",
-                    "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n",
-                    "quizbell.ini"},
-        RefusalCase{"PortMissing", "port absent\n", "PLAYER 1 = A.PCX\n",
-                    "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
-        RefusalCase{"PortMissingBeatsErrors", "port absent\nmouse absent\n", "PLAYER 1 = NOPE.PCX\n",
-                    "File not found: 'NOPE.PCX'\r\n"
-                    "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
-        RefusalCase{"PortNotChecked", "port absent\nmouse absent\n", "CHECKPORT = NO\n",
-                    "No mouse detected.  Use MOUSE = NO to use keyboard exclusively.\r\n"},
-        RefusalCase{"MouseNotChecked", "mouse absent\n", "MOUSE = NO\nPLAYER 1 = B.PCX\n",
-                    "File not found: 'B.PCX'\r\nQUIZBELL Detected (1) Errors\r\n"},
-        RefusalCase{"NoPlayerList", "", "PLAYER 2 =\n",
-                    "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n"}),
+    ::testing::Values(RefusalCase{"MissingConfigurationCountsOneError", "", "",
+                                  "Error reading QUIZBELL.INI:  File or path not found.\r\n\r\n"
+                                  "QUIZBELL Detected (1) Errors\r\n",
+                                  nullptr},
+                      RefusalCase{"EmptyConfigurationWarnsAndFindsNoPlayers", "", "",
+                                  "Warning, File QUIZBELL.INI is empty\r\n"
+                                  "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n"},
+                      RefusalCase{"ConfigurationFoundWhateverTheCaseOfItsName", "", "; nothing but a comment\n",
+                                  "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n",
+                                  "quizbell.ini"},
+                      RefusalCase{"PortMissing", "port absent\n", "PLAYER 1 = A.PCX\n",
+                                  "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
+                      RefusalCase{"PortMissingBeatsErrors", "port absent\nmouse absent\n", "PLAYER 1 = NOPE.PCX\n",
+                                  "File not found: 'NOPE.PCX'\r\n"
+                                  "No game port detected.  Use CHECKPORT = NO to override.\r\n"},
+                      RefusalCase{"PortNotChecked", "port absent\nmouse absent\n", "CHECKPORT = NO\n",
+                                  "No mouse detected.  Use MOUSE = NO to use keyboard exclusively.\r\n"},
+                      RefusalCase{"MouseNotChecked", "mouse absent\n", "MOUSE = NO\nPLAYER 1 = B.PCX\n",
+                                  "File not found: 'B.PCX'\r\nQUIZBELL Detected (1) Errors\r\n"},
+                      RefusalCase{"NoPlayerList", "", "PLAYER 2 =\n",
+                                  "No players were found.  Use  PLAYER n = filelist  to define players.\r\n\r\n"}),
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 }  // namespace

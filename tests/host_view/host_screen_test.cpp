@@ -41,7 +41,8 @@ Facts in_question(pc::show::Phase phase) {
 TEST(HostScreen, AResumedRunSaysFromWhichRecordTheEndOfALongPathKept) {
     Facts facts;
     host_view::note_resumed(facts, "/home/quiz/records/2026-01-05T09-00-00.jsonl");
-    EXPECT_EQ(row(compose(facts), host_view::kResumedRow), " resumed from /home/quiz/records/2026-01-05T09-00-00.jsonl");
+    EXPECT_EQ(row(compose(facts), host_view::kResumedRow),
+              " resumed from /home/quiz/records/2026-01-05T09-00-00.jsonl");
 
     const std::string tail = "/final-round-2026-01-05T09-00-00.jsonl";
     host_view::note_resumed(facts, (std::string(100, 'd') + tail).c_str());
@@ -147,8 +148,8 @@ TEST(HostScreen, GapsToATenthOfAMillisecond) {
     const struct {
         std::int64_t gap_us;
         const char* text;
-    } cases[] = {{0, "+0.0 ms"}, {12'340, "+12.3 ms"}, {12'350, "+12.4 ms"}, {999, "+1.0 ms"},
-                 {1'234'567, "+1234.6 ms"}, {-300, "-0.3 ms"}};
+    } cases[] = {{0, "+0.0 ms"},   {12'340, "+12.3 ms"},      {12'350, "+12.4 ms"},
+                 {999, "+1.0 ms"}, {1'234'567, "+1234.6 ms"}, {-300, "-0.3 ms"}};
     for (const auto& c : cases) EXPECT_EQ(host_view::gap_text(c.gap_us), c.text) << c.gap_us;
 }
 

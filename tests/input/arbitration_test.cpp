@@ -63,17 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArbitrationCase{"Button3Alone", {{3}}, 1, {3}, 0x70, {0, 0, 1, 0}},
         ArbitrationCase{"Button1AfterButton3CountsNothing", {{3}, {}, {1}}, 2, {3, 1}, 0x50, {0, 0, 1, 0}},
-        ArbitrationCase{"SinglePressesLoopWithinOneCall", {{3}, {3, 1}, {3, 1, 4}}, 1, {3, 1, 4}, 0x10,
-                        {0, 0, 1, 0}},
-        ArbitrationCase{"HeldButtonPlusNewPressAppendsOnlyTheNew", {{2}, {2, 4}}, 1, {2, 4}, 0xA0,
-                        {0, 1, 0, 0}},
+        ArbitrationCase{"SinglePressesLoopWithinOneCall", {{3}, {3, 1}, {3, 1, 4}}, 1, {3, 1, 4}, 0x10, {0, 0, 1, 0}},
+        ArbitrationCase{"HeldButtonPlusNewPressAppendsOnlyTheNew", {{2}, {2, 4}}, 1, {2, 4}, 0xA0, {0, 1, 0, 0}},
         ArbitrationCase{"ReleaseSampleEndsTheCall", {{2}, {}, {4}}, 1, {2}, 0xE0, {0, 1, 0, 0}},
         ArbitrationCase{"NextCallTakesWhatFollowsTheRelease", {{2}, {}, {4}}, 2, {2, 4}, 0xA0, {0, 1, 0, 0}},
         ArbitrationCase{"PressingAgainAfterReleaseIsIgnored", {{1}, {}, {1}}, 3, {1}, 0xD0, {1, 0, 0, 0}},
-        ArbitrationCase{"AllFourInTurn", {{4}, {4, 2}, {4, 2, 1}, {4, 2, 1, 3}}, 1, {4, 2, 1, 3}, 0x00,
-                        {0, 0, 0, 1}},
-        ArbitrationCase{"SamplesAfterTheFourthAreDropped", {{4}, {4, 2}, {4, 2, 1}, {4, 2, 1, 3}, {}, {1}},
-                        2, {4, 2, 1, 3}, 0x00, {0, 0, 0, 1}}),
+        ArbitrationCase{"AllFourInTurn", {{4}, {4, 2}, {4, 2, 1}, {4, 2, 1, 3}}, 1, {4, 2, 1, 3}, 0x00, {0, 0, 0, 1}},
+        ArbitrationCase{"SamplesAfterTheFourthAreDropped",
+                        {{4}, {4, 2}, {4, 2, 1}, {4, 2, 1, 3}, {}, {1}},
+                        2,
+                        {4, 2, 1, 3},
+                        0x00,
+                        {0, 0, 0, 1}}),
     qbtest::CaseName{});
 
 TEST_F(ArbitrationTest, FullOrderDropsOneSampleACall) {
@@ -122,15 +123,14 @@ TEST_P(TieTest, OrdersByTheCounters) {
     EXPECT_EQ(ArmedMask, armed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ties, TieTest,
-    ::testing::Values(TieCase{"QuickestFirst", 1, {5, 2, 0, 0}, {1, 2}, {1, 2}},
-                      TieCase{"SlowestFirst", 2, {5, 2, 0, 0}, {1, 2}, {2, 1}},
-                      TieCase{"QuickestFirstOfThree", 1, {3, 9, 0, 6}, {1, 2, 4}, {2, 4, 1}},
-                      TieCase{"SlowestFirstOfFour", 2, {7, 1, 4, 2}, {1, 2, 3, 4}, {2, 4, 3, 1}},
-                      // Unsigned: 0x8000 is the greatest counter, not a negative one.
-                      TieCase{"CountersCompareUnsigned", 1, {0x8000, 1, 0, 0}, {1, 2}, {1, 2}}),
-    qbtest::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Ties, TieTest,
+                         ::testing::Values(TieCase{"QuickestFirst", 1, {5, 2, 0, 0}, {1, 2}, {1, 2}},
+                                           TieCase{"SlowestFirst", 2, {5, 2, 0, 0}, {1, 2}, {2, 1}},
+                                           TieCase{"QuickestFirstOfThree", 1, {3, 9, 0, 6}, {1, 2, 4}, {2, 4, 1}},
+                                           TieCase{"SlowestFirstOfFour", 2, {7, 1, 4, 2}, {1, 2, 3, 4}, {2, 4, 3, 1}},
+                                           // Unsigned: 0x8000 is the greatest counter, not a negative one.
+                                           TieCase{"CountersCompareUnsigned", 1, {0x8000, 1, 0, 0}, {1, 2}, {1, 2}}),
+                         qbtest::CaseName{});
 
 TEST_F(ArbitrationTest, TieReturnsAndLeavesLaterSamplesForTheNextCall) {
     Tiebreaker = 1;
@@ -275,13 +275,12 @@ TEST_P(ArmTest, DisarmAllIsAlwaysOne) {
     EXPECT_EQ(ArmedMask, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arm, ArmTest,
-    ::testing::Values(ArmCase{"AllUp", {}, true, 1}, ArmCase{"AllUpNoDevice", {}, false, 1},
-                      ArmCase{"Button1Held", {1}, true, 0}, ArmCase{"Button2Held", {2}, true, 0},
-                      ArmCase{"Button3Held", {3}, true, 0}, ArmCase{"Button4Held", {4}, false, 0},
-                      ArmCase{"AllHeld", {1, 2, 3, 4}, true, 0}),
-    qbtest::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Arm, ArmTest,
+                         ::testing::Values(ArmCase{"AllUp", {}, true, 1}, ArmCase{"AllUpNoDevice", {}, false, 1},
+                                           ArmCase{"Button1Held", {1}, true, 0}, ArmCase{"Button2Held", {2}, true, 0},
+                                           ArmCase{"Button3Held", {3}, true, 0}, ArmCase{"Button4Held", {4}, false, 0},
+                                           ArmCase{"AllHeld", {1, 2, 3, 4}, true, 0}),
+                         qbtest::CaseName{});
 
 TEST_F(ArbitrationTest, ArmAllClearsTheOrderAndTheRing) {
     run({{2}, {2, 3}}, 1);

@@ -26,9 +26,8 @@ TEST_P(HostButtons, AreAlwaysNoneWithoutMouseUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouse, HostButtons,
-                         ::testing::Values(ButtonsCase{0, 0}, ButtonsCase{1, 1}, ButtonsCase{2, 2},
-                                           ButtonsCase{3, 3}, ButtonsCase{4, 3}, ButtonsCase{5, 1},
-                                           ButtonsCase{6, 2}, ButtonsCase{7, 3}),
+                         ::testing::Values(ButtonsCase{0, 0}, ButtonsCase{1, 1}, ButtonsCase{2, 2}, ButtonsCase{3, 3},
+                                           ButtonsCase{4, 3}, ButtonsCase{5, 1}, ButtonsCase{6, 2}, ButtonsCase{7, 3}),
                          [](const auto& case_info) { return "Buttons" + std::to_string(case_info.param.bits); });
 
 struct LedCase {
@@ -45,12 +44,13 @@ TEST_P(SetLeds, SetsEachLockFromItsBit) {
     EXPECT_EQ(pc::keyboard_flags() & pc::kLockFlags, GetParam().flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Leds, SetLeds,
-    ::testing::Values(LedCase{0, 0}, LedCase{1, pc::kFlagScrollLock}, LedCase{2, pc::kFlagCapsLock},
-                      LedCase{3, pc::kFlagScrollLock | pc::kFlagCapsLock}, LedCase{4, pc::kFlagNumLock},
-                      LedCase{7, pc::kLockFlags}, LedCase{8, 0}, LedCase{0x0F, pc::kLockFlags}),
-    [](const auto& case_info) { return "Mask" + std::to_string(case_info.param.mask); });
+INSTANTIATE_TEST_SUITE_P(Leds, SetLeds,
+                         ::testing::Values(LedCase{0, 0}, LedCase{1, pc::kFlagScrollLock},
+                                           LedCase{2, pc::kFlagCapsLock},
+                                           LedCase{3, pc::kFlagScrollLock | pc::kFlagCapsLock},
+                                           LedCase{4, pc::kFlagNumLock}, LedCase{7, pc::kLockFlags}, LedCase{8, 0},
+                                           LedCase{0x0F, pc::kLockFlags}),
+                         [](const auto& case_info) { return "Mask" + std::to_string(case_info.param.mask); });
 
 TEST_F(SetLeds, ChangeNothingWithoutLedUse) {
     UseLeds = 0;

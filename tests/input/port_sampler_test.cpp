@@ -57,18 +57,17 @@ TEST_P(RingTest, HandsOutTheNewestReadableChangesInOrder) {
     EXPECT_EQ(next_sample(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ring, RingTest,
-    ::testing::Values(RingCase{"Empty", 0, 0, 0}, RingCase{"One", 0, 1, 1},
-                      RingCase{"NinetyNineUnreadAllKept", 0, 99, 99},
-                      RingCase{"HundredUnreadReadsAsEmpty", 0, 100, 0},
-                      RingCase{"HundredAndOneShowsOnlyTheNewest", 0, 101, 1},
-                      RingCase{"HundredAndFiftyShowsTheNewestFifty", 0, 150, 50},
-                      RingCase{"WriteIndexWrapsFrom99", 98, 1, 1},
-                      RingCase{"BothIndicesWrap", 95, 10, 10},
-                      RingCase{"NinetyNineUnreadAcrossTheWrap", 50, 99, 99},
-                      RingCase{"HundredUnreadAcrossTheWrap", 50, 100, 0}),
-    qbtest::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Ring, RingTest,
+                         ::testing::Values(RingCase{"Empty", 0, 0, 0}, RingCase{"One", 0, 1, 1},
+                                           RingCase{"NinetyNineUnreadAllKept", 0, 99, 99},
+                                           RingCase{"HundredUnreadReadsAsEmpty", 0, 100, 0},
+                                           RingCase{"HundredAndOneShowsOnlyTheNewest", 0, 101, 1},
+                                           RingCase{"HundredAndFiftyShowsTheNewestFifty", 0, 150, 50},
+                                           RingCase{"WriteIndexWrapsFrom99", 98, 1, 1},
+                                           RingCase{"BothIndicesWrap", 95, 10, 10},
+                                           RingCase{"NinetyNineUnreadAcrossTheWrap", 50, 99, 99},
+                                           RingCase{"HundredUnreadAcrossTheWrap", 50, 100, 0}),
+                         qbtest::CaseName{});
 
 TEST_F(PortSamplerTest, EqualBytesRecordNothingHoweverOftenSampled) {
     change_port(lines_pressed({2}));

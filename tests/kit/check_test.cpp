@@ -34,8 +34,8 @@ Bytes png_header(std::uint32_t width, std::uint32_t height) {
     return b;
 }
 Bytes animated_webp() {
-    Bytes b = {'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0, 0,
-               0x02, 0, 0, 0, 15, 0, 0, 11, 0, 0};
+    Bytes b = {'R', 'I', 'F', 'F', 30, 0,    0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8',
+               'X', 10,  0,   0,   0,  0x02, 0, 0, 0,   15,  0,   0,   11,  0,   0};
     return b;
 }
 
@@ -83,35 +83,47 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Bmp", "A.BMP", [] { return fixture("photo_16x12.bmp"); }, true, kKitPictureOk, ""},
         CheckCase{"Webp", "A.WEBP", [] { return fixture("photo_16x12.webp"); }, true, kKitPictureOk, ""},
         CheckCase{"PngNamedJpg", "A.JPG", [] { return fixture("photo_16x12.png"); }, true, kKitPictureOk, ""},
-        CheckCase{"TextType", "TEAM.TXT", [] { return Bytes{'h', 'i'}; }, true, kKitPictureUnknownType, "no picture type"},
+        CheckCase{"TextType", "TEAM.TXT",
+                  [] {
+                      return Bytes{'h', 'i'};
+                  },
+                  true, kKitPictureUnknownType, "no picture type"},
         CheckCase{"Missing", "GONE.PNG", nullptr, true, kKitPictureDamaged, "cannot be opened: No such file"},
-        CheckCase{"TextNamedGif", "NOTES.GIF", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; }, true, kKitPictureDamaged,
-                  "not a GIF"},
-        CheckCase{"TruncatedPcx", "CUT.PCX", [] { return cut(fixture("vga_8x1.pcx"), 1500); }, false, kKitPictureDamaged,
-                  "ends early"},
+        CheckCase{"TextNamedGif", "NOTES.GIF",
+                  [] {
+                      return Bytes{'h', 'e', 'l', 'l', 'o'};
+                  },
+                  true, kKitPictureDamaged, "not a GIF"},
+        CheckCase{"TruncatedPcx", "CUT.PCX", [] { return cut(fixture("vga_8x1.pcx"), 1500); }, false,
+                  kKitPictureDamaged, "ends early"},
         CheckCase{"PcxWithoutItsPalette", "NOPAL.PCX", [] { return cut(fixture("vga_8x1.pcx"), 769); }, false,
                   kKitPictureDamaged, "palette"},
-        CheckCase{"TruncatedGif", "CUT.GIF", [] { return cut(fixture("interlaced.gif"), 300); }, false, kKitPictureDamaged,
-                  "ends early"},
+        CheckCase{"TruncatedGif", "CUT.GIF", [] { return cut(fixture("interlaced.gif"), 300); }, false,
+                  kKitPictureDamaged, "ends early"},
         CheckCase{"TruncatedAnimation", "CUT.GIF", [] { return cut(fixture("anim_none.gif"), 30); }, false,
                   kKitPictureDamaged, "at frame 2"},
-        CheckCase{"TruncatedJpeg", "CUT.JPG", [] { return cut(fixture("photo_16x12.jpg"), 40); }, true, kKitPictureDamaged,
-                  "ends early"},
-        CheckCase{"TruncatedPng", "CUT.PNG", [] { return cut(fixture("photo_16x12.png"), 200); }, true, kKitPictureDamaged,
-                  "decoder"},
-        CheckCase{"GarbagePng", "JUNK.PNG", [] { return Bytes(500, 0x5A); }, true, kKitPictureDamaged, "not a PNG, JPEG"},
+        CheckCase{"TruncatedJpeg", "CUT.JPG", [] { return cut(fixture("photo_16x12.jpg"), 40); }, true,
+                  kKitPictureDamaged, "ends early"},
+        CheckCase{"TruncatedPng", "CUT.PNG", [] { return cut(fixture("photo_16x12.png"), 200); }, true,
+                  kKitPictureDamaged, "decoder"},
+        CheckCase{"GarbagePng", "JUNK.PNG", [] { return Bytes(500, 0x5A); }, true, kKitPictureDamaged,
+                  "not a PNG, JPEG"},
         CheckCase{"Pcx24WithoutSvga", "PHOTO.PCX", [] { return fixture("rgb_im.pcx"); }, false, kKitPictureRefused,
                   "SVGA modes are off"},
         CheckCase{"PngWithoutSvga", "A.PNG", [] { return fixture("photo_16x12.png"); }, false, kKitPictureRefused,
                   "SVGA modes are off"},
-        CheckCase{"HugePcx", "HUGE.PCX", [] { return with_word(with_word(fixture("vga_8x1.pcx"), 8, 65535), 10, 65535); },
-                  true, kKitPictureRefused, "65536 x 65536, larger than any mode"},
-        CheckCase{"HugePng", "HUGE.PNG", [] { return png_header(60000, 60000); }, true, kKitPictureRefused, "60000 x 60000"},
-        CheckCase{"PcxLayout", "ODD.PCX", [] {
+        CheckCase{"HugePcx", "HUGE.PCX",
+                  [] { return with_word(with_word(fixture("vga_8x1.pcx"), 8, 65535), 10, 65535); }, true,
+                  kKitPictureRefused, "65536 x 65536, larger than any mode"},
+        CheckCase{"HugePng", "HUGE.PNG", [] { return png_header(60000, 60000); }, true, kKitPictureRefused,
+                  "60000 x 60000"},
+        CheckCase{"PcxLayout", "ODD.PCX",
+                  [] {
                       Bytes b = fixture("vga_8x1.pcx");
                       b[65] = 2;
                       return b;
-                  }, true, kKitPictureRefused, "8 bits in 2 planes"},
+                  },
+                  true, kKitPictureRefused, "8 bits in 2 planes"},
         CheckCase{"AnimatedWebp", "MOVE.WEBP", animated_webp, true, kKitPictureRefused, "animated WebP"},
         // 640 x 400 fits the 640 x 480 mode of SVGA, not the 320 x 200 one without it.
         CheckCase{"LargeGifWithSvga", "BIG.GIF", [] { return fixture("large.gif"); }, true, kKitPictureOk, ""},

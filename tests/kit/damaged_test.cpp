@@ -79,7 +79,7 @@ Area gif_area(const Bytes& b, long screen_w, long screen_h) {
     long w = word_at(b, 6), h = word_at(b, 8);
     std::size_t at = 13;
     if ((b[10] & 0x80) != 0) at += 3u << ((b[10] & 7) + 1);  // global colour table
-    while (at + 2 <= b.size() && b[at] == 0x21) {             // extensions: their sub-blocks
+    while (at + 2 <= b.size() && b[at] == 0x21) {            // extensions: their sub-blocks
         at += 2;
         while (at < b.size() && b[at] != 0) at += b[at] + 1u;
         ++at;
@@ -180,12 +180,14 @@ const std::vector<Damage> kDamage = {
     {"TruncatedLocalGif", "CUTL.GIF", [] { return first(fixture("local.gif"), 80); }, -2},
     {"HugeFrameGif", "HUGE.GIF", [] { return gif_frame_size(65535, 65535); }, -1},
     {"ZeroFrameGif", "ZERO.GIF", [] { return gif_frame_size(0, 0); }, -1},
-    {"GarbageGif", "JUNK.GIF", [] {
+    {"GarbageGif", "JUNK.GIF",
+     [] {
          Bytes b = garbage(3000, 'G');
          b[1] = 'I';
          b[2] = 'F';
          return b;
-     }, -1},
+     },
+     -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPictures, ::testing::ValuesIn(kDamage),
@@ -204,7 +206,7 @@ struct Truncated {
     const char* fixture;  // with its .ppm truth
     std::size_t bytes;    // kept of the file
     int mode;
-    int left, top;        // where the picture's corner lands
+    int left, top;  // where the picture's corner lands
 };
 void PrintTo(const Truncated& c, std::ostream* os) { *os << c.name; }
 

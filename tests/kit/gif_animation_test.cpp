@@ -51,9 +51,19 @@ Bytes one_pixel_lzw(int min_bits, int index) {
 
 Bytes tiny_gif(int screen_w, int screen_h, const std::vector<pc::Rgb>& global, const std::vector<TinyFrame>& frames,
                bool trailer = true) {
-    Bytes b = {'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(screen_w & 0xFF), static_cast<std::uint8_t>(screen_w >> 8),
-               static_cast<std::uint8_t>(screen_h & 0xFF), static_cast<std::uint8_t>(screen_h >> 8),
-               static_cast<std::uint8_t>(0x80 | size_bits(global.size())), 0, 0};
+    Bytes b = {'G',
+               'I',
+               'F',
+               '8',
+               '9',
+               'a',
+               static_cast<std::uint8_t>(screen_w & 0xFF),
+               static_cast<std::uint8_t>(screen_w >> 8),
+               static_cast<std::uint8_t>(screen_h & 0xFF),
+               static_cast<std::uint8_t>(screen_h >> 8),
+               static_cast<std::uint8_t>(0x80 | size_bits(global.size())),
+               0,
+               0};
     put_table(b, global);
     for (const TinyFrame& f : frames) {
         b.insert(b.end(), {0x21, 0xF9, 4, 0, 5, 0, 0, 0});  // 50 ms
@@ -70,8 +80,8 @@ Bytes tiny_gif(int screen_w, int screen_h, const std::vector<pc::Rgb>& global, c
 
 // Frames of index 0 on a global table of yellow and blue.
 Bytes tiny_frames_gif(int screen_w, int screen_h, int frames, bool trailer = true) {
-    return tiny_gif(screen_w, screen_h, {{255, 255, 0}, {0, 0, 255}}, std::vector<TinyFrame>(static_cast<std::size_t>(frames)),
-                    trailer);
+    return tiny_gif(screen_w, screen_h, {{255, 255, 0}, {0, 0, 255}},
+                    std::vector<TinyFrame>(static_cast<std::size_t>(frames)), trailer);
 }
 
 class GifAnimation : public kittest::PictureTest {
@@ -100,7 +110,8 @@ TEST_P(AnimatedFixtures, EveryFrameIsTheScreenAsImageMagickCoalescesIt) {
     const std::string gif = kittest::picture_path(std::string(a.name) + ".gif");
     // What a frame leaves uncovered shows the screen's background colour (entry 0: red here,
     // or the colour under the frames, which cover the whole screen in anim_colours).
-    if (!kittest::convert(gif + " -coalesce -background red -alpha remove -depth 8 -type truecolor PPM:" + at("frame_%d.ppm")))
+    if (!kittest::convert(
+            gif + " -coalesce -background red -alpha remove -depth 8 -type truecolor PPM:" + at("frame_%d.ppm")))
         GTEST_SKIP() << "ImageMagick's convert is needed";
     kit_set_mode(kKitVga256);
     ASSERT_EQ(kit_show_gif(gif.c_str(), 0), 0);
@@ -128,13 +139,14 @@ TEST_P(AnimatedFixtures, EveryFrameIsTheScreenAsImageMagickCoalescesIt) {
     EXPECT_EQ(kittest::mismatches(kittest::read_ppm(at("frame_0.ppm")), animation->x, animation->y), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, AnimatedFixtures,
-    ::testing::Values(Animated{"anim_none", {100, 200, 300}, 2}, Animated{"anim_background", {100, 200, 300}, 2},
-                      Animated{"anim_previous", {100, 200, 300}, 2}, Animated{"anim_hole", {500, 500}, 0},
-                      // Delays of 0 and 1 hundredths are shown for 100 ms.
-                      Animated{"anim_colours", {100, 100}, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, AnimatedFixtures,
+                         ::testing::Values(Animated{"anim_none", {100, 200, 300}, 2},
+                                           Animated{"anim_background", {100, 200, 300}, 2},
+                                           Animated{"anim_previous", {100, 200, 300}, 2},
+                                           Animated{"anim_hole", {500, 500}, 0},
+                                           // Delays of 0 and 1 hundredths are shown for 100 ms.
+                                           Animated{"anim_colours", {100, 100}, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GifAnimation, AOneFrameFileIsAStillAsBefore) {
     kit_set_mode(kKitVga256);
@@ -185,7 +197,8 @@ TEST_P(AnimationLimits, BeyondThemTheFirstFrameStaysAsAStill) {
 
 // 640 x 480 frames take 300 KB each: 218 of them fit in 64 MB, 219 do not.
 INSTANTIATE_TEST_SUITE_P(Table, AnimationLimits,
-                         ::testing::Values(Limit{"MostFrames", 2, 2, 4096, true}, Limit{"TooManyFrames", 2, 2, 4097, false},
+                         ::testing::Values(Limit{"MostFrames", 2, 2, 4096, true},
+                                           Limit{"TooManyFrames", 2, 2, 4097, false},
                                            Limit{"MostBytes", 640, 480, 218, true},
                                            Limit{"TooManyBytes", 640, 480, 219, false}),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -201,7 +214,8 @@ TEST_F(GifAnimation, ADamagedAnimationPlaysTheFramesBeforeTheDamage) {
 
 std::vector<pc::Rgb> greys(std::size_t n) {
     std::vector<pc::Rgb> table;
-    for (std::size_t i = 0; i < n; ++i) table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+    for (std::size_t i = 0; i < n; ++i)
+        table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
     return table;
 }
 

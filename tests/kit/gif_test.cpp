@@ -21,7 +21,7 @@ struct GifPicture {
     int mode;
     int left, top;  // where the picture's corner lands
     const char* truth;
-    int scale;      // screen pixels per truth pixel, each way
+    int scale;  // screen pixels per truth pixel, each way
 };
 void PrintTo(const GifPicture& c, std::ostream* os) { *os << c.name << " in mode " << c.mode; }
 
@@ -36,22 +36,22 @@ TEST_P(GifPictures, DrawEveryPixelInTheSourceColours) {
     EXPECT_EQ(mismatches(truth, c.left, c.top, c.scale), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encoders, GifPictures,
-    ::testing::Values(
-        // Smaller than the screen: centred.
-        GifPicture{"interlaced.gif", 20, (320 - 64) / 2, (200 - 48) / 2, "interlaced.ppm", 1},
-        GifPicture{"local.gif", 20, (320 - 64) / 2, (200 - 48) / 2, "local.ppm", 1},
-        GifPicture{"local.gif", 25, (640 - 64) / 2, (480 - 48) / 2, "local.ppm", 1},
-        // 640 x 400 of 4 x 4 blocks: fits 640 x 480 centred, halved to fill 320 x 200.
-        GifPicture{"large.gif", 25, 0, 40, "large_half.ppm", 4},
-        GifPicture{"large.gif", 20, 0, 0, "large_half.ppm", 2}),
-    [](const auto& case_info) {
-        std::string name = std::string(case_info.param.name) + "_mode" + std::to_string(case_info.param.mode);
-        for (char& ch : name)
-            if (ch == '.') ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Encoders, GifPictures,
+                         ::testing::Values(
+                             // Smaller than the screen: centred.
+                             GifPicture{"interlaced.gif", 20, (320 - 64) / 2, (200 - 48) / 2, "interlaced.ppm", 1},
+                             GifPicture{"local.gif", 20, (320 - 64) / 2, (200 - 48) / 2, "local.ppm", 1},
+                             GifPicture{"local.gif", 25, (640 - 64) / 2, (480 - 48) / 2, "local.ppm", 1},
+                             // 640 x 400 of 4 x 4 blocks: fits 640 x 480 centred, halved to fill 320 x 200.
+                             GifPicture{"large.gif", 25, 0, 40, "large_half.ppm", 4},
+                             GifPicture{"large.gif", 20, 0, 0, "large_half.ppm", 2}),
+                         [](const auto& case_info) {
+                             std::string name =
+                                 std::string(case_info.param.name) + "_mode" + std::to_string(case_info.param.mode);
+                             for (char& ch : name)
+                                 if (ch == '.') ch = '_';
+                             return name;
+                         });
 
 TEST_F(GifFiles, AScaledPictureKeepsItsAspectWithTheRestOfTheScreenBlank) {
     // 640 x 400 into 640 x 350: 560 x 350, centred across.

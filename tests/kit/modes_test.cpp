@@ -46,7 +46,8 @@ TEST_P(EachMode, SetsItsSizeAndColoursWithABlankScreen) {
         ASSERT_EQ(pc::framebuffer_width(), c.width);
         ASSERT_EQ(pc::framebuffer_height(), c.height);
         EXPECT_EQ(pc::framebuffer(), nullptr);
-        for (int i = 0; i < c.width * c.height * pc::kDirectPixelBytes; ++i) ASSERT_EQ(pc::direct_framebuffer()[i], 0) << i;
+        for (int i = 0; i < c.width * c.height * pc::kDirectPixelBytes; ++i)
+            ASSERT_EQ(pc::direct_framebuffer()[i], 0) << i;
     }
     EXPECT_EQ(script::log_lines().back().substr(script::log_lines().back().find(' ') + 1),
               "mode " + std::to_string(c.number));

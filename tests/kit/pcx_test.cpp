@@ -79,9 +79,9 @@ TEST(PcxModeChoiceWindow, UsesTheSizeBetweenTheCornersNotTheirPlace) {
 }
 
 TEST(PcxModeChoiceWindow, ReversedOrEmptyCornersHaveNoMode) {
-    EXPECT_EQ(kit_pcx_mode(header_for(8, 1, 10, 0, 9, 10).data()), -1);   // width 0
-    EXPECT_EQ(kit_pcx_mode(header_for(8, 1, 10, 0, 5, 10).data()), -1);   // negative width
-    EXPECT_EQ(kit_pcx_mode(header_for(8, 1, 0, 10, 10, 2).data()), -1);   // negative height
+    EXPECT_EQ(kit_pcx_mode(header_for(8, 1, 10, 0, 9, 10).data()), -1);  // width 0
+    EXPECT_EQ(kit_pcx_mode(header_for(8, 1, 10, 0, 5, 10).data()), -1);  // negative width
+    EXPECT_EQ(kit_pcx_mode(header_for(8, 1, 0, 10, 10, 2).data()), -1);  // negative height
     auto not_pcx = header_for(8, 1, 0, 0, 63, 47);
     not_pcx[0] = 11;
     EXPECT_EQ(kit_pcx_mode(not_pcx.data()), -1);

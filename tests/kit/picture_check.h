@@ -95,8 +95,13 @@ inline DirectDifference direct_difference(const Ppm& picture, int left, int top,
                 ++d.over;
                 continue;
             }
-            const std::uint8_t* want = picture.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 3;
-            const std::uint8_t* got = screen + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(sx)) * 3;
+            const std::uint8_t* want =
+                picture.rgb.data() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) *
+                    3;
+            const std::uint8_t* got =
+                screen +
+                (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(sx)) * 3;
             int worst = 0;
             for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{got[c]} - int{want[c]}));
             d.worst = std::max(d.worst, worst);
@@ -113,7 +118,9 @@ inline int lit_outside(int left, int top, int width, int height) {
     for (int y = 0; y < screen_h; ++y)
         for (int x = 0; x < screen_w; ++x) {
             if (x >= left && x < left + width && y >= top && y < top + height) continue;
-            const std::uint8_t* p = screen + (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(x)) * 3;
+            const std::uint8_t* p =
+                screen +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(x)) * 3;
             lit += (p[0] | p[1] | p[2]) != 0;
         }
     return lit;

@@ -25,8 +25,8 @@ struct Photo {
     const char* options;  // convert's options between the source and the file
     const char* format;   // an output format prefix such as "PNG8:", or ""
     int source_w, source_h;
-    int x, y, w, h;       // where it lands on 1024 x 768
-    int tolerance;        // per channel: rounding of the averages; a lossy decoder's own choices
+    int x, y, w, h;             // where it lands on 1024 x 768
+    int tolerance;              // per channel: rounding of the averages; a lossy decoder's own choices
     const char* truth_options;  // convert's options for the truth before the resize
 };
 
@@ -56,10 +56,12 @@ TEST_P(TrueColourPictures, ShowTheWholePictureFittedAsImageMagickDecodesIt) {
     if (!made_) GTEST_SKIP() << "ImageMagick's convert is needed";
     const std::string size = std::to_string(p.source_w) + "x" + std::to_string(p.source_h) + "!";
     const std::string path = at(p.file);
-    ASSERT_TRUE(convert(plasma_path() + " -resize " + size + " -depth 8 " + p.options + " " + p.format + path)) << p.name;
+    ASSERT_TRUE(convert(plasma_path() + " -resize " + size + " -depth 8 " + p.options + " " + p.format + path))
+        << p.name;
 
     const bool enlarged = p.w >= p.source_w;  // by a whole factor, 1 included
-    const std::string fit = (enlarged ? " -sample " : " -scale ") + std::to_string(p.w) + "x" + std::to_string(p.h) + "!";
+    const std::string fit =
+        (enlarged ? " -sample " : " -scale ") + std::to_string(p.w) + "x" + std::to_string(p.h) + "!";
     ASSERT_TRUE(convert(path + " " + p.truth_options + fit + " -depth 8 -type truecolor PPM:" + at("truth.ppm")));
     const kittest::Ppm truth = kittest::read_ppm(at("truth.ppm"));
     ASSERT_EQ(truth.width, p.w);
@@ -127,17 +129,16 @@ TEST_P(TrueColourFitting, IsTheLargestWholeFactorOrTheLargestReductionThatFits) 
     EXPECT_EQ(fit.factor, c.fit.factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TrueColourFitting,
-    ::testing::Values(FitCase{"OnePixel", 1, 1, {128, 0, 768, 768, 768}},
-                      FitCase{"ExactlyTheScreen", 1024, 768, {0, 0, 1024, 768, 1}},
-                      FitCase{"HalfTheScreen", 512, 384, {0, 0, 1024, 768, 2}},
-                      FitCase{"OneMoreThanHalf", 513, 384, {255, 192, 513, 384, 1}},
-                      FitCase{"OneWiderThanTheScreen", 1025, 768, {0, 0, 1024, 767, 0}},
-                      FitCase{"WideStrip", 4000, 10, {0, 382, 1024, 3, 0}},
-                      FitCase{"ThinStrip", 1, 5000, {511, 0, 1, 768, 0}},
-                      FitCase{"Nothing", 0, 10, {0, 0, 0, 0, 0}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TrueColourFitting,
+                         ::testing::Values(FitCase{"OnePixel", 1, 1, {128, 0, 768, 768, 768}},
+                                           FitCase{"ExactlyTheScreen", 1024, 768, {0, 0, 1024, 768, 1}},
+                                           FitCase{"HalfTheScreen", 512, 384, {0, 0, 1024, 768, 2}},
+                                           FitCase{"OneMoreThanHalf", 513, 384, {255, 192, 513, 384, 1}},
+                                           FitCase{"OneWiderThanTheScreen", 1025, 768, {0, 0, 1024, 767, 0}},
+                                           FitCase{"WideStrip", 4000, 10, {0, 382, 1024, 3, 0}},
+                                           FitCase{"ThinStrip", 1, 5000, {511, 0, 1, 768, 0}},
+                                           FitCase{"Nothing", 0, 10, {0, 0, 0, 0, 0}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class TrueColourRefusals : public kittest::PictureTest {
 protected:
@@ -166,8 +167,8 @@ TEST_F(TrueColourRefusals, NothingIsDrawnOutsideTheDirectColourModeOrFromAFileIt
 
 TEST_F(TrueColourRefusals, DataTheDecoderCannotReadLeavesTheScreenBlack) {
     // A PNG signature and header with nothing after them.
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0, 0, 0, 64, 0, 0, 0, 48, 8, 2, 0, 0, 0, 0x12, 0x34, 0x56, 0x78};
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                                     0,    0,   64,  0,   0,    0,    48,   8,    2, 0, 0, 0,  0x12, 0x34, 0x56, 0x78};
     const std::string path = file("CUT.PNG", png);
     kit_set_mode(kKitTrueColour);
     pc::direct_framebuffer()[100] = 200;

@@ -93,7 +93,8 @@ protected:
         for (const li::MergedChange& change : changes()) {
             std::vector<std::string> reports;
             for (const li::Report& r : change.reports) {
-                if (r.kind == li::ReportKind::Attached) names[r.device] = r.info->path.substr(r.info->path.rfind('/') + 1);
+                if (r.kind == li::ReportKind::Attached)
+                    names[r.device] = r.info->path.substr(r.info->path.rfind('/') + 1);
                 if (r.kind != li::ReportKind::Buttons) continue;
                 const auto name = names.find(r.device);
                 reports.push_back((name != names.end() ? name->second : std::to_string(r.device)) + ":" +

@@ -25,7 +25,9 @@ input_event event(unsigned short type, unsigned short code, int value, std::int6
     e.value = value;
     return e;
 }
-input_event key(int button, int value) { return event(EV_KEY, static_cast<unsigned short>(BTN_TRIGGER + button), value); }
+input_event key(int button, int value) {
+    return event(EV_KEY, static_cast<unsigned short>(BTN_TRIGGER + button), value);
+}
 input_event report_end(std::int64_t t_us) { return event(EV_SYN, SYN_REPORT, 0, t_us); }
 input_event dropped() { return event(EV_SYN, SYN_DROPPED, 0); }
 
@@ -53,15 +55,14 @@ TEST_F(AssemblerTest, TheEventsUpToASynReportAreOneReportStampedWithIt) {
 TEST_F(AssemblerTest, AReportThatChangesNoButtonGivesNothing) {
     EXPECT_EQ(feed({key(3, 1), report_end(10)}), "10:8");
     EXPECT_EQ(feed({event(EV_ABS, ABS_X, 100), report_end(20)}), "");
-    EXPECT_EQ(feed({key(3, 2), report_end(30)}), "");  // autorepeat: still held
+    EXPECT_EQ(feed({key(3, 2), report_end(30)}), "");                // autorepeat: still held
     EXPECT_EQ(feed({event(EV_KEY, KEY_A, 1), report_end(40)}), "");  // not one of its buttons
-    EXPECT_EQ(feed({key(3, 0), key(3, 1), report_end(50)}), "");  // up and down again within one
+    EXPECT_EQ(feed({key(3, 0), key(3, 1), report_end(50)}), "");     // up and down again within one
 }
 
 TEST_F(AssemblerTest, RawSynDroppedDropsTheReportAndEverythingUpToTheNextSynReport) {
-    EXPECT_EQ(feed({key(0, 1), report_end(10),
-                    key(1, 1), dropped(),              // the report being gathered is lost
-                    key(2, 1), report_end(20),         // and so is the one after the drop
+    EXPECT_EQ(feed({key(0, 1), report_end(10), key(1, 1), dropped(),  // the report being gathered is lost
+                    key(2, 1), report_end(20),                        // and so is the one after the drop
                     key(3, 1), report_end(30)}),
               "10:1 30:9");
 }
@@ -69,10 +70,8 @@ TEST_F(AssemblerTest, RawSynDroppedDropsTheReportAndEverythingUpToTheNextSynRepo
 TEST_F(AssemblerTest, ResyncSynDroppedTakesTheStateThatFollowsAsOneReport) {
     assembler_.drop_rule = li::DropRule::Resync;
     // libevdev follows the drop with the changes that bring the state up to date.
-    EXPECT_EQ(feed({key(0, 1), report_end(10),
-                    key(1, 1), dropped(),
-                    key(0, 0), key(2, 1), report_end(20),
-                    key(3, 1), report_end(30)}),
+    EXPECT_EQ(feed({key(0, 1), report_end(10), key(1, 1), dropped(), key(0, 0), key(2, 1), report_end(20), key(3, 1),
+                    report_end(30)}),
               "10:1 20:4 30:12");
 }
 
@@ -108,11 +107,13 @@ TEST_P(NumberingTest, JoystickCodesFirstThenTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberingTest,
-    ::testing::Values(
-        NumberingCase{"Gamepad", {BTN_START, BTN_SOUTH, BTN_EAST, BTN_SELECT}, {BTN_SOUTH, BTN_EAST, BTN_SELECT, BTN_START}},
-        NumberingCase{"Joystick", {BTN_THUMB, BTN_TRIGGER, BTN_TOP}, {BTN_TRIGGER, BTN_THUMB, BTN_TOP}},
-        NumberingCase{"KeysAndMouseButtonsAfter", {BTN_LEFT, KEY_A, BTN_TRIGGER, BTN_TRIGGER_HAPPY1},
-                      {BTN_TRIGGER, BTN_TRIGGER_HAPPY1, KEY_A, BTN_LEFT}}),
+    ::testing::Values(NumberingCase{"Gamepad",
+                                    {BTN_START, BTN_SOUTH, BTN_EAST, BTN_SELECT},
+                                    {BTN_SOUTH, BTN_EAST, BTN_SELECT, BTN_START}},
+                      NumberingCase{"Joystick", {BTN_THUMB, BTN_TRIGGER, BTN_TOP}, {BTN_TRIGGER, BTN_THUMB, BTN_TOP}},
+                      NumberingCase{"KeysAndMouseButtonsAfter",
+                                    {BTN_LEFT, KEY_A, BTN_TRIGGER, BTN_TRIGGER_HAPPY1},
+                                    {BTN_TRIGGER, BTN_TRIGGER_HAPPY1, KEY_A, BTN_LEFT}}),
     [](const ::testing::TestParamInfo<NumberingCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(FifoNumbering, TwentyTriggersInOrder) {

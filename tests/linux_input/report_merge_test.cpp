@@ -101,12 +101,11 @@ TEST_P(TieWindowTest, PressesCloserThanTheWindowAreOneChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TieWindowTest,
-    ::testing::Values(
-        TieCase{"NoWindowOneMicrosecondApart", 0, {1000, 1001}, "1000[1:1]1001[2:1]"},
-        TieCase{"JustInside", 5000, {1000, 5999}, "1000[1:1 2:1]"},
-        TieCase{"JustOutside", 5000, {1000, 6000}, "1000[1:1]6000[2:1]"},
-        // Measured from the change's first press, not from press to press.
-        TieCase{"AnchoredAtTheFirst", 5000, {1000, 4000, 7000}, "1000[1:1 2:1]7000[3:1]"}),
+    ::testing::Values(TieCase{"NoWindowOneMicrosecondApart", 0, {1000, 1001}, "1000[1:1]1001[2:1]"},
+                      TieCase{"JustInside", 5000, {1000, 5999}, "1000[1:1 2:1]"},
+                      TieCase{"JustOutside", 5000, {1000, 6000}, "1000[1:1]6000[2:1]"},
+                      // Measured from the change's first press, not from press to press.
+                      TieCase{"AnchoredAtTheFirst", 5000, {1000, 4000, 7000}, "1000[1:1 2:1]7000[3:1]"}),
     [](const ::testing::TestParamInfo<TieCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MergeTest, TheTieWindowIsHeldBeforeTheChangeGoesOut) {

@@ -1,6 +1,6 @@
 // The random pick's step rule and the slide show's untimed entries and gestures.
-#include "media/media_list.h"
 #include "input/host_controls.h"
+#include "media/media_list.h"
 #include "support/program_run.h"
 #include "support/unit_fixture.h"
 

@@ -164,8 +164,7 @@ TEST_F(ShowFile, WhatCannotBeOpenedOrHasNoKnownTypeLeavesTheScreenAlone) {
     const kittest::Screen before = kittest::screen_now();
     const std::string missing = (dir_.path() / "GONE").string();
     for (const std::string& path : {missing + ".BIN", missing + ".BSV", missing + ".ANS", missing + ".ASC",
-                                    missing + ".PCX", file("NOTES.TXT", {'h', 'i'}),
-                                    std::string()}) {
+                                    missing + ".PCX", file("NOTES.TXT", {'h', 'i'}), std::string()}) {
         script::clear_log();
         EXPECT_EQ(show_file(path.c_str()), -1) << path;
         EXPECT_FALSE(mode_was_set()) << path;
@@ -179,7 +178,8 @@ TEST_F(ShowFile, FilesAreOpenedByTheirDosNames) {
     const std::string path = file("TEAM.BIN", distinct_bytes(4000, 1));
     ASSERT_EQ(show_file(path.c_str()), 0);
     bool opened = false;
-    for (const std::string& line : script::log_lines()) opened |= line.find("open " + path + " ok") != std::string::npos;
+    for (const std::string& line : script::log_lines())
+        opened |= line.find("open " + path + " ok") != std::string::npos;
     EXPECT_TRUE(opened);
 }
 
@@ -227,7 +227,8 @@ TEST_F(ShowFile, APcxWithNoModeOrABadHeaderIsRefusedWithTheScreenAsItWas) {
     pc::text_memory()[0] = 'Q';
     const kittest::Screen before = kittest::screen_now();
     enable_svga();
-    for (const std::string& path : {file("TWO.PCX", two_planes), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
+    for (const std::string& path :
+         {file("TWO.PCX", two_planes), file("NOT.PCX", not_pcx), file("SHORT.PCX", Bytes(127, 10))}) {
         script::clear_log();
         EXPECT_EQ(show_file(path.c_str()), -1) << path;
         EXPECT_FALSE(mode_was_set());
@@ -302,27 +303,27 @@ TEST_P(PictureNames, AreTakenByTheFirstTypeTheNameHolds) {
     EXPECT_EQ(pc::video_mode().number, p.mode < 0 ? 3 : p.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, PictureNames,
-    ::testing::Values(PictureName{"TEAM.PNG", "photo_16x12.png", kKitTrueColour},
-                      PictureName{"TEAM.JPG", "photo_16x12.jpg", kKitTrueColour},
-                      PictureName{"TEAM.JPEG", "photo_16x12.jpg", kKitTrueColour},
-                      PictureName{"TEAM.BMP", "photo_16x12.bmp", kKitTrueColour},
-                      PictureName{"TEAM.WEBP", "photo_16x12.webp", kKitTrueColour},
-                      // The content says which of the four it is, whatever the name says.
-                      PictureName{"PNG_AS.JPG", "photo_16x12.png", kKitTrueColour},
-                      PictureName{"X.PNGS", "photo_16x12.png", kKitTrueColour},
-                      // The types tested before keep their meaning.
-                      PictureName{"TEAM.PNG.BIN", "photo_16x12.png", 3}, PictureName{"TEAM.ANS.PNG", "photo_16x12.png", 3},
-                      PictureName{"TEAM.GIF.PNG", "photo_16x12.png", 25},
-                      PictureName{"TEAM.PCX.JPG", "photo_16x12.jpg", -1},
-                      PictureName{"TEAM.JPG.GIF", "local.gif", 25}),
-    [](const auto& p) {
-        std::string n = p.param.name;
-        for (char& c : n)
-            if (c == '.') c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Names, PictureNames,
+                         ::testing::Values(PictureName{"TEAM.PNG", "photo_16x12.png", kKitTrueColour},
+                                           PictureName{"TEAM.JPG", "photo_16x12.jpg", kKitTrueColour},
+                                           PictureName{"TEAM.JPEG", "photo_16x12.jpg", kKitTrueColour},
+                                           PictureName{"TEAM.BMP", "photo_16x12.bmp", kKitTrueColour},
+                                           PictureName{"TEAM.WEBP", "photo_16x12.webp", kKitTrueColour},
+                                           // The content says which of the four it is, whatever the name says.
+                                           PictureName{"PNG_AS.JPG", "photo_16x12.png", kKitTrueColour},
+                                           PictureName{"X.PNGS", "photo_16x12.png", kKitTrueColour},
+                                           // The types tested before keep their meaning.
+                                           PictureName{"TEAM.PNG.BIN", "photo_16x12.png", 3},
+                                           PictureName{"TEAM.ANS.PNG", "photo_16x12.png", 3},
+                                           PictureName{"TEAM.GIF.PNG", "photo_16x12.png", 25},
+                                           PictureName{"TEAM.PCX.JPG", "photo_16x12.jpg", -1},
+                                           PictureName{"TEAM.JPG.GIF", "local.gif", 25}),
+                         [](const auto& p) {
+                             std::string n = p.param.name;
+                             for (char& c : n)
+                                 if (c == '.') c = '_';
+                             return n;
+                         });
 
 Bytes png_claiming(std::uint32_t width, std::uint32_t height) {
     Bytes b = kittest::read_bytes(kittest::picture_path("photo_16x12.png"));

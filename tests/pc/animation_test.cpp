@@ -24,8 +24,9 @@ std::ostream& operator<<(std::ostream& os, const Pixel& p) {
 }
 
 Pixel pixel(const pc::RgbaImage& image, int x, int y) {
-    const std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                                   static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        image.pixels.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
     return Pixel{p[0], p[1], p[2]};
 }
 
@@ -33,7 +34,8 @@ Pixel pixel(const pc::RgbaImage& image, int x, int y) {
 pc::Animation solid_frames(const std::vector<int>& delays_ms, int plays) {
     pc::Animation a{5, 6, 4, 3, {}, plays};
     for (std::size_t i = 0; i < delays_ms.size(); ++i)
-        a.frames.push_back(pc::AnimationFrame{std::vector<std::uint8_t>(12, static_cast<std::uint8_t>(10 + i)), delays_ms[i]});
+        a.frames.push_back(
+            pc::AnimationFrame{std::vector<std::uint8_t>(12, static_cast<std::uint8_t>(10 + i)), delays_ms[i]});
     return a;
 }
 
@@ -54,9 +56,8 @@ struct Due {
 
 TEST_F(Animation, EachFrameIsDueForItsDelayAndThePlaysRepeatThenTheLastStays) {
     ASSERT_TRUE(pc::start_animation(solid_frames({100, 200, 300}, 2)));
-    const Due table[] = {{0, 0, 100},   {99, 0, 1},    {100, 1, 200}, {299, 1, 1},  {300, 2, 300},
-                         {599, 2, 1},   {600, 0, 100}, {750, 1, 150}, {900, 2, -1}, {1199, 2, -1},
-                         {1200, 2, -1}, {60000, 2, -1}};
+    const Due table[] = {{0, 0, 100},   {99, 0, 1},    {100, 1, 200}, {299, 1, 1},   {300, 2, 300}, {599, 2, 1},
+                         {600, 0, 100}, {750, 1, 150}, {900, 2, -1},  {1199, 2, -1}, {1200, 2, -1}, {60000, 2, -1}};
     for (const Due& d : table) {
         EXPECT_EQ(pc::animation_frame_at(d.at_ms), d.frame) << d.at_ms;
         EXPECT_EQ(pc::animation_ms_to_change(d.at_ms), d.to_change_ms) << d.at_ms;

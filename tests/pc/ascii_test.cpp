@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"before_upper", '@', '@', '@'}, FoldCase{"after_upper", '[', '[', '['},
                       FoldCase{"before_lower", '`', '`', '`'}, FoldCase{"after_lower", '{', '{', '{'},
                       FoldCase{"digit", '7', '7', '7'},
-                      FoldCase{"code_page_letter", 0x84, 0x84, 0x84},   // a with diaeresis
-                      FoldCase{"code_page_upper", 0x8E, 0x8E, 0x8E},    // A with diaeresis
+                      FoldCase{"code_page_letter", 0x84, 0x84, 0x84},  // a with diaeresis
+                      FoldCase{"code_page_upper", 0x8E, 0x8E, 0x8E},   // A with diaeresis
                       FoldCase{"extended_key", 0x100 + 'a', 0x100 + 'a', 0x100 + 'a'}),
     [](const auto& p) { return std::string(p.param.name); });
 

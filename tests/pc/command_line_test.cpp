@@ -18,15 +18,13 @@ using pc::Options;
 const pc::CommandLineShape kReal{"quizbell", {{"[QUIZ_DIR]", "the quiz"}}};
 const pc::CommandLineShape kScripted{"quizbell-scripted", {{"SCRIPT", "s"}, {"LOG", "l"}}};
 
-CommandLineResult parse(const pc::CommandLineShape& shape, std::vector<std::string> args,
-                        Options& out) {
+CommandLineResult parse(const pc::CommandLineShape& shape, std::vector<std::string> args, Options& out) {
     args.insert(args.begin(), shape.program);
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const CommandLineResult result =
-        pc::parse_command_line(static_cast<int>(argv.size()), argv.data(), shape, out);
+    const CommandLineResult result = pc::parse_command_line(static_cast<int>(argv.size()), argv.data(), shape, out);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     return result;
@@ -52,26 +50,30 @@ TEST_P(AcceptedLine, FillsTheOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Options, AcceptedLine,
     testing::Values(
-        Accepted{"Nothing", {}, [](const Options& o) {
-                     return o.quiz_dir.empty() && !o.windowed && o.record_path.empty() &&
-                            !o.no_record && o.tie_window_ms == 0 && o.min_tone_ms == 300 &&
-                            o.display == -1 && o.host_display == -1 && !o.check;
+        Accepted{"Nothing",
+                 {},
+                 [](const Options& o) {
+                     return o.quiz_dir.empty() && !o.windowed && o.record_path.empty() && !o.no_record &&
+                            o.tie_window_ms == 0 && o.min_tone_ms == 300 && o.display == -1 && o.host_display == -1 &&
+                            !o.check;
                  }},
         Accepted{"QuizDir", {"quiz"}, [](const Options& o) { return o.quiz_dir == "quiz"; }},
         Accepted{"Windowed", {"--windowed"}, [](const Options& o) { return o.windowed; }},
-        Accepted{"RecordMadeAbsolute", {"--record", "show.jsonl"},
+        Accepted{"RecordMadeAbsolute",
+                 {"--record", "show.jsonl"},
                  [](const Options& o) { return o.record_path == absolute("show.jsonl"); }},
         Accepted{"NoRecord", {"--no-record"}, [](const Options& o) { return o.no_record; }},
         Accepted{"TieWindow", {"--tie-window", "3"}, [](const Options& o) { return o.tie_window_ms == 3; }},
-        Accepted{"Displays", {"--display", "1", "--host-display", "0"},
+        Accepted{"Displays",
+                 {"--display", "1", "--host-display", "0"},
                  [](const Options& o) { return o.display == 1 && o.host_display == 0; }},
         Accepted{"HostWindow", {"--host-window"}, [](const Options& o) { return o.host_window; }},
         Accepted{"NoHostWindow", {"--no-host-window"}, [](const Options& o) { return o.no_host_window; }},
         Accepted{"MinToneZero", {"--min-tone-ms", "0"}, [](const Options& o) { return o.min_tone_ms == 0; }},
-        Accepted{"CheckWithDir", {"--check", "demo"},
-                 [](const Options& o) { return o.check && o.quiz_dir == "demo"; }},
+        Accepted{"CheckWithDir", {"--check", "demo"}, [](const Options& o) { return o.check && o.quiz_dir == "demo"; }},
         Accepted{"TestBuzzers", {"--test-buzzers"}, [](const Options& o) { return o.test_buzzers; }},
-        Accepted{"ResumeExisting", {"--resume", "/dev/null"},
+        Accepted{"ResumeExisting",
+                 {"--resume", "/dev/null"},
                  [](const Options& o) { return o.resume_path == "/dev/null"; }}),
     [](const testing::TestParamInfo<Accepted>& row) { return std::string(row.param.name); });
 
@@ -90,8 +92,7 @@ TEST_P(RefusedLine, IsAnErrorWithTheUsage) {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     Options out;
     testing::internal::CaptureStderr();
-    const CommandLineResult result =
-        pc::parse_command_line(static_cast<int>(argv.size()), argv.data(), kReal, out);
+    const CommandLineResult result = pc::parse_command_line(static_cast<int>(argv.size()), argv.data(), kReal, out);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, CommandLineResult::Error);
     ASSERT_EQ(err.rfind("quizbell: ", 0), 0u) << err;
@@ -100,19 +101,17 @@ TEST_P(RefusedLine, IsAnErrorWithTheUsage) {
         << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mistakes, RefusedLine,
-    testing::Values(Refused{"UnknownOption", {"--bogus"}},
-                    Refused{"TwoQuizDirs", {"a", "b"}},
-                    Refused{"ValueMissing", {"--record"}},
-                    Refused{"NotANumber", {"--tie-window", "soon"}},
-                    Refused{"TieWindowTooLong", {"--tie-window", "5000"}},
-                    Refused{"NegativeToneLength", {"--min-tone-ms", "-1"}},
-                    Refused{"RecordAndNoRecord", {"--record", "x", "--no-record"}},
-                    Refused{"HostWindowBothWays", {"--host-window", "--no-host-window"}},
-                    Refused{"CheckAndTestBuzzers", {"--check", "--test-buzzers"}},
-                    Refused{"ResumeFromNothing", {"--resume", "/nonexistent/record.jsonl"}}),
-    [](const testing::TestParamInfo<Refused>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mistakes, RefusedLine,
+                         testing::Values(Refused{"UnknownOption", {"--bogus"}}, Refused{"TwoQuizDirs", {"a", "b"}},
+                                         Refused{"ValueMissing", {"--record"}},
+                                         Refused{"NotANumber", {"--tie-window", "soon"}},
+                                         Refused{"TieWindowTooLong", {"--tie-window", "5000"}},
+                                         Refused{"NegativeToneLength", {"--min-tone-ms", "-1"}},
+                                         Refused{"RecordAndNoRecord", {"--record", "x", "--no-record"}},
+                                         Refused{"HostWindowBothWays", {"--host-window", "--no-host-window"}},
+                                         Refused{"CheckAndTestBuzzers", {"--check", "--test-buzzers"}},
+                                         Refused{"ResumeFromNothing", {"--resume", "/nonexistent/record.jsonl"}}),
+                         [](const testing::TestParamInfo<Refused>& row) { return std::string(row.param.name); });
 
 TEST(CommandLine, HelpAndVersionAnswerOnStdout) {
     for (const char* flag : {"--help", "-h", "--version"}) {
@@ -121,15 +120,16 @@ TEST(CommandLine, HelpAndVersionAnswerOnStdout) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(pc::parse_command_line(2, argv, kReal, out), CommandLineResult::Exit) << flag;
         const std::string said = testing::internal::GetCapturedStdout();
-        if (std::string(flag) == "--version") EXPECT_EQ(said, "quizbell 1.1\n");
-        else EXPECT_NE(said.find("--min-tone-ms"), std::string::npos);
+        if (std::string(flag) == "--version")
+            EXPECT_EQ(said, "quizbell 1.1\n");
+        else
+            EXPECT_NE(said.find("--min-tone-ms"), std::string::npos);
     }
 }
 
 TEST(CommandLine, ScriptedFrontendTakesItsTwoFilesAfterTheOptions) {
     Options out;
-    ASSERT_EQ(parse(kScripted, {"--min-tone-ms", "0", "in.script", "out.log"}, out),
-              CommandLineResult::Run);
+    ASSERT_EQ(parse(kScripted, {"--min-tone-ms", "0", "in.script", "out.log"}, out), CommandLineResult::Run);
     EXPECT_EQ(out.positionals, (std::vector<std::string>{"in.script", "out.log"}));
     EXPECT_TRUE(out.quiz_dir.empty());
     EXPECT_EQ(parse(kScripted, {"in.script"}, out), CommandLineResult::Error);
@@ -142,8 +142,7 @@ TEST(QuizDir, ReadsTheQuizOfThatFolder) {
     dir.write("quiz/QUIZBELL.INI", "CHECKPORT = NO\r\nMOUSE = NO\r\nPLAYER 1 = A.BIN, B.BIN\r\n");
     dir.write("quiz/a.bin", std::string(4000, 'x'));
     const qbtest::RunResult inside = qbtest::run_in(dir.path() / "quiz", qbtest::executable("QB_SDL"));
-    const qbtest::RunResult named =
-        qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"quiz"});
+    const qbtest::RunResult named = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"quiz"});
     EXPECT_EQ(named.out, inside.out);
     EXPECT_EQ(named.status, inside.status);
     EXPECT_NE(named.out.find("File not found: 'B.BIN'"), std::string::npos) << named.out;

@@ -127,12 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SpecialName,
     ::testing::Values(
         SpecialCase{"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, EACCES},
-        SpecialCase{"LinkToDevZero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
-                    EACCES},
+        SpecialCase{"LinkToDevZero",
+                    [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }, EACCES},
         SpecialCase{"Directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, EISDIR},
-        SpecialCase{"DanglingLink",
-                    [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "gone", p); },
-                    ENOENT}),
+        SpecialCase{
+            "DanglingLink",
+            [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "gone", p); },
+            ENOENT}),
     [](const ::testing::TestParamInfo<SpecialCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DosFile, AFifoPutInPlaceAfterTheAccessTestIsNotOpened) {

@@ -14,8 +14,7 @@ protected:
         script::reset();
         pc::flush_keys();
         pc::game_port_set_attached(true);
-        while (pc::game_port_read_tick() != pc::kGamePortButtonLines) {
-        }
+        while (pc::game_port_read_tick() != pc::kGamePortButtonLines) {}
     }
 };
 
@@ -96,19 +95,17 @@ TEST_P(Backlog, IsWorkedOffWithoutYieldingThenTheQueryYieldsAgain) {
     EXPECT_EQ(script::now_ms(), drained + 1) << "an empty queue and the same answer: 1 ms";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queues, Backlog,
-    ::testing::Values(
-        BacklogCase{"Keys", [] { pc::push_key('k'); },
-                    [] {
-                        if (!pc::key_ready()) return 0u;
-                        return unsigned{pc::read_key()};
-                    }},
-        BacklogCase{"MouseStates", [] { pc::mouse_push_buttons(pc::kMouseLeft); },
-                    [] { return unsigned{pc::mouse_button_state()}; }},
-        BacklogCase{"PortChanges", [] { pc::game_port_push_lines(0xD0); },
-                    [] { return unsigned{pc::game_port_read()}; }}),
-    [](const ::testing::TestParamInfo<BacklogCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Queues, Backlog,
+                         ::testing::Values(BacklogCase{"Keys", [] { pc::push_key('k'); },
+                                                       [] {
+                                                           if (!pc::key_ready()) return 0u;
+                                                           return unsigned{pc::read_key()};
+                                                       }},
+                                           BacklogCase{"MouseStates", [] { pc::mouse_push_buttons(pc::kMouseLeft); },
+                                                       [] { return unsigned{pc::mouse_button_state()}; }},
+                                           BacklogCase{"PortChanges", [] { pc::game_port_push_lines(0xD0); },
+                                                       [] { return unsigned{pc::game_port_read()}; }}),
+                         [](const ::testing::TestParamInfo<BacklogCase>& p) { return std::string(p.param.name); });
 
 TEST_F(InputQueues, KeysBeyondTheQueueAreDroppedAndAnExtendedKeyGoesWholeOrNotAtAll) {
     for (std::size_t i = 0; i + 1 < pc::kKeyQueueCodes; ++i) pc::push_key('k');

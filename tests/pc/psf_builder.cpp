@@ -26,13 +26,13 @@ std::string psf1_font(const GlyphRows& rows) {
 
 std::string psf2_font(const GlyphRows& rows, std::uint32_t count, const std::function<char32_t(int)>& unicode_of) {
     std::string s = "\x72\xb5\x4a\x86";
-    put32(s, 0);                            // version
-    put32(s, 32);                           // header size
-    put32(s, unicode_of ? 1u : 0u);         // flags: Unicode table
+    put32(s, 0);                     // version
+    put32(s, 32);                    // header size
+    put32(s, unicode_of ? 1u : 0u);  // flags: Unicode table
     put32(s, count);
-    put32(s, 16);                           // bytes a glyph
-    put32(s, 16);                           // height
-    put32(s, 8);                            // width
+    put32(s, 16);  // bytes a glyph
+    put32(s, 16);  // height
+    put32(s, 8);   // width
     put_glyphs(s, rows, static_cast<int>(count));
     if (unicode_of) {
         for (std::uint32_t g = 0; g < count; ++g) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint8_t kSolid = 1;     // every pixel ink
-constexpr std::uint8_t kTopLeft = 2;   // the left half of the top row ink, the rest paper
+constexpr std::uint8_t kSolid = 1;    // every pixel ink
+constexpr std::uint8_t kTopLeft = 2;  // the left half of the top row ink, the rest paper
 constexpr std::uint8_t kYellowOnBlue = 0x1E;
 
 struct Pixel {
@@ -26,8 +26,9 @@ constexpr Pixel kBlack{0, 0, 0, 255}, kBlue{0, 0, 0xAA, 255}, kYellow{0xFF, 0xFF
     kLightGrey{0xAA, 0xAA, 0xAA, 255}, kRed{0xAA, 0, 0, 255};
 
 Pixel pixel(const pc::RgbaImage& image, int x, int y) {
-    const std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                                   static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        image.pixels.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
     return Pixel{p[0], p[1], p[2], p[3]};
 }
 
@@ -44,10 +45,10 @@ protected:
         pc::set_cursor_shape(0x20, 0);  // hidden unless a test shows it
         const std::string path = (dir.path() / "test.psf").string();
         dir.write("test.psf", pctest::psf1_font([](int c, int row) -> std::uint8_t {
-            if (c == kSolid) return 0xFF;
-            if (c == kTopLeft) return row == 0 ? 0xF0 : 0;
-            return 0;
-        }));
+                      if (c == kSolid) return 0xFF;
+                      if (c == kTopLeft) return row == 0 ? 0xF0 : 0;
+                      return 0;
+                  }));
         std::string message;
         ASSERT_TRUE(pc::load_font_from(path, message)) << message;
     }
@@ -223,12 +224,10 @@ TEST(VideoAdapter, DefaultPaletteIsTheVgaOne) {
         int index;
         std::uint8_t r, g, b;
     };
-    const Entry entries[] = {{0, 0, 0, 0},          {1, 0, 0, 0xAA},       {6, 0xAA, 0x55, 0},
-                             {15, 0xFF, 0xFF, 0xFF}, {16, 0, 0, 0},         {31, 0xFF, 0xFF, 0xFF},
-                             {32, 0, 0, 0xFF},       {36, 0xFF, 0, 0xFF},   {40, 0xFF, 0, 0},
-                             {44, 0xFF, 0xFF, 0},    {48, 0, 0xFF, 0},      {52, 0, 0xFF, 0xFF},
-                             {104, 0, 0, 0x71},      {247, 0x2C, 0x30, 0x41}, {248, 0, 0, 0},
-                             {255, 0, 0, 0}};
+    const Entry entries[] = {{0, 0, 0, 0},      {1, 0, 0, 0xAA},         {6, 0xAA, 0x55, 0}, {15, 0xFF, 0xFF, 0xFF},
+                             {16, 0, 0, 0},     {31, 0xFF, 0xFF, 0xFF},  {32, 0, 0, 0xFF},   {36, 0xFF, 0, 0xFF},
+                             {40, 0xFF, 0, 0},  {44, 0xFF, 0xFF, 0},     {48, 0, 0xFF, 0},   {52, 0, 0xFF, 0xFF},
+                             {104, 0, 0, 0x71}, {247, 0x2C, 0x30, 0x41}, {248, 0, 0, 0},     {255, 0, 0, 0}};
     for (const Entry& e : entries) {
         const pc::Rgb c = pc::default_palette_entry(e.index);
         EXPECT_EQ(c.r, e.r) << e.index;
@@ -245,7 +244,7 @@ TEST_F(Render, ATextScreenOfItsOwnDrawsItsCellsInTheDefaultColours) {
     constexpr int kColumns = 3, kRows = 2;
     std::uint8_t cells[kColumns * kRows * 2] = {};
     for (int i = 0; i < kColumns * kRows; ++i) cells[i * 2 + 1] = 0x07;  // blanks, grey on black
-    cells[(1 * kColumns + 2) * 2] = kTopLeft;  // row 1, column 2
+    cells[(1 * kColumns + 2) * 2] = kTopLeft;                            // row 1, column 2
     cells[(1 * kColumns + 2) * 2 + 1] = 0x80 | kYellowOnBlue;
     pc::RgbaImage image;
     pc::render_text_screen(cells, kColumns, kRows, image);

@@ -19,20 +19,21 @@ class JsonString : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(JsonString, IsValidJsonForAnyBytes) { EXPECT_EQ(record::json_string(GetParam().text), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JsonString,
-    ::testing::Values(
-        EscapeCase{"Plain", "USB Gamepad", "\"USB Gamepad\""},
-        EscapeCase{"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-        EscapeCase{"ControlCharacters", std::string("t\tn\nr\r\x01\x1f\x7f", 9), "\"t\\tn\\nr\\r\\u0001\\u001f\\u007f\""},
-        EscapeCase{"NulInside", std::string("a\0b", 3), "\"a\\u0000b\""},
-        EscapeCase{"Utf8Kept", "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x8e\xae", "\"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x8e\xae\""},
-        EscapeCase{"Latin1ByteReplaced", "Zo\xeb", "\"Zo\\ufffd\""},
-        EscapeCase{"TruncatedSequence", "x\xe2\x82", "\"x\\ufffd\\ufffd\""},
-        EscapeCase{"OverlongReplaced", "\xc0\xaf", "\"\\ufffd\\ufffd\""},
-        EscapeCase{"SurrogateReplaced", "\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
-        EscapeCase{"AboveUnicodeReplaced", "\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""}),
-    [](const ::testing::TestParamInfo<EscapeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JsonString,
+                         ::testing::Values(EscapeCase{"Plain", "USB Gamepad", "\"USB Gamepad\""},
+                                           EscapeCase{"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                                           EscapeCase{"ControlCharacters", std::string("t\tn\nr\r\x01\x1f\x7f", 9),
+                                                      "\"t\\tn\\nr\\r\\u0001\\u001f\\u007f\""},
+                                           EscapeCase{"NulInside", std::string("a\0b", 3), "\"a\\u0000b\""},
+                                           EscapeCase{"Utf8Kept", "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x8e\xae",
+                                                      "\"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x8e\xae\""},
+                                           EscapeCase{"Latin1ByteReplaced", "Zo\xeb", "\"Zo\\ufffd\""},
+                                           EscapeCase{"TruncatedSequence", "x\xe2\x82", "\"x\\ufffd\\ufffd\""},
+                                           EscapeCase{"OverlongReplaced", "\xc0\xaf", "\"\\ufffd\\ufffd\""},
+                                           EscapeCase{"SurrogateReplaced", "\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+                                           EscapeCase{"AboveUnicodeReplaced", "\xf4\x90\x80\x80",
+                                                      "\"\\ufffd\\ufffd\\ufffd\\ufffd\""}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& p) { return std::string(p.param.name); });
 
 TEST(JsonLine, FieldsInTheOrderGiven) {
     const std::string line = record::JsonLine("buzz", 1234567)
@@ -42,8 +43,9 @@ TEST(JsonLine, FieldsInTheOrderGiven) {
                                  .boolean("tie", true)
                                  .string("name", "Pad \"1\"")
                                  .text();
-    EXPECT_EQ(line, "{\"event\":\"buzz\",\"t_us\":1234567,\"contestant\":2,\"slot\":null,\"gap_ms\":0.300,"
-                    "\"tie\":true,\"name\":\"Pad \\\"1\\\"\"}");
+    EXPECT_EQ(line,
+              "{\"event\":\"buzz\",\"t_us\":1234567,\"contestant\":2,\"slot\":null,\"gap_ms\":0.300,"
+              "\"tie\":true,\"name\":\"Pad \\\"1\\\"\"}");
 }
 
 }  // namespace

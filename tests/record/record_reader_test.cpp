@@ -37,7 +37,8 @@ const std::string kQuiz =
     "\n";
 
 // The lines of a first run: both claim buzzers, three questions, a tie, a verdict reversed.
-const std::string kShow = kQuiz +
+const std::string kShow =
+    kQuiz +
     R"({"event":"device","t_us":2,"slot":null,"name":"keyboard F5-F8","path":null,"source":"keyboard","buttons":4}
 {"event":"buzz","t_us":10,"contestant":null,"line":3,"position":1,"gap_ms":0.000}
 {"event":"owner","t_us":11,"line":3,"contestant":1}
@@ -88,7 +89,8 @@ TEST_F(RecordReaderTest, AShowGivesItsOwnersScoresFirstBuzzesAndQuestions) {
 TEST_F(RecordReaderTest, TheLastRunOfAFileCountsAndAResumedLineCarriesTheStateOn) {
     // A second run appended to the same file, resumed from the first: its own lines go on from
     // the state its resumed line gives.
-    const std::string second = kQuiz +
+    const std::string second =
+        kQuiz +
         R"({"event":"resumed","t_us":1,"from":"/x/show.jsonl","question":3,"owners":[2,0,1,0],"scores":[100,20,0,0],"first_buzzes":[1,0,2,0]}
 {"event":"owner","t_us":2,"line":1,"contestant":2}
 {"event":"owner","t_us":2,"line":3,"contestant":1}
@@ -96,7 +98,10 @@ TEST_F(RecordReaderTest, TheLastRunOfAFileCountsAndAResumedLineCarriesTheStateOn
 {"event":"buzz","t_us":4,"contestant":2,"line":1,"position":1,"gap_ms":0.000}
 {"event":"score","t_us":5,"contestant":2,"amount":5,"score":25}
 )";
-    const record::ReadResult r = read(kShow + R"({"event":"end","t_us":80,"status":143})" "\n" + second);
+    const record::ReadResult r = read(kShow +
+                                      R"({"event":"end","t_us":80,"status":143})"
+                                      "\n" +
+                                      second);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.state.owners, (Four16{2, 0, 1, 0}));
     EXPECT_EQ(r.state.scores, (Four32{100, 25, 0, 0}));
@@ -151,28 +156,55 @@ TEST_P(Damaged, GoesOnFromTheLastWholeLineAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Damaged,
     ::testing::Values(
-        DamageCase{"CutShortByAKill", R"({"event":"score","t_us":90,"contestant":1,"amount":5,"sco)",
-                   {100, 20, 0, 0}, 20,
+        DamageCase{"CutShortByAKill",
+                   R"({"event":"score","t_us":90,"contestant":1,"amount":5,"sco)",
+                   {100, 20, 0, 0},
+                   20,
                    {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"WholeLastLineWithoutItsLineEnd", R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":105})",
-                   {105, 20, 0, 0}, 21, {}},
+        DamageCase{"WholeLastLineWithoutItsLineEnd",
+                   R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":105})",
+                   {105, 20, 0, 0},
+                   21,
+                   {}},
         DamageCase{"GarbageInTheMiddle",
-                   "\x01\xff\xfe garbage\n" R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":105})" "\n",
-                   {105, 20, 0, 0}, 22, {"line 21 of the record PATH is damaged: skipped"}},
-        DamageCase{"AFieldOfTheWrongKind", R"({"event":"score","t_us":90,"contestant":"1","amount":5,"score":105})" "\n",
-                   {100, 20, 0, 0}, 20,
+                   "\x01\xff\xfe garbage\n"
+                   R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":105})"
+                   "\n",
+                   {105, 20, 0, 0},
+                   22,
+                   {"line 21 of the record PATH is damaged: skipped"}},
+        DamageCase{"AFieldOfTheWrongKind",
+                   R"({"event":"score","t_us":90,"contestant":"1","amount":5,"score":105})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
                    {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AScoreBeyond32Bits", R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":2147483648})" "\n",
-                   {100, 20, 0, 0}, 20,
+        DamageCase{"AScoreBeyond32Bits",
+                   R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":2147483648})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
                    {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AContestantBeyondFour", R"({"event":"score","t_us":90,"contestant":5,"amount":5,"score":1})" "\n",
-                   {100, 20, 0, 0}, 20,
+        DamageCase{"AContestantBeyondFour",
+                   R"({"event":"score","t_us":90,"contestant":5,"amount":5,"score":1})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
                    {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"ALineTooLongToBeOne", "{\"event\":\"device\",\"name\":\"" + std::string(3 << 20, 'x') + "\"}\n" +
-                       R"({"event":"score","t_us":90,"contestant":2,"amount":5,"score":25})" "\n",
-                   {100, 25, 0, 0}, 22, {"line 21 of the record PATH is damaged: skipped"}},
-        DamageCase{"BlankLinesAreNoDamage", "\n\n" R"({"event":"score","t_us":90,"contestant":2,"amount":5,"score":25})" "\n",
-                   {100, 25, 0, 0}, 23, {}}),
+        DamageCase{"ALineTooLongToBeOne",
+                   "{\"event\":\"device\",\"name\":\"" + std::string(3 << 20, 'x') + "\"}\n" +
+                       R"({"event":"score","t_us":90,"contestant":2,"amount":5,"score":25})"
+                       "\n",
+                   {100, 25, 0, 0},
+                   22,
+                   {"line 21 of the record PATH is damaged: skipped"}},
+        DamageCase{"BlankLinesAreNoDamage",
+                   "\n\n"
+                   R"({"event":"score","t_us":90,"contestant":2,"amount":5,"score":25})"
+                   "\n",
+                   {100, 25, 0, 0},
+                   23,
+                   {}}),
     qbtest::ByName{});
 
 TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
@@ -180,8 +212,13 @@ TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
                                   " does not name its quiz's contestants (it is not a press record, or one "
                                   "written before records could be resumed)");
     // A record of the version before: no quiz line.
-    EXPECT_FALSE(read(R"({"event":"question","t_us":30,"number":1})" "\n").ok);
-    EXPECT_EQ(read("\x7f" "ELF\x02\x01\x01\n\x00\x00garbage").error, "the file " + path() + " holds no line of a press record");
+    EXPECT_FALSE(read(R"({"event":"question","t_us":30,"number":1})"
+                      "\n")
+                     .ok);
+    EXPECT_EQ(read("\x7f"
+                   "ELF\x02\x01\x01\n\x00\x00garbage")
+                  .error,
+              "the file " + path() + " holds no line of a press record");
 
     const std::string missing = (dir_.path() / "gone.jsonl").string();
     EXPECT_EQ(record::read_record(missing).error, "cannot read the record " + missing + ": No such file or directory");
@@ -210,8 +247,8 @@ TEST_F(RecordReaderTest, WrittenLinesReadBackAndNamesMatchTheirQuiz) {
     second.button = 1;
     second.position = 2;
     second.t_us = 1300;
-    std::string text = record::quiz_line(1, quiz) + "\n" + record::resumed_line(2, state) + "\n" +
-                       record::question_line(3, 8) + "\n";
+    std::string text =
+        record::quiz_line(1, quiz) + "\n" + record::resumed_line(2, state) + "\n" + record::question_line(3, 8) + "\n";
     // One at a time: the second's gap is measured from the first.
     text += record::buzz_line(first) + "\n";
     text += record::buzz_line(second) + "\n";
@@ -257,8 +294,9 @@ TEST_F(RecordReaderTest, TheMismatchMessageNamesBothQuizzes) {
     const record::ReadResult r = read(kQuiz);
     std::string message;
     ASSERT_FALSE(pc::resume_quiz_matches(r.state, quiz_of({"Ada", "", "Cy", ""}), message));
-    EXPECT_EQ(message, "the record " + path() +
-                           R"( is of another quiz: its contestants are 1 "Ada", 2 "Bob", QUIZBELL.INI's are 1 "Ada", 3 "Cy")");
+    EXPECT_EQ(message,
+              "the record " + path() +
+                  R"( is of another quiz: its contestants are 1 "Ada", 2 "Bob", QUIZBELL.INI's are 1 "Ada", 3 "Cy")");
 }
 
 // The counts a tie-break under QUICKEST or SLOWEST uses, rebuilt from the record, must be the

@@ -79,14 +79,19 @@ BigConfig many_lines() {
     for (int i = 0; c.text.size() < kOneMiB; ++i) {
         switch (i % 4) {
             case 0: c.text += "TIEBREAKER = SLOWEST   ; fine\r\n"; break;
-            case 1: c.text += "CHECKPORT = MAYBE\r\n"; ++c.errors; break;
-            case 2: c.text += "WELCOME = A.BIN\n"; ++c.welcome_files; break;
+            case 1:
+                c.text += "CHECKPORT = MAYBE\r\n";
+                ++c.errors;
+                break;
+            case 2:
+                c.text += "WELCOME = A.BIN\n";
+                ++c.welcome_files;
+                break;
             default: c.text += "\n\n   \t\n"; break;
         }
     }
     return c;
 }
-
 
 std::vector<BigConfig> big_configs() {
     return {
@@ -115,7 +120,9 @@ TEST_P(BigConfigFile, CountsEveryErrorAndKeepsEveryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Robust, BigConfigFile, ::testing::ValuesIn(big_configs()),
-                         [](const ::testing::TestParamInfo<BigConfig>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<BigConfig>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // ---- A media list of 10,000 files ----
 
@@ -180,21 +187,38 @@ TEST_P(OddGifFile, IsShownInAGraphicsModeWithoutFault) {
     EXPECT_GT(pc::framebuffer_width(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Robust, OddGifFile,
-    ::testing::Values(OddGif{"ZeroSizeFrame", "gif/zero_size_frame.gif"},
-                      OddGif{"ZeroSizeScreenAndFrame", "gif/zero_size_screen_and_frame.gif"},
-                      OddGif{"HugeFrameWithoutData", "gif/huge_frame.gif"}),
-    [](const ::testing::TestParamInfo<OddGif>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Robust, OddGifFile,
+                         ::testing::Values(OddGif{"ZeroSizeFrame", "gif/zero_size_frame.gif"},
+                                           OddGif{"ZeroSizeScreenAndFrame", "gif/zero_size_screen_and_frame.gif"},
+                                           OddGif{"HugeFrameWithoutData", "gif/huge_frame.gif"}),
+                         [](const ::testing::TestParamInfo<OddGif>& param) { return std::string(param.param.name); });
 
 // ---- 1 MB of escape sequences ----
 
 std::string escape_storm() {
     static const char* const kPieces[] = {
-        "\x1b[999;999H", "\x1b[0;0H", "\x1b[99999999999999999999A", "\x1b[65535B", "\x1b[200C",
-        "\x1b[200D", "\x1b[s", "\x1b[u", "\x1b[2J", "\x1b[K", "\x1b[1;5;7;31;42;99;1000m",
-        "\x1b[m", "\x1b[0;65;\"boom\";p", "\x1b[=7h", "\x1b[?25l", "\x1b[;;;;;;;;;;;;;;;;;;;;H",
-        "\t\t\t\t\t\t\t\t\t\t\t", "\b\b\b", "\r\n", "\x1b", "\x1b[", "text",
+        "\x1b[999;999H",
+        "\x1b[0;0H",
+        "\x1b[99999999999999999999A",
+        "\x1b[65535B",
+        "\x1b[200C",
+        "\x1b[200D",
+        "\x1b[s",
+        "\x1b[u",
+        "\x1b[2J",
+        "\x1b[K",
+        "\x1b[1;5;7;31;42;99;1000m",
+        "\x1b[m",
+        "\x1b[0;65;\"boom\";p",
+        "\x1b[=7h",
+        "\x1b[?25l",
+        "\x1b[;;;;;;;;;;;;;;;;;;;;H",
+        "\t\t\t\t\t\t\t\t\t\t\t",
+        "\b\b\b",
+        "\r\n",
+        "\x1b",
+        "\x1b[",
+        "text",
     };
     std::string out;
     std::uint32_t seed = 12345;

@@ -158,8 +158,7 @@ int count_lines_ending(const std::string& log, const std::string& tail) {
     std::istringstream in(log);
     std::string line;
     while (std::getline(in, line))
-        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
-            ++count;
+        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) ++count;
     return count;
 }
 
@@ -167,8 +166,7 @@ int count_lines_ending(const std::string& log, const std::string& tail) {
 std::string snapshot_row(const std::string& text, int row) {
     std::istringstream in(text);
     std::string line;
-    for (int r = 1; r <= row && std::getline(in, line); ++r) {
-    }
+    for (int r = 1; r <= row && std::getline(in, line); ++r) {}
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     return line.substr(first, line.find_last_not_of(' ') - first + 1);

@@ -83,16 +83,16 @@ TEST_P(AtStartup, IsRefusedAndTheProgramEndsByItself) {
     const bool as_config = name == kConfigName;
     if (!as_config) {
         dir.write("OK.BIN", std::string(4000, 'x'));
-        dir.write(kConfigName, std::string("CHECKPORT = NO\r\nMOUSE = NO\r\nPLAYER 1 = OK.BIN\r\nWELCOME = ") +
-                                   name + "\r\n");
+        dir.write(kConfigName,
+                  std::string("CHECKPORT = NO\r\nMOUSE = NO\r\nPLAYER 1 = OK.BIN\r\nWELCOME = ") + name + "\r\n");
     }
     make_special(kind, dir.path() / name);
 
     qbtest::StopPlan plan;
     plan.signal_after_ms = 3000;  // never due: start-up refuses at once
     const qbtest::StopResult r = qbtest::run_and_stop(dir.path(), qbtest::executable("QB_SDL"), plan);
-    ASSERT_TRUE(r.ended_before_signal) << "still running 3 s after the start; ended "
-                                       << r.end_ms << " ms after SIGTERM";
+    ASSERT_TRUE(r.ended_before_signal) << "still running 3 s after the start; ended " << r.end_ms
+                                       << " ms after SIGTERM";
     EXPECT_EQ(r.status, 1);
 
     std::string expected;

@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"LoadingSignalledOnAnotherThread", big_configuration, true, SIGTERM, true},
                       StopCase{"BlockedWritingToAFullPipe", noisy_configuration, false, SIGTERM, false},
                       StopCase{"BlockedWritingSignalledOnAnotherThread", noisy_configuration, false, SIGTERM, true},
-                      StopCase{"LoadingWithAFullPipeAndOutputPending", output_beyond_a_full_pipe, false, SIGTERM, false}),
+                      StopCase{"LoadingWithAFullPipeAndOutputPending", output_beyond_a_full_pipe, false, SIGTERM,
+                               false}),
     [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

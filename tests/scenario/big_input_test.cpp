@@ -26,8 +26,7 @@ TEST(BigList, A32768FileListIsShownWhenItsContestantBuzzes) {
     Game game("GAME = UNLOCKED\nLEARN = NO\nMOUSE = NO\n" + long_player_list(32768));
     const auto r = game.run("100 press 1\n150 release 1\n300 key Esc\n");
     EXPECT_EQ(r.status, 0) << r.out.substr(0, 300);
-    EXPECT_EQ(events(r.log, {"tone", "open"}),
-              (std::vector<std::string>{"tone 1000", "open P1.BIN ok", "tone off"}));
+    EXPECT_EQ(events(r.log, {"tone", "open"}), (std::vector<std::string>{"tone 1000", "open P1.BIN ok", "tone off"}));
 }
 
 std::string flood() { return std::string(kFloodKeys, '.'); }

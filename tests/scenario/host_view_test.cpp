@@ -59,19 +59,19 @@ const std::string kLockedGame =
 
 // One game through every phase, with the mouse in use; a snapshot in each.
 const std::string kEveryPhase =
-    "100 snap ads\n200 key Esc\n"                        // the advertisements end
-    "300 snap claim\n400 press 1\n450 release 1\n"       // Ada claims buzzer 1
-    "600 press 2\n650 release 2\n"                       // Brian buzzer 2
-    "800 snap locked\n900 key space\n"                   // question 1 opens
+    "100 snap ads\n200 key Esc\n"                   // the advertisements end
+    "300 snap claim\n400 press 1\n450 release 1\n"  // Ada claims buzzer 1
+    "600 press 2\n650 release 2\n"                  // Brian buzzer 2
+    "800 snap locked\n900 key space\n"              // question 1 opens
     "1000 snap open\n1100 press 2\n1112 press 1\n1150 release 2\n1160 release 1\n"
-    "1200 snap judging\n1300 key w\n"                    // Brian is wrong
-    "1400 type 15\n1450 snap typed\n1500 key Enter\n"    // 15 off; Ada is next
+    "1200 snap judging\n1300 key w\n"                  // Brian is wrong
+    "1400 type 15\n1450 snap typed\n1500 key Enter\n"  // 15 off; Ada is next
     "1600 snap judging2\n1700 key c\n"
     "1800 type +100\n1850 snap entry\n1900 key Enter\n"  // the sign asked for the board
     "2000 snap board\n2100 key Enter\n"
-    "2200 key space\n2300 key x\n2400 snap noanswer\n"   // question 2: nobody answers
+    "2200 key space\n2300 key x\n2400 snap noanswer\n"  // question 2: nobody answers
     "2500 key space\n2600 key space\n2700 press 1\n2750 release 1\n2800 key w\n2850 key Enter\n"
-    "2900 snap open_again\n"                             // question 3: Ada wrong, Brian may buzz
+    "2900 snap open_again\n"  // question 3: Ada wrong, Brian may buzz
     "3000 press 2\n3050 release 2\n3100 key w\n3150 key Enter\n3200 snap allwrong\n"
     "3300 key Esc\n3400 snap credits\n3500 key Esc\n";
 
@@ -134,10 +134,12 @@ TEST(HostView, EveryPhaseNamesItselfAndTheKeysAndGesturesThatAct) {
 // Without the mouse no gesture is named; HANDSOFF asks for the buzzers up; with SCOREBOARD = NO
 // no key asks for the board.
 TEST(HostView, KeysAloneWithoutTheMouseAndNoBoardWhenThereIsNone) {
-    Game game("PLAYER 1 = P1.BIN\nNAME 1 = \"Ada\"\nMOUSE = NO\nGAME = HANDSOFF\nLEARN = NO\nSCOREBOARD = NO\n"
-              "LOCKED = LOCKED.BIN\nCORRECTLY = CORRECT.BIN\n");
-    const auto r = game.run("100 snap locked\n200 key space\n300 snap open\n400 press 1\n450 release 1\n"
-                            "500 snap judging\n600 key c\n700 type +7\n800 snap entry\n900 key Esc\n1000 key Esc\n");
+    Game game(
+        "PLAYER 1 = P1.BIN\nNAME 1 = \"Ada\"\nMOUSE = NO\nGAME = HANDSOFF\nLEARN = NO\nSCOREBOARD = NO\n"
+        "LOCKED = LOCKED.BIN\nCORRECTLY = CORRECT.BIN\n");
+    const auto r = game.run(
+        "100 snap locked\n200 key space\n300 snap open\n400 press 1\n450 release 1\n"
+        "500 snap judging\n600 key c\n700 type +7\n800 snap entry\n900 key Esc\n1000 key Esc\n");
     EXPECT_EQ(r.status, 0);
     const struct {
         const char* snap;
@@ -146,7 +148,8 @@ TEST(HostView, KeysAloneWithoutTheMouseAndNoBoardWhenThereIsNone) {
     } cases[] = {
         {"locked", "QUESTION 1 LOCKED - buzzers must stay up.", "Any key but Esc opens it. Esc: credits and end."},
         {"open", "QUESTION 1 OPEN - contestants may buzz.", "Esc: credits and end. Any other key: nobody answers."},
-        {"judging", "JUDGING Ada (1): C R T Y = correct; F I N W = wrong", "Esc: credits and end. Other keys do nothing."},
+        {"judging", "JUDGING Ada (1): C R T Y = correct; F I N W = wrong",
+         "Esc: credits and end. Other keys do nothing."},
         {"entry", "SCORE ENTRY for Ada (1): +7",
          "Enter adds, F1-F4 give to another, Del reverses, Esc drops. Digits type the amount, Backspace takes one "
          "back, + or - sets the sign."},
@@ -168,16 +171,19 @@ TEST(HostView, BuzzOrderGivesEachContestantAndTheGapFromTheFirst) {
     EXPECT_EQ(rows[10], "  2.  1 Ada                                        +12.0 ms                     ");
     EXPECT_EQ(trimmed(rows[11]), "");
     // A new question starts its order afresh.
-    EXPECT_EQ(words(game.host_rows("noanswer")[8]), "Buzz order of question 2: nobody has buzzed ties: in random order");
+    EXPECT_EQ(words(game.host_rows("noanswer")[8]),
+              "Buzz order of question 2: nobody has buzzed ties: in random order");
 }
 
 // Presses in one sample are a tie: both are marked and the rule that ordered them is named. The
 // QUICKEST rule puts Brian, who opened question 1 alone, first.
 TEST(HostView, ATieBreakIsMarkedAndItsRuleNamed) {
-    Game game("PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nNAME 1 = \"Ada\"\nNAME 2 = \"Brian\"\nLEARN = NO\n"
-              "GAME = UNLOCKED\nTIEBREAKER = QUICKEST\nCORRECTLY = CORRECT.BIN\n");
-    const auto r = game.run("100 press 2\n150 release 2\n200 key c\n300 key Enter\n"   // question 1: Brian alone
-                            "500 press 1\n500 press 2\n520 press 3\n600 snap tie\n700 key Esc\n");
+    Game game(
+        "PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nNAME 1 = \"Ada\"\nNAME 2 = \"Brian\"\nLEARN = NO\n"
+        "GAME = UNLOCKED\nTIEBREAKER = QUICKEST\nCORRECTLY = CORRECT.BIN\n");
+    const auto r = game.run(
+        "100 press 2\n150 release 2\n200 key c\n300 key Enter\n"  // question 1: Brian alone
+        "500 press 1\n500 press 2\n520 press 3\n600 snap tie\n700 key Esc\n");
     EXPECT_EQ(r.status, 0);
     const auto rows = game.host_rows("tie");
     EXPECT_EQ(words(rows[8]), "Buzz order of question 2 ties: the quickest so far first");
@@ -228,8 +234,9 @@ struct EntryCase {
 class HostViewEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(HostViewEntry, TheHeadlineShowsTheAmountAsTyped) {
-    Game game("PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nPLAYER 3 = P3.BIN\nNAME 1 = \"Ada\"\nNAME 2 = \"Brian\"\n"
-              "LEARN = NO\nGAME = UNLOCKED\nSCOREBOARD = ALWAYS\nCORRECTLY = CORRECT.BIN\n");
+    Game game(
+        "PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nPLAYER 3 = P3.BIN\nNAME 1 = \"Ada\"\nNAME 2 = \"Brian\"\n"
+        "LEARN = NO\nGAME = UNLOCKED\nSCOREBOARD = ALWAYS\nCORRECTLY = CORRECT.BIN\n");
     const auto r = game.run(std::string("100 press 1\n150 release 1\n200 key c\n") + GetParam().script +
                             "2000 snap entry\n2100 key Esc\n2200 key Esc\n2300 key Esc\n");
     EXPECT_EQ(headline(game.host_rows("entry")), GetParam().headline);
@@ -254,8 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HostView, TheButtonsShowHeldAndTheirLastPress) {
     Game game("PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nLEARN = NO\nGAME = UNLOCKED\n");
-    const auto r = game.run("50 snap never\n100 press 2\n3200 snap held\n3300 release 2\n65300 snap later\n"
-                            "65400 key Esc\n");
+    const auto r = game.run(
+        "50 snap never\n100 press 2\n3200 snap held\n3300 release 2\n65300 snap later\n"
+        "65400 key Esc\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(trimmed(game.host_rows("never")[21]), "script buttons 1-4           script            never pressed");
     EXPECT_EQ(trimmed(game.host_rows("held")[21]),

@@ -25,7 +25,9 @@ struct Colour {
     std::uint8_t r, g, b;
     bool operator==(const Colour&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Colour& c) { return os << int(c.r) << "," << int(c.g) << "," << int(c.b); }
+std::ostream& operator<<(std::ostream& os, const Colour& c) {
+    return os << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
 
 constexpr Colour kRed{255, 0, 0}, kLime{0, 255, 0}, kBlue{0, 0, 255};
 
@@ -38,7 +40,9 @@ kittest::Ppm snapshot_picture(const Game& game, const std::string& name) {
 }
 
 Colour at(const kittest::Ppm& p, int x, int y) {
-    const std::uint8_t* c = p.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3;
+    const std::uint8_t* c =
+        p.rgb.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3;
     return Colour{c[0], c[1], c[2]};
 }
 
@@ -54,9 +58,9 @@ TEST(AnimatedGif, EachSnapshotShowsTheFrameDueAtItsTime) {
     // up for 100, 200 and 300 ms, played twice; then the last frame stays. Centred in 640 x 480.
     Game game(kWelcome + "ANIM.GIF\n");
     game.dir().write("ANIM.GIF", fixture_bytes("anim_none.gif"));
-    const Due table[] = {{50, kRed, kRed},     {150, kLime, kLime},  {299, kLime, kLime}, {350, kLime, kBlue},
-                         {650, kRed, kRed},    {800, kLime, kLime},  {1100, kLime, kBlue}, {1300, kLime, kBlue},
-                         {3000, kLime, kBlue}};
+    const Due table[] = {{50, kRed, kRed},     {150, kLime, kLime},  {299, kLime, kLime},
+                         {350, kLime, kBlue},  {650, kRed, kRed},    {800, kLime, kLime},
+                         {1100, kLime, kBlue}, {1300, kLime, kBlue}, {3000, kLime, kBlue}};
     std::string script;
     for (const Due& d : table) script += std::to_string(d.at_ms) + " snap at" + std::to_string(d.at_ms) + "\n";
     const auto r = game.run(script + "3500 key Esc\n3600 key Esc\n3700 key Esc\n");

@@ -33,17 +33,15 @@ TEST(RoadOfOneBuzzIn, FromButtonToScoreboardToNextQuestion) {
         "1000 key Enter\n"
         "1100 key Esc\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{
-                  // registration
-                  "open P1.BIN ok", "leds 7", "tone 1000", "tone off", "leds 0",
-                  "open P2.BIN ok", "leds 7", "tone 1000", "tone off",
-                  // the question: locked, opened, the buzz, the verdict
-                  "open LOCKED.BIN ok", "leds 0", "open UNLOCKED.BIN ok",
-                  "tone 1000", "open P2.BIN ok", "tone off", "leds 2",
-                  "tone 5000", "open CORRECT.BIN ok", "tone off",
-                  // the next question
-                  "open LOCKED.BIN ok", "leds 0"}));
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{// registration
+                                                        "open P1.BIN ok", "leds 7", "tone 1000", "tone off", "leds 0",
+                                                        "open P2.BIN ok", "leds 7", "tone 1000", "tone off",
+                                                        // the question: locked, opened, the buzz, the verdict
+                                                        "open LOCKED.BIN ok", "leds 0", "open UNLOCKED.BIN ok",
+                                                        "tone 1000", "open P2.BIN ok", "tone off", "leds 2",
+                                                        "tone 5000", "open CORRECT.BIN ok", "tone off",
+                                                        // the next question
+                                                        "open LOCKED.BIN ok", "leds 0"}));
     // The sign showed the scoreboard: 40 columns, blue border, black again when it ends.
     EXPECT_TRUE(in_order(events(r.log, {"tone", "mode", "border", "snap"}),
                          {"tone 5000", "mode 0", "border 1", "snap board", "border 0", "mode 3"}));
@@ -71,28 +69,28 @@ TEST_P(VerdictInput, JudgesWithItsToneAndMedia) {
     Game game("GAME = UNLOCKED\n" + kTwoPlayers);
     const auto r = game.run(std::string("100 press 2\n150 release 2\n") +
                             "300 key F1\n310 key Up\n310 key Ins\n310 key PgUp\n"  // scan codes of R and I
-                            "320 mouse left down\n320 mouse right down\n"  // both together: ignored
+                            "320 mouse left down\n320 mouse right down\n"          // both together: ignored
                             "330 mouse left up\n330 mouse right up\n"
-                            "400 " + c.input + "\n450 mouse left up\n451 mouse right up\n"
+                            "400 " +
+                            c.input +
+                            "\n450 mouse left up\n451 mouse right up\n"
                             "500 key Enter\n600 key Esc\n");
     const std::string media = c.tone_hz == 5000 ? "open CORRECT.BIN ok" : "open WRONG.BIN ok";
     const auto log = signals(r.log);
-    EXPECT_TRUE(in_order(log, {"open P2.BIN ok", "leds 2", "tone " + std::to_string(c.tone_hz), media,
-                               "tone off"}));
+    EXPECT_TRUE(in_order(log, {"open P2.BIN ok", "leds 2", "tone " + std::to_string(c.tone_hz), media, "tone off"}));
     EXPECT_EQ(scenario::time_of(r.log, "tone " + std::to_string(c.tone_hz)) / 100, 4)
         << "judged only at 400 ms: F1, Up and both buttons mean nothing";
     EXPECT_EQ(r.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Judge, VerdictInput,
-    ::testing::Values(VerdictCase{"LowercaseC", "key c", 5000}, VerdictCase{"R", "key R", 5000},
-                      VerdictCase{"T", "key t", 5000}, VerdictCase{"Y", "key Y", 5000},
-                      VerdictCase{"F", "key f", 37}, VerdictCase{"I", "key I", 37},
-                      VerdictCase{"N", "key n", 37}, VerdictCase{"W", "key W", 37},
-                      VerdictCase{"LeftButton", "mouse left down", 5000},
-                      VerdictCase{"RightButton", "mouse right down", 37}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Judge, VerdictInput,
+                         ::testing::Values(VerdictCase{"LowercaseC", "key c", 5000}, VerdictCase{"R", "key R", 5000},
+                                           VerdictCase{"T", "key t", 5000}, VerdictCase{"Y", "key Y", 5000},
+                                           VerdictCase{"F", "key f", 37}, VerdictCase{"I", "key I", 37},
+                                           VerdictCase{"N", "key n", 37}, VerdictCase{"W", "key W", 37},
+                                           VerdictCase{"LeftButton", "mouse left down", 5000},
+                                           VerdictCase{"RightButton", "mouse right down", 37}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Gate, LockedIgnoresPressesAndOpensOnAKey) {
     Game game("GAME = LOCKED\n" + kTwoPlayers);
@@ -103,30 +101,29 @@ TEST(Gate, LockedIgnoresPressesAndOpensOnAKey) {
 
 TEST(Gate, LockedOpensOnBothMouseButtons) {
     Game game("GAME = LOCKED\n" + kTwoPlayers);
-    const auto r = game.run("100 mouse left down\n101 mouse right down\n150 mouse left up\n151 mouse right up\n"
-                            "300 press 2\n350 release 2\n400 key Esc\n");
-    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open LOCKED.BIN ok", "open UNLOCKED.BIN ok",
-                                                        "tone 1000", "open P2.BIN ok", "tone off", "leds 2",
-                                                        "leds 0"}));  // the exit darkens them
+    const auto r = game.run(
+        "100 mouse left down\n101 mouse right down\n150 mouse left up\n151 mouse right up\n"
+        "300 press 2\n350 release 2\n400 key Esc\n");
+    EXPECT_EQ(signals(r.log),
+              (std::vector<std::string>{"open LOCKED.BIN ok", "open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok",
+                                        "tone off", "leds 2", "leds 0"}));  // the exit darkens them
     EXPECT_GE(scenario::time_of(r.log, "open UNLOCKED.BIN ok"), 151) << "opened once the buttons are up";
 }
 
 TEST(Gate, UnlockedHasNoLockedScreen) {
     Game game("GAME = UNLOCKED\n" + kTwoPlayers);
     const auto r = game.run("100 press 1\n150 release 1\n200 key c\n300 key Enter\n400 key Esc\n");
-    EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{"open UNLOCKED.BIN ok", "tone 1000", "open P1.BIN ok", "tone off",
-                                        "leds 1", "tone 5000", "open CORRECT.BIN ok", "tone off",
-                                        "leds 0", "open UNLOCKED.BIN ok"}));
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open UNLOCKED.BIN ok", "tone 1000", "open P1.BIN ok",
+                                                        "tone off", "leds 1", "tone 5000", "open CORRECT.BIN ok",
+                                                        "tone off", "leds 0", "open UNLOCKED.BIN ok"}));
 }
 
 TEST(Gate, HandsOffWarnsAHeldButtonThenLocksAgain) {
     Game game("GAME = HANDSOFF\n" + kTwoPlayers);
     const auto r = game.run("100 press 2\n300 key x\n400 release 2\n500 key Esc\n");
     // The host's key waits while the button is held, then opens the lock shown again.
-    EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{"open LOCKED.BIN ok", "tone 500", "open HANDSOFF.BIN ok", "tone off",
-                                        "open LOCKED.BIN ok", "open UNLOCKED.BIN ok"}));
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open LOCKED.BIN ok", "tone 500", "open HANDSOFF.BIN ok",
+                                                        "tone off", "open LOCKED.BIN ok", "open UNLOCKED.BIN ok"}));
     EXPECT_EQ(scenario::time_of(r.log, "tone off"), 400);
     EXPECT_EQ(r.status, 0);
 }
@@ -137,7 +134,7 @@ TEST(Gate, HandsOffWarnsAHeldButtonThenLocksAgain) {
 struct TieCase {
     const char* name;
     const char* tiebreaker;
-    const char* first;   // the media of the first in line
+    const char* first;  // the media of the first in line
     const char* second;
 };
 
@@ -149,12 +146,12 @@ TEST_P(TieBreak, OrdersTheTieAndJudgesTheNextAtOnce) {
     const TieCase& c = GetParam();
     Game game(std::string("GAME = UNLOCKED\nTIEBREAKER = ") + c.tiebreaker + "\n" + kThreePlayers);
     const auto r = game.run(
-        "100 press 1\n150 release 1\n200 key c\n300 key Enter\n"           // question 1
-        "400 press 1\n400 press 2\n450 release 1\n450 release 2\n"         // question 2: a tie
+        "100 press 1\n150 release 1\n200 key c\n300 key Enter\n"    // question 1
+        "400 press 1\n400 press 2\n450 release 1\n450 release 2\n"  // question 2: a tie
         "500 key w\n600 key Enter\n700 key c\n800 key Enter\n900 key Esc\n");
     const auto log = signals(r.log);
-    EXPECT_TRUE(in_order(log, {"tone 5000", "open UNLOCKED.BIN ok", "open " + std::string(c.first) + " ok",
-                               "tone 37", "open WRONG.BIN ok", "tone off", "leds 0", "tone 1000",
+    EXPECT_TRUE(in_order(log, {"tone 5000", "open UNLOCKED.BIN ok", "open " + std::string(c.first) + " ok", "tone 37",
+                               "open WRONG.BIN ok", "tone off", "leds 0", "tone 1000",
                                "open " + std::string(c.second) + " ok", "tone off", "tone 5000"}));
     EXPECT_EQ(count(log, "open UNANSW.BIN ok"), 0);
 }
@@ -166,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Arbitration, TieBreak,
 
 TEST(TieBreakRandomly, JudgesBothInSomeOrder) {
     Game game("GAME = UNLOCKED\n" + kThreePlayers);
-    const auto r = game.run("100 press 1\n100 press 2\n150 release 1\n150 release 2\n"
-                            "200 key w\n300 key Enter\n400 key w\n500 key Enter\n600 key Esc\n");
+    const auto r = game.run(
+        "100 press 1\n100 press 2\n150 release 1\n150 release 2\n"
+        "200 key w\n300 key Enter\n400 key w\n500 key Enter\n600 key Esc\n");
     const auto log = signals(r.log);
     EXPECT_EQ(count(log, "open P1.BIN ok") + count(log, "open P2.BIN ok"), 2);
     EXPECT_EQ(count(log, "open P1.BIN ok"), 1);
@@ -183,16 +181,35 @@ TEST(AllWrong, ThreeWrongAnswersShowTheAllWrongScreen) {
         "400 press 3\n450 release 3\n500 key i\n600 key Enter\n"
         "700 press 2\n750 release 2\n800 key n\n900 key Enter\n"
         "1000 key x\n1100 key Esc\n");
-    EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{
-                  "open UNLOCKED.BIN ok",
-                  "tone 1000", "open P1.BIN ok", "tone off", "leds 1",
-                  "tone 37", "open WRONG.BIN ok", "tone off", "open UNANSW.BIN ok", "leds 0",
-                  "tone 1000", "open P3.BIN ok", "tone off", "leds 3",
-                  "tone 37", "open WRONG.BIN ok", "tone off", "open UNANSW.BIN ok", "leds 0",
-                  "tone 1000", "open P2.BIN ok", "tone off", "leds 2",
-                  "tone 37", "open WRONG.BIN ok", "tone off", "open ALLWRONG.BIN ok", "leds 0",
-                  "open UNLOCKED.BIN ok"}));
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open UNLOCKED.BIN ok",
+                                                        "tone 1000",
+                                                        "open P1.BIN ok",
+                                                        "tone off",
+                                                        "leds 1",
+                                                        "tone 37",
+                                                        "open WRONG.BIN ok",
+                                                        "tone off",
+                                                        "open UNANSW.BIN ok",
+                                                        "leds 0",
+                                                        "tone 1000",
+                                                        "open P3.BIN ok",
+                                                        "tone off",
+                                                        "leds 3",
+                                                        "tone 37",
+                                                        "open WRONG.BIN ok",
+                                                        "tone off",
+                                                        "open UNANSW.BIN ok",
+                                                        "leds 0",
+                                                        "tone 1000",
+                                                        "open P2.BIN ok",
+                                                        "tone off",
+                                                        "leds 2",
+                                                        "tone 37",
+                                                        "open WRONG.BIN ok",
+                                                        "tone off",
+                                                        "open ALLWRONG.BIN ok",
+                                                        "leds 0",
+                                                        "open UNLOCKED.BIN ok"}));
 }
 
 TEST(AllWrong, EmptyListStartsTheNextQuestionAtOnce) {
@@ -200,9 +217,8 @@ TEST(AllWrong, EmptyListStartsTheNextQuestionAtOnce) {
     const auto r = game.run("100 press 4\n150 release 4\n200 key w\n300 key Enter\n400 key Esc\n");
     // Contestant 4 owns button 4 without media: tone and LEDs only. One wrong answer is all of them.
     EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{"open UNLOCKED.BIN ok", "tone 1000", "tone off", "leds 4",
-                                        "tone 37", "open WRONG.BIN ok", "tone off", "leds 0",
-                                        "open UNLOCKED.BIN ok"}));
+              (std::vector<std::string>{"open UNLOCKED.BIN ok", "tone 1000", "tone off", "leds 4", "tone 37",
+                                        "open WRONG.BIN ok", "tone off", "leds 0", "open UNLOCKED.BIN ok"}));
     const auto opened = scenario::times_of(r.log, "open UNLOCKED.BIN ok");
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1] / 100, 3) << "at once after the Enter";
@@ -211,9 +227,8 @@ TEST(AllWrong, EmptyListStartsTheNextQuestionAtOnce) {
 TEST(NoAnswer, AKeyDuringTheRaceEndsTheQuestion) {
     Game game(kTwoPlayers);
     const auto r = game.run("100 key x\n200 key space\n300 press 1\n350 release 1\n400 key x\n500 key Esc\n");
-    EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{"open LOCKED.BIN ok", "open UNLOCKED.BIN ok", "open NOANSWER.BIN ok",
-                                        "open LOCKED.BIN ok"}))
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open LOCKED.BIN ok", "open UNLOCKED.BIN ok",
+                                                        "open NOANSWER.BIN ok", "open LOCKED.BIN ok"}))
         << "the press after the no-answer is ignored";
     EXPECT_EQ(r.status, 0);
 }
@@ -221,15 +236,15 @@ TEST(NoAnswer, AKeyDuringTheRaceEndsTheQuestion) {
 TEST(NoAnswer, BothMouseButtonsEndTheRace) {
     Game game("GAME = UNLOCKED\n" + kTwoPlayers);
     const auto r = game.run("100 mouse middle down\n150 mouse middle up\n300 key x\n400 key Esc\n");
-    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open UNLOCKED.BIN ok", "open NOANSWER.BIN ok",
-                                                        "open UNLOCKED.BIN ok"}));
+    EXPECT_EQ(signals(r.log),
+              (std::vector<std::string>{"open UNLOCKED.BIN ok", "open NOANSWER.BIN ok", "open UNLOCKED.BIN ok"}));
 }
 
 TEST(NoAnswer, EscapeWhileItsScreenIsUpEndsTheGame) {
     Game game("GAME = UNLOCKED\nCREDITS = CREDITS.BIN\n" + kTwoPlayers);
     const auto r = game.run("100 key x\n200 key Esc\n300 key Esc\n");
-    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open UNLOCKED.BIN ok", "open NOANSWER.BIN ok",
-                                                        "open CREDITS.BIN ok"}));
+    EXPECT_EQ(signals(r.log),
+              (std::vector<std::string>{"open UNLOCKED.BIN ok", "open NOANSWER.BIN ok", "open CREDITS.BIN ok"}));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -247,12 +262,12 @@ TEST(NoAnswer, EmptyListStartsTheNextQuestionAtOnce) {
 // the ring until it reads empty, so contestant 2's press, the first of them, is never ordered.
 TEST(Judge, BothMouseButtonsHeldLeaveThePortToTheTick) {
     Game game("GAME = UNLOCKED\n" + kThreePlayers);
-    std::string script = "100 press 1\n150 release 1\n"
-                         "200 mouse left down\n200 mouse right down\n"
-                         "300 press 2\n";
+    std::string script =
+        "100 press 1\n150 release 1\n"
+        "200 mouse left down\n200 mouse right down\n"
+        "300 press 2\n";
     // 99 more changes, one a tick: button 3 down, up, ..., down.
-    for (int i = 0; i < 99; ++i)
-        script += std::to_string(400 + 60 * i) + (i % 2 == 0 ? " press 3\n" : " release 3\n");
+    for (int i = 0; i < 99; ++i) script += std::to_string(400 + 60 * i) + (i % 2 == 0 ? " press 3\n" : " release 3\n");
     script += "6500 mouse left up\n6500 mouse right up\n6600 key w\n6700 key Enter\n6800 key Esc\n";
     const auto r = game.run(script);
     const auto log = signals(r.log);
@@ -268,30 +283,30 @@ TEST(UnownedButton, IsDroppedAndTheNextInLineIsJudged) {
         "100 press 1\n150 release 1\n300 press 3\n350 release 3\n"  // registration: 1 and 3
         "500 press 4\n501 press 3\n550 release 4\n550 release 3\n"  // 4 nobody's, then 3
         "600 key w\n700 key Enter\n"
-        "800 press 2\n850 release 2\n"                               // nobody's again: dropped
+        "800 press 2\n850 release 2\n"  // nobody's again: dropped
         "900 press 1\n950 release 1\n1000 key w\n1100 key Enter\n1200 key Esc\n");
     const auto log = signals(r.log);
-    EXPECT_TRUE(in_order(log, {"open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok", "tone off", "leds 2",
-                               "tone 37", "open WRONG.BIN ok", "tone off", "open UNANSW.BIN ok", "leds 0",
-                               "tone 1000", "open P1.BIN ok", "tone off", "leds 1",
-                               "tone 37", "open WRONG.BIN ok", "tone off", "open ALLWRONG.BIN ok", "leds 0"}));
+    EXPECT_TRUE(in_order(
+        log, {"open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok", "tone off", "leds 2", "tone 37",
+              "open WRONG.BIN ok", "tone off", "open UNANSW.BIN ok", "leds 0", "tone 1000", "open P1.BIN ok",
+              "tone off", "leds 1", "tone 37", "open WRONG.BIN ok", "tone off", "open ALLWRONG.BIN ok", "leds 0"}));
     EXPECT_EQ(count(log, "tone 1000"), 4) << "two at registration, two judged";
 }
 
 // Delete in score entry reverses the verdict, either way, as often as the host likes.
 TEST(Reversal, DeleteFlipsTheVerdictForTheSameContestant) {
     Game game("GAME = UNLOCKED\n" + kTwoPlayers);
-    const auto r = game.run("100 press 2\n150 release 2\n200 key c\n300 key Delete\n400 key Delete\n"
-                            "500 key Delete\n600 key Enter\n"
-                            "700 press 1\n750 release 1\n800 key Esc\n");
+    const auto r = game.run(
+        "100 press 2\n150 release 2\n200 key c\n300 key Delete\n400 key Delete\n"
+        "500 key Delete\n600 key Enter\n"
+        "700 press 1\n750 release 1\n800 key Esc\n");
     EXPECT_EQ(signals(r.log),
               (std::vector<std::string>{
-                  "open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok", "tone off", "leds 2",
-                  "tone 5000", "open CORRECT.BIN ok", "tone off", "tone 37", "open WRONG.BIN ok", "tone off",
-                  "tone 5000", "open CORRECT.BIN ok", "tone off", "tone 37", "open WRONG.BIN ok", "tone off",
+                  "open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok", "tone off", "leds 2", "tone 5000",
+                  "open CORRECT.BIN ok", "tone off", "tone 37", "open WRONG.BIN ok", "tone off", "tone 5000",
+                  "open CORRECT.BIN ok", "tone off", "tone 37", "open WRONG.BIN ok", "tone off",
                   // incorrect in the end: contestant 1 may still buzz in
-                  "open UNANSW.BIN ok", "leds 0", "tone 1000", "open P1.BIN ok", "tone off", "leds 1",
-                  "leds 0"}));
+                  "open UNANSW.BIN ok", "leds 0", "tone 1000", "open P1.BIN ok", "tone off", "leds 1", "leds 0"}));
 }
 
 struct TargetCase {
@@ -308,9 +323,11 @@ class ScoreTarget : public ::testing::TestWithParam<TargetCase> {};
 TEST_P(ScoreTarget, FunctionKeysLightTheChosenContestant) {
     const TargetCase& c = GetParam();
     Game game("GAME = UNLOCKED\n" + c.ini);
-    const auto r = game.run("100 press 1\n150 release 1\n200 key c\n300 key F3\n400 key F2\n500 key Esc\n"
-                            "600 key Esc\n");
-    EXPECT_TRUE(in_order(events(r.log, {"tone", "leds"}), {"leds 1", "tone 5000", "tone off", c.leds, "leds 2", "leds 0"}));
+    const auto r = game.run(
+        "100 press 1\n150 release 1\n200 key c\n300 key F3\n400 key F2\n500 key Esc\n"
+        "600 key Esc\n");
+    EXPECT_TRUE(
+        in_order(events(r.log, {"tone", "leds"}), {"leds 1", "tone 5000", "tone off", c.leds, "leds 2", "leds 0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ScoreEntry, ScoreTarget,
@@ -322,9 +339,10 @@ INSTANTIATE_TEST_SUITE_P(ScoreEntry, ScoreTarget,
 // lock (which has no release wait of its own) does not take the same gesture to open at once.
 TEST(ScoreEntryByMouse, TheNextLockWaitsForANewGesture) {
     Game game("GAME = HANDSOFF\n" + kTwoPlayers);
-    const auto r = game.run("100 key x\n200 press 1\n250 release 1\n300 key c\n"
-                            "400 mouse left down\n400 mouse right down\n600 mouse left up\n600 mouse right up\n"
-                            "800 key x\n900 key Esc\n");
+    const auto r = game.run(
+        "100 key x\n200 press 1\n250 release 1\n300 key c\n"
+        "400 mouse left down\n400 mouse right down\n600 mouse left up\n600 mouse right up\n"
+        "800 key x\n900 key Esc\n");
     const auto locked = scenario::times_of(r.log, "open LOCKED.BIN ok");
     const auto opened = scenario::times_of(r.log, "open UNLOCKED.BIN ok");
     ASSERT_EQ(locked.size(), 2u);

@@ -60,8 +60,8 @@ namespace {
 // The LOG lines after the begin marker.
 std::vector<LogLine> game_part(const std::string& log) {
     std::vector<LogLine> lines = parse_log(log);
-    const auto begin = std::find_if(lines.begin(), lines.end(),
-                                    [](const LogLine& l) { return l.what == kBeginMarker; });
+    const auto begin =
+        std::find_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.what == kBeginMarker; });
     if (begin == lines.end()) return {};
     return {begin + 1, lines.end()};
 }
@@ -94,8 +94,7 @@ std::vector<std::int64_t> times_of(const std::string& log, const std::string& wh
     return times;
 }
 
-::testing::AssertionResult in_order(const std::vector<std::string>& events,
-                                    const std::vector<std::string>& expected) {
+::testing::AssertionResult in_order(const std::vector<std::string>& events, const std::vector<std::string>& expected) {
     std::size_t at = 0;
     for (const std::string& want : expected) {
         const auto found = std::find(events.begin() + static_cast<std::ptrdiff_t>(at), events.end(), want);

@@ -15,10 +15,10 @@ namespace scenario {
 
 // The media every game directory holds: 4000-byte text-screen images (.BIN), each filled with its
 // own character, so a snapshot tells them apart. Names as QUIZBELL.INI writes them.
-inline constexpr const char* kMediaNames[] = {
-    "P1.BIN", "P2.BIN", "P3.BIN", "P4.BIN", "LOCKED.BIN", "UNLOCKED.BIN", "HANDSOFF.BIN",
-    "CORRECT.BIN", "WRONG.BIN", "UNANSW.BIN", "ALLWRONG.BIN", "NOANSWER.BIN", "AD1.BIN", "AD2.BIN",
-    "AD3.BIN", "WELCOME.BIN", "CREDITS.BIN"};
+inline constexpr const char* kMediaNames[] = {"P1.BIN",       "P2.BIN",       "P3.BIN",      "P4.BIN",    "LOCKED.BIN",
+                                              "UNLOCKED.BIN", "HANDSOFF.BIN", "CORRECT.BIN", "WRONG.BIN", "UNANSW.BIN",
+                                              "ALLWRONG.BIN", "NOANSWER.BIN", "AD1.BIN",     "AD2.BIN",   "AD3.BIN",
+                                              "WELCOME.BIN",  "CREDITS.BIN"};
 
 // One LOG line: virtual milliseconds and the observation ("tone 1000", "open P1.BIN ok").
 struct LogLine {
@@ -59,8 +59,7 @@ std::int64_t time_of(const std::string& log, const std::string& what);
 std::vector<std::int64_t> times_of(const std::string& log, const std::string& what);
 
 // Whether expected occurs in events in this order (other events may come between).
-::testing::AssertionResult in_order(const std::vector<std::string>& events,
-                                    const std::vector<std::string>& expected);
+::testing::AssertionResult in_order(const std::vector<std::string>& events, const std::vector<std::string>& expected);
 
 // How many times what occurs in events.
 int count(const std::vector<std::string>& events, const std::string& what);

@@ -16,10 +16,12 @@ std::string centred(const std::string& text) {
 // Without registration all four buttons have owners, so all four contestants are listed, a name
 // where NAME gave one and the default otherwise.
 TEST(Scoreboard, ListsEveryOwnerWithNamesAndSignedScores) {
-    Game game("GAME = UNLOCKED\nLEARN = NO\nPLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nNAME 2 = \"Bob\"\n"
-              "INCORRECTLY = WRONG.BIN\n");
-    const auto r = game.run("100 press 1\n150 release 1\n200 key w\n300 type -5\n400 key Enter\n"
-                            "500 snap board\n600 key Esc\n700 key Esc\n");
+    Game game(
+        "GAME = UNLOCKED\nLEARN = NO\nPLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nNAME 2 = \"Bob\"\n"
+        "INCORRECTLY = WRONG.BIN\n");
+    const auto r = game.run(
+        "100 press 1\n150 release 1\n200 key w\n300 type -5\n400 key Enter\n"
+        "500 snap board\n600 key Esc\n700 key Esc\n");
     EXPECT_EQ(r.status, 0);
     const auto rows = game.snapshot_rows("board");
     ASSERT_EQ(rows.size(), 25u);
@@ -38,11 +40,13 @@ TEST(Scoreboard, ListsEveryOwnerWithNamesAndSignedScores) {
 
 // Registration: only the two contestants who claimed a button are listed.
 TEST(Scoreboard, ListsOnlyContestantsWhoOwnAButton) {
-    Game game("GAME = UNLOCKED\nPLAYER 2 = P2.BIN\nPLAYER 4 = P4.BIN\nCORRECTLY = CORRECT.BIN\n"
-              "SCOREBOARD = ALWAYS\n");
-    const auto r = game.run("100 press 2\n150 release 2\n300 press 1\n350 release 1\n"
-                            "500 press 1\n550 release 1\n600 key c\n700 type 70\n800 key Enter\n"
-                            "900 snap board\n1000 key Esc\n1100 key Esc\n");
+    Game game(
+        "GAME = UNLOCKED\nPLAYER 2 = P2.BIN\nPLAYER 4 = P4.BIN\nCORRECTLY = CORRECT.BIN\n"
+        "SCOREBOARD = ALWAYS\n");
+    const auto r = game.run(
+        "100 press 2\n150 release 2\n300 press 1\n350 release 1\n"
+        "500 press 1\n550 release 1\n600 key c\n700 type 70\n800 key Enter\n"
+        "900 snap board\n1000 key Esc\n1100 key Esc\n");
     const auto rows = game.snapshot_rows("board");
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[5], centred("Player Two"));
@@ -55,10 +59,12 @@ TEST(Scoreboard, ListsOnlyContestantsWhoOwnAButton) {
 // A UTF-8 name shows in the code page's letters, centred by the characters shown (the snapshot
 // writes the cells back as UTF-8).
 TEST(Scoreboard, ShowsAUtf8NameInTheCodePagesLetters) {
-    Game game("GAME = UNLOCKED\nLEARN = NO\nPLAYER 1 = P1.BIN\nNAME 1 = \"Zo\xC3\xAB M\xC3\xBCller\"\n"
-              "CORRECTLY = CORRECT.BIN\n");
-    game.run("100 press 1\n150 release 1\n200 key c\n300 type +5\n400 key Enter\n500 snap board\n"
-             "600 key Esc\n700 key Esc\n");
+    Game game(
+        "GAME = UNLOCKED\nLEARN = NO\nPLAYER 1 = P1.BIN\nNAME 1 = \"Zo\xC3\xAB M\xC3\xBCller\"\n"
+        "CORRECTLY = CORRECT.BIN\n");
+    game.run(
+        "100 press 1\n150 release 1\n200 key c\n300 type +5\n400 key Enter\n500 snap board\n"
+        "600 key Esc\n700 key Esc\n");
     const auto rows = game.snapshot_rows("board");
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[5], std::string(15, ' ') + "Zo\xC3\xAB M\xC3\xBCller" + std::string(15, ' '));

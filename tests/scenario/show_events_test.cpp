@@ -22,24 +22,21 @@ TEST(ShowEvents, RegistrationQuestionsBuzzesVerdictsAndScores) {
         "100 press 1\n150 release 1\n"  // player 1 claims button 1
         "300 press 3\n350 release 3\n"  // player 2 claims button 3
         "500 press 3\n520 press 1\n560 release 3\n570 release 1\n"
-        "700 key w\n800 type -50\n850 key Enter\n870 key Enter\n"   // player 2 wrong, 50 off; the board
+        "700 key w\n800 type -50\n850 key Enter\n870 key Enter\n"      // player 2 wrong, 50 off; the board
         "900 key c\n1000 type +100\n1050 key Enter\n1100 key Enter\n"  // player 1 right; the board
         "1300 key Esc\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(told(r.log), (std::vector<std::string>{
-                               // a claim is a buzz of a button nobody owns yet, then its owner
-                               "buzz 0 1", "owner 1 1", "buzz 0 1", "owner 3 2",
-                               "question 1", "buzz 2 1", "buzz 1 2",
-                               "verdict 2 incorrect", "score 2 -50 -50",
-                               "verdict 1 correct", "score 1 100 100",
-                               "question 2"}));
+    EXPECT_EQ(told(r.log), (std::vector<std::string>{// a claim is a buzz of a button nobody owns yet, then its owner
+                                                     "buzz 0 1", "owner 1 1", "buzz 0 1", "owner 3 2", "question 1",
+                                                     "buzz 2 1", "buzz 1 2", "verdict 2 incorrect", "score 2 -50 -50",
+                                                     "verdict 1 correct", "score 1 100 100", "question 2"}));
 }
 
 TEST(ShowEvents, LearnNoGivesEveryButtonItsOwnerAtStart) {
     Game game("PLAYER 1 = P1.BIN\nPLAYER 3 = P3.BIN\nLEARN = NO\nGAME = UNLOCKED\n" + kMedia);
     const auto r = game.run("200 key Esc\n");
-    EXPECT_EQ(told(r.log), (std::vector<std::string>{"owner 1 1", "owner 2 2", "owner 3 3", "owner 4 4",
-                                                     "question 1"}));
+    EXPECT_EQ(told(r.log),
+              (std::vector<std::string>{"owner 1 1", "owner 2 2", "owner 3 3", "owner 4 4", "question 1"}));
 }
 
 TEST(ShowEvents, PressesOfOneSampleAreMarkedAsATie) {

@@ -52,8 +52,7 @@ TEST_P(SlideInput, MovesOnRestartsOrEndsTheShow) {
 INSTANTIATE_TEST_SUITE_P(
     Slides, SlideInput,
     ::testing::Values(
-        SlideCase{"EscapeEndsTheAdvertisementsAndTheWelcomeFollows", "4500 key Esc\n",
-                  {"open WELCOME.BIN ok"}},
+        SlideCase{"EscapeEndsTheAdvertisementsAndTheWelcomeFollows", "4500 key Esc\n", {"open WELCOME.BIN ok"}},
         SlideCase{"ALetterRestartsFromTheFirst", "4500 key q\n", {"open AD1.BIN ok"}},
         SlideCase{"ADigitRestartsFromTheFirst", "4500 key 7\n", {"open AD1.BIN ok"}},
         SlideCase{"OtherKeysMoveOn", "4500 key space\n", {"open AD3.BIN ok"}},
@@ -64,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"BothButtonsInAnyOrderEndTheShow",
                   "4500 mouse left down\n4550 mouse right down\n4600 mouse left up\n4650 mouse right up\n",
                   {"open WELCOME.BIN ok"}},
-        SlideCase{"TheMiddleButtonEndsTheShow", "4500 mouse middle down\n4600 mouse middle up\n",
-                  {"open WELCOME.BIN ok"}}),
+        SlideCase{
+            "TheMiddleButtonEndsTheShow", "4500 mouse middle down\n4600 mouse middle up\n", {"open WELCOME.BIN ok"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SlideShow, TheNextSlideWaitsUntilTheButtonsAreUp) {
@@ -79,9 +78,8 @@ TEST(SlideShow, TheNextSlideWaitsUntilTheButtonsAreUp) {
 TEST(SlideShow, CreditsFollowTheGameAndEndTheProgram) {
     Game game(kSlides + "CREDITS = CREDITS.BIN\n");
     const auto r = game.run("100 key Esc\n200 key Esc\n300 key Esc\n5000 key Esc\n");
-    EXPECT_EQ(opens(r.log), (std::vector<std::string>{"open AD1.BIN ok", "open WELCOME.BIN ok",
-                                                      "open UNLOCKED.BIN ok", "open CREDITS.BIN ok",
-                                                      "open CREDITS.BIN ok", "exit 0"}))
+    EXPECT_EQ(opens(r.log), (std::vector<std::string>{"open AD1.BIN ok", "open WELCOME.BIN ok", "open UNLOCKED.BIN ok",
+                                                      "open CREDITS.BIN ok", "open CREDITS.BIN ok", "exit 0"}))
         << "one credit slide, put up again after its period";
     EXPECT_EQ(r.status, 0);
 }
@@ -95,21 +93,21 @@ std::vector<std::string> signals(const std::string& log) { return events(log, {"
 
 TEST(Registration, ButtonsGoToWhoeverClaimedThem) {
     Game game(kRegistration);
-    const auto r = game.run("100 press 4\n150 release 4\n300 press 2\n350 release 2\n"
-                            "500 press 2\n550 release 2\n600 key Esc\n");
-    EXPECT_TRUE(in_order(signals(r.log), {"open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok", "tone off",
-                                          "leds 2"}));
+    const auto r = game.run(
+        "100 press 4\n150 release 4\n300 press 2\n350 release 2\n"
+        "500 press 2\n550 release 2\n600 key Esc\n");
+    EXPECT_TRUE(
+        in_order(signals(r.log), {"open UNLOCKED.BIN ok", "tone 1000", "open P2.BIN ok", "tone off", "leds 2"}));
     // The border blinks from colour 1 while a contestant is asked, and is black afterwards.
-    EXPECT_TRUE(in_order(events(r.log, {"border", "open"}),
-                         {"open P1.BIN ok", "border 1", "border 0", "open P2.BIN ok", "border 1", "border 0",
-                          "open UNLOCKED.BIN ok"}));
+    EXPECT_TRUE(in_order(events(r.log, {"border", "open"}), {"open P1.BIN ok", "border 1", "border 0", "open P2.BIN ok",
+                                                             "border 1", "border 0", "open UNLOCKED.BIN ok"}));
 }
 
 TEST(Registration, AButtonHeldAtTheStartWarnsFirst) {
     Game game(kRegistration);
     const auto r = game.run("0 press 3\n300 release 3\n400 press 3\n450 release 3\n600 stop\n");
-    EXPECT_TRUE(in_order(signals(r.log), {"tone 500", "open HANDSOFF.BIN ok", "tone off", "open P1.BIN ok",
-                                          "leds 7", "tone 1000", "tone off", "leds 0", "open P2.BIN ok"}));
+    EXPECT_TRUE(in_order(signals(r.log), {"tone 500", "open HANDSOFF.BIN ok", "tone off", "open P1.BIN ok", "leds 7",
+                                          "tone 1000", "tone off", "leds 0", "open P2.BIN ok"}));
     const auto asked = times_of(r.log, "open P1.BIN ok");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NEAR(static_cast<double>(asked[0]), 300, 5) << "once the button is up";
@@ -132,24 +130,25 @@ TEST(Registration, AKeyWhileAButtonIsHeldAtTheStartIsDropped) {
     Game game(kRegistration);
     const auto r = game.run("0 press 3\n100 key x\n300 release 3\n400 press 3\n450 release 3\n600 stop\n");
     EXPECT_EQ(count(signals(r.log), "open P1.BIN ok"), 1) << "asked once, after the release";
-    EXPECT_TRUE(in_order(signals(r.log), {"tone 500", "open HANDSOFF.BIN ok", "tone off", "open P1.BIN ok",
-                                          "tone 1000", "open P2.BIN ok"}));
+    EXPECT_TRUE(in_order(signals(r.log), {"tone 500", "open HANDSOFF.BIN ok", "tone off", "open P1.BIN ok", "tone 1000",
+                                          "open P2.BIN ok"}));
 }
 
 TEST(Registration, TwoButtonsAtOnceStartTheContestantAgain) {
     Game game(kRegistration);
-    const auto r = game.run("200 press 1\n200 press 2\n400 release 1\n400 release 2\n"
-                            "600 press 2\n650 release 2\n900 stop\n");
-    EXPECT_EQ(signals(r.log),
-              (std::vector<std::string>{"open P1.BIN ok", "leds 7", "tone 500", "open HANDSOFF.BIN ok",
-                                        "tone off", "open P1.BIN ok", "tone 1000", "tone off", "leds 0",
-                                        "open P2.BIN ok", "leds 7", "leds 0"}));
+    const auto r = game.run(
+        "200 press 1\n200 press 2\n400 release 1\n400 release 2\n"
+        "600 press 2\n650 release 2\n900 stop\n");
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open P1.BIN ok", "leds 7", "tone 500", "open HANDSOFF.BIN ok",
+                                                        "tone off", "open P1.BIN ok", "tone 1000", "tone off", "leds 0",
+                                                        "open P2.BIN ok", "leds 7", "leds 0"}));
 }
 
 TEST(Registration, ATakenButtonStartsTheContestantAgain) {
     Game game(kRegistration);
-    const auto r = game.run("200 press 1\n250 release 1\n400 press 1\n450 release 1\n"
-                            "600 press 3\n650 release 3\n800 press 1\n850 release 1\n900 key Esc\n");
+    const auto r = game.run(
+        "200 press 1\n250 release 1\n400 press 1\n450 release 1\n"
+        "600 press 3\n650 release 3\n800 press 1\n850 release 1\n900 key Esc\n");
     const auto log = signals(r.log);
     EXPECT_EQ(count(log, "open P2.BIN ok"), 2) << "asked, and asked again after button 1";
     EXPECT_EQ(count(log, "tone 1000"), 3) << "two claims and contestant 1's buzz";
@@ -167,9 +166,8 @@ TEST(Registration, EscapeEndsTheProgramWithStatusZeroWithoutCredits) {
     Game game(kRegistration);
     const auto r = game.run("100 press 1\n150 release 1\n300 key Esc\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open P1.BIN ok", "leds 7", "tone 1000", "tone off",
-                                                        "leds 0", "open P2.BIN ok", "leds 7", "leds 0",
-                                                        "exit 0"}));
+    EXPECT_EQ(signals(r.log), (std::vector<std::string>{"open P1.BIN ok", "leds 7", "tone 1000", "tone off", "leds 0",
+                                                        "open P2.BIN ok", "leds 7", "leds 0", "exit 0"}));
 }
 
 TEST(Registration, BlinksTheLedsAndCyclesTheBorder) {
@@ -178,8 +176,7 @@ TEST(Registration, BlinksTheLedsAndCyclesTheBorder) {
     const auto borders = events(r.log, {"border"});
     // Colours 1 to 17 and 0, every 100 passes, over and over.
     ASSERT_GE(borders.size(), 20u);
-    for (std::size_t i = 0; i < 20; ++i)
-        EXPECT_EQ(borders[i], "border " + std::to_string((i + 1) % 18)) << i;
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(borders[i], "border " + std::to_string((i + 1) % 18)) << i;
     const auto leds = events(r.log, {"leds"});
     ASSERT_GE(leds.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(leds.begin(), leds.begin() + 3),
@@ -193,9 +190,10 @@ namespace {
 // The scripted runner itself: a run is a function of its script.
 TEST(Runner, TheSameScriptGivesTheSameLogByteForByte) {
     const std::string ini = "PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nUNLOCKED = UNLOCKED.BIN\nGAME = UNLOCKED\n";
-    const std::string script = "100 press 1\n100 press 2\n150 release 1\n150 release 2\n300 press 2\n"
-                               "350 release 2\n400 press 1\n400 press 2\n450 release 1\n450 release 2\n"
-                               "500 key w\n600 key Enter\n700 key n\n800 key Enter\n5000 stop\n";
+    const std::string script =
+        "100 press 1\n100 press 2\n150 release 1\n150 release 2\n300 press 2\n"
+        "350 release 2\n400 press 1\n400 press 2\n450 release 1\n450 release 2\n"
+        "500 key w\n600 key Enter\n700 key n\n800 key Enter\n5000 stop\n";
     Game first(ini);
     Game second(ini);
     const auto a = first.run(script);

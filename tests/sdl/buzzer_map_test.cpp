@@ -32,8 +32,7 @@ TEST_P(BuzzerMap, GivesThePortLines) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, BuzzerMap,
     ::testing::Values(
-        MapCase{"NoDeviceReleased", {}, 0xF0},
-        MapCase{"OneDeviceNothingDown", {{0, 12, 0}}, 0xF0},
+        MapCase{"NoDeviceReleased", {}, 0xF0}, MapCase{"OneDeviceNothingDown", {{0, 12, 0}}, 0xF0},
         MapCase{"OneDeviceButton1", {{0, 12, buttons({0})}}, 0xD0},
         MapCase{"OneDeviceButton2", {{0, 12, buttons({1})}}, 0xE0},
         MapCase{"OneDeviceButton3", {{0, 12, buttons({2})}}, 0x70},
@@ -47,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"TwoDevicesSecondAnyButton", {{0, 4, 0}, {1, 4, buttons({3})}}, 0xE0},
         MapCase{"TwoDevicesBoth", {{0, 4, buttons({2})}, {1, 4, buttons({0})}}, 0xC0},
         MapCase{"FourDevicesFourth", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, buttons({0})}}, 0xB0},
-        MapCase{"FifthDeviceUnused", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, buttons({0})}},
-                0xF0},
+        MapCase{"FifthDeviceUnused", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, buttons({0})}}, 0xF0},
         MapCase{"SlotNotPositionCounts", {{0, 4, 0}, {2, 4, buttons({1})}}, 0x70},
         MapCase{"HandsetSetAmongSeveralIsOneButton", {{0, 20, buttons({5})}, {1, 4, 0}}, 0xD0}),
     [](const ::testing::TestParamInfo<MapCase>& p) { return p.param.name; });
@@ -76,15 +74,14 @@ TEST_P(PressLine, IsTheContestantButtonThePressHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, PressLine,
-    ::testing::Values(
-        LineCase{"OneDeviceButton3", {{0, 12, 0}}, 0, 2, 3},
-        LineCase{"OneDeviceButton5None", {{0, 12, 0}}, 0, 4, 0},
-        LineCase{"HandsetSetRed3", {{0, 20, 0}}, 0, 10, 3},
-        LineCase{"HandsetSetColourNone", {{0, 20, 0}}, 0, 11, 0},
-        LineCase{"SecondOfTwoAnyButton", {{0, 4, 0}, {1, 4, 0}}, 1, 3, 2},
-        LineCase{"SlotCountsNotPosition", {{0, 4, 0}, {3, 4, 0}}, 1, 0, 4},
-        LineCase{"FifthDeviceNone", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}, 4, 0, 0},
-        LineCase{"NoSuchDevice", {{0, 4, 0}}, 1, 0, 0}),
+    ::testing::Values(LineCase{"OneDeviceButton3", {{0, 12, 0}}, 0, 2, 3},
+                      LineCase{"OneDeviceButton5None", {{0, 12, 0}}, 0, 4, 0},
+                      LineCase{"HandsetSetRed3", {{0, 20, 0}}, 0, 10, 3},
+                      LineCase{"HandsetSetColourNone", {{0, 20, 0}}, 0, 11, 0},
+                      LineCase{"SecondOfTwoAnyButton", {{0, 4, 0}, {1, 4, 0}}, 1, 3, 2},
+                      LineCase{"SlotCountsNotPosition", {{0, 4, 0}, {3, 4, 0}}, 1, 0, 4},
+                      LineCase{"FifthDeviceNone", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}, 4, 0, 0},
+                      LineCase{"NoSuchDevice", {{0, 4, 0}}, 1, 0, 0}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return p.param.name; });
 
 TEST(PortLines, OneLinePerContestantButton) {

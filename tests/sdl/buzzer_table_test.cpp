@@ -45,7 +45,8 @@ protected:
                 case TableEvent::Kind::Press:
                 case TableEvent::Kind::Release:
                     out.push_back(std::string(e.kind == TableEvent::Kind::Press ? "press " : "release ") +
-                                  std::to_string(e.slot) + "/" + std::to_string(e.button) + ">" + std::to_string(e.line));
+                                  std::to_string(e.slot) + "/" + std::to_string(e.button) + ">" +
+                                  std::to_string(e.line));
                     break;
             }
         }

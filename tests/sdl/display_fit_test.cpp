@@ -26,13 +26,12 @@ TEST_P(Fit, IsTheLargestCentred4By3) {
     EXPECT_EQ(r.h, c.rect.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, Fit,
-    ::testing::Values(FitCase{"Wide", 1920, 1080, {240, 0, 1440, 1080}},
-                      FitCase{"Exact", 1024, 768, {0, 0, 1024, 768}},
-                      FitCase{"Tall", 800, 1000, {0, 200, 800, 600}},
-                      FitCase{"Empty", 0, 0, {0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<FitCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Outputs, Fit,
+                         ::testing::Values(FitCase{"Wide", 1920, 1080, {240, 0, 1440, 1080}},
+                                           FitCase{"Exact", 1024, 768, {0, 0, 1024, 768}},
+                                           FitCase{"Tall", 800, 1000, {0, 200, 800, 600}},
+                                           FitCase{"Empty", 0, 0, {0, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<FitCase>& p) { return p.param.name; });
 
 // The host view (640 x 480) at whole pixels a font pixel while it fits, else shrunk to 4:3.
 TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
@@ -40,11 +39,9 @@ TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
         int w, h;
         sdl::FitRect rect;
     } cases[] = {
-        {640, 480, {0, 0, 640, 480}},
-        {1920, 1080, {320, 60, 1280, 960}},   // 2: 3 would be 1440 high
-        {1279, 959, {319, 239, 640, 480}},    // not yet 2
-        {2560, 1440, {320, 0, 1920, 1440}},
-        {600, 450, {0, 0, 600, 450}},         // smaller than the view
+        {640, 480, {0, 0, 640, 480}},       {1920, 1080, {320, 60, 1280, 960}},  // 2: 3 would be 1440 high
+        {1279, 959, {319, 239, 640, 480}},                                       // not yet 2
+        {2560, 1440, {320, 0, 1920, 1440}}, {600, 450, {0, 0, 600, 450}},        // smaller than the view
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

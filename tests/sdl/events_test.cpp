@@ -13,10 +13,10 @@
 #include "frontend/sdl/leds.h"
 #include "pc/game_port.h"
 #include "pc/host.h"
-#include "sdl/boot_for_test.h"
-#include "support/program_run.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "sdl/boot_for_test.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         sdltest::boot_for_test(input_dir_.path());
-        for (int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) mouse(static_cast<Uint8>(button), false);
+        for (int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
+            mouse(static_cast<Uint8>(button), false);
         take_in();
         pc::flush_keys();
         for (int i = 0; i < 8; ++i) pc::mouse_button_state();  // the queued mouse changes
@@ -160,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{pc::kFlagCapsLock, "QuizBell  [Caps]"},
                       TitleCase{pc::kFlagScrollLock | pc::kFlagCapsLock, "QuizBell  [Scroll] [Caps]"},
                       TitleCase{pc::kFlagNumLock, "QuizBell  [Num]"},
-                      TitleCase{pc::kLockFlags, "QuizBell  [Scroll] [Caps] [Num]"},
-                      TitleCase{0x8F, "QuizBell"}),
+                      TitleCase{pc::kLockFlags, "QuizBell  [Scroll] [Caps] [Num]"}, TitleCase{0x8F, "QuizBell"}),
     [](const ::testing::TestParamInfo<TitleCase>& p) { return "Flags" + std::to_string(p.param.flags); });
 
 }  // namespace

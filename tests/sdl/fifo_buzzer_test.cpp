@@ -23,9 +23,7 @@ namespace {
 
 class FifoBuzzer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sdltest::boot_for_test(dir_.path());
-    }
+    void SetUp() override { sdltest::boot_for_test(dir_.path()); }
     void TearDown() override {
         if (fd_ >= 0) ::close(fd_);
         pc::host::shutdown();

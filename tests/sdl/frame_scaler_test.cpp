@@ -24,15 +24,15 @@ pc::RgbaImage numbered_image(int width, int height) {
     return image;
 }
 
-std::uint32_t numbered(int x, int y) { return sdl::pack_pixel(kXrgb, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7); }
+std::uint32_t numbered(int x, int y) {
+    return sdl::pack_pixel(kXrgb, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7);
+}
 
 struct Output {
     int width, height;
     std::vector<std::uint32_t> pixels;
     Output(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), kUntouched) {}
-    sdl::PixelTarget target() {
-        return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height};
-    }
+    sdl::PixelTarget target() { return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height}; }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 

@@ -48,8 +48,7 @@ std::vector<std::int16_t> play(sdl::ToneGenerator& tone, const std::vector<Call>
     int target_hz = 0, started_hz = 0;
     std::size_t next_call = 0;
     for (std::size_t at = 0; at < total; at += kBufferSamples) {
-        for (; next_call < calls.size() &&
-               static_cast<std::size_t>(calls[next_call].at_ms) * kRate / 1000 <= at;
+        for (; next_call < calls.size() && static_cast<std::size_t>(calls[next_call].at_ms) * kRate / 1000 <= at;
              ++next_call) {
             target_hz = calls[next_call].freq_hz;
             if (target_hz > 0) started_hz = target_hz;
@@ -138,15 +137,15 @@ TEST_P(ToneLength, SoundsForTheLongerOfTheProgramsTimeAndTheShortestLength) {
 }
 
 // A buffer is 11.6 ms: the device sees a start or stop up to that late. The ramp adds 3 ms.
-INSTANTIATE_TEST_SUITE_P(
-    Tones, ToneLength,
-    ::testing::Values(LengthCase{"BlipOf15msLasts300", 300, 15, 300, 304},
-                      LengthCase{"ToneKept1sLastsTheSecond", 300, 1000, 988, 1016},
-                      LengthCase{"ToneKeptJustOverTheShortestEndsWithTheProgram", 300, 340, 328, 356},
-                      LengthCase{"NoShortestLengthEndsWithTheProgram", 0, 50, 35, 66},
-                      LengthCase{"NoShortestLengthStillSoundsAToneNeverSeen", 0, 2, 20, 24},
-                      LengthCase{"ToneNeverSeenLastsTheShortestLength", 300, 2, 300, 304}),
-    [](const ::testing::TestParamInfo<LengthCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tones, ToneLength,
+                         ::testing::Values(LengthCase{"BlipOf15msLasts300", 300, 15, 300, 304},
+                                           LengthCase{"ToneKept1sLastsTheSecond", 300, 1000, 988, 1016},
+                                           LengthCase{"ToneKeptJustOverTheShortestEndsWithTheProgram", 300, 340, 328,
+                                                      356},
+                                           LengthCase{"NoShortestLengthEndsWithTheProgram", 0, 50, 35, 66},
+                                           LengthCase{"NoShortestLengthStillSoundsAToneNeverSeen", 0, 2, 20, 24},
+                                           LengthCase{"ToneNeverSeenLastsTheShortestLength", 300, 2, 300, 304}),
+                         [](const ::testing::TestParamInfo<LengthCase>& p) { return std::string(p.param.name); });
 
 TEST(ToneLength, ANewToneReplacesOneStillSoundingAndGetsItsOwnShortestLength) {
     sdl::ToneGenerator tone = generator(300);

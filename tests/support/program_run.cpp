@@ -41,8 +41,7 @@ std::string TempDir::read(const std::string& relative) const {
     return all.str();
 }
 
-RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
-                 const std::vector<std::string>& args) {
+RunResult run_in(const std::filesystem::path& dir, const std::string& exe, const std::vector<std::string>& args) {
     int out_fds[2], err_fds[2];
     if (::pipe(out_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();

@@ -8,10 +8,10 @@
 namespace qbtest {
 
 struct RunResult {
-    int status = -1;     // exit status, or -1 when it did not exit normally
-    std::string out;     // everything written to stdout, byte for byte
-    std::string err;     // everything written to stderr (also passed on to the test's own)
-    std::string log;     // the scripted frontend's LOG, when one was asked for
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out;  // everything written to stdout, byte for byte
+    std::string err;  // everything written to stderr (also passed on to the test's own)
+    std::string log;  // the scripted frontend's LOG, when one was asked for
 };
 
 // A temporary directory that is removed with the object.
@@ -43,13 +43,11 @@ private:
 };
 
 // Runs exe with the given arguments in dir; stdin is empty.
-RunResult run_in(const std::filesystem::path& dir, const std::string& exe,
-                 const std::vector<std::string>& args = {});
+RunResult run_in(const std::filesystem::path& dir, const std::string& exe, const std::vector<std::string>& args = {});
 
 // Runs the scripted frontend on a script text in dir, reading back its LOG; options go before
 // the script and the LOG on its command line.
-RunResult run_script(const TempDir& dir, const std::string& script_text,
-                     const std::vector<std::string>& options = {});
+RunResult run_script(const TempDir& dir, const std::string& script_text, const std::vector<std::string>& options = {});
 
 // The path of a built executable ("QB_SCRIPTED" or "QB_SDL"); the environment variable of
 // that name overrides the one of this build.

@@ -41,13 +41,11 @@ protected:
     static void release_mouse() {
         pc::mouse_set_present(true);
         pc::mouse_push_buttons(0);
-        while (pc::mouse_button_state() != 0) {
-        }
+        while (pc::mouse_button_state() != 0) {}
     }
 
     // Inputs that arrive ms after now, while the code under test waits.
-    static void later(std::int64_t ms, script::EventKind kind, std::vector<std::uint8_t> codes = {},
-                      int button = 0) {
+    static void later(std::int64_t ms, script::EventKind kind, std::vector<std::uint8_t> codes = {}, int button = 0) {
         script::Event event;
         event.time_ms = script::now_ms() + ms;
         event.kind = kind;
@@ -71,9 +69,7 @@ protected:
     static char cell40(int column, int row) {
         return static_cast<char>(pc::text_memory()[(row - 1) * 80 + (column - 1) * 2]);
     }
-    static std::uint8_t attr40(int column, int row) {
-        return pc::text_memory()[(row - 1) * 80 + (column - 1) * 2 + 1];
-    }
+    static std::uint8_t attr40(int column, int row) { return pc::text_memory()[(row - 1) * 80 + (column - 1) * 2 + 1]; }
     // A whole 40-column row as text.
     static std::string row40(int row) {
         std::string text;

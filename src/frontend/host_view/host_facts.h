@@ -28,18 +28,18 @@ struct Facts {
     bool phase_told = false;
     int phase_contestant = 0;  // as told with the phase
 
-    int question = 0;                         // the last question opened, 0 before the first
-    std::vector<pc::show::Buzz> buzzes;       // that question's buzz order, as appended
+    int question = 0;                            // the last question opened, 0 before the first
+    std::vector<pc::show::Buzz> buzzes;          // that question's buzz order, as appended
     std::array<Answer, kContestants> answers{};  // that question's verdicts
 
-    std::array<int, kContestants> line_owner{};     // contestant of each button line 1-4, 0 none
+    std::array<int, kContestants> line_owner{};  // contestant of each button line 1-4, 0 none
     std::array<std::int32_t, kContestants> scores{};
 
     pc::show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
 
     std::string resumed_from;  // the record this run went on from, as given; empty for a new show
 
-    std::int64_t start_us = -1;  // when the show began (the display opened), -1 before
+    std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them
 };
 

@@ -122,7 +122,8 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     p.fill(kTitleRow, kTitleAttr);
     p.put(kTitleRow, kMargin, "QuizBell host view", kTitleAttr);
     const int question = current_question(facts);
-    const std::int64_t running_s = facts.start_us >= 0 ? std::max<std::int64_t>(0, now_us - facts.start_us) / kUsPerSecond : 0;
+    const std::int64_t running_s =
+        facts.start_us >= 0 ? std::max<std::int64_t>(0, now_us - facts.start_us) / kUsPerSecond : 0;
     const std::string right = (question > 0 ? "question " + std::to_string(question) : std::string("no question yet")) +
                               "    running " + clock_text(running_s);
     p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
@@ -212,11 +213,14 @@ void contestants(Painter& p, const Facts& facts) {
         p.put(r, 3, std::to_string(c), attr);
         p.put(r, 6, name_of(facts, c), attr, kNameWidth);
         const int line = line_of(facts, c);
-        p.put(r, 47, line != 0 ? "buzzer " + std::to_string(line) : std::string("no buzzer"), line != 0 ? attr : kDimAttr);
+        p.put(r, 47, line != 0 ? "buzzer " + std::to_string(line) : std::string("no buzzer"),
+              line != 0 ? attr : kDimAttr);
         p.put_right(r, 68, std::to_string(facts.scores[i]), attr);
         const Answer answer = question_phase(facts) ? facts.answers[i] : Answer::None;
-        if (c == mark) p.put(r, 70, word, kHeadlineAttr);
-        else if (answer != Answer::None) p.put(r, 70, answer == Answer::Correct ? "correct" : "wrong", attr);
+        if (c == mark)
+            p.put(r, 70, word, kHeadlineAttr);
+        else if (answer != Answer::None)
+            p.put(r, 70, answer == Answer::Correct ? "correct" : "wrong", attr);
         ++r;
     }
 }
@@ -243,7 +247,8 @@ std::string last_press(const Buzzer& b, std::int64_t now_us) {
     if (!b.pressed) return "never pressed";
     const std::string button = b.source == BuzzerSource::Keyboard ? "F" + std::to_string(5 + b.last_button)
                                                                   : "button " + std::to_string(b.last_button + 1);
-    const std::string line = b.last_line != 0 ? " = buzzer " + std::to_string(b.last_line) : std::string(" (no buzzer)");
+    const std::string line =
+        b.last_line != 0 ? " = buzzer " + std::to_string(b.last_line) : std::string(" (no buzzer)");
     return button + line + ", " + ago_text(now_us - b.last_press_us);
 }
 

@@ -39,15 +39,15 @@ enum class BuzzerSource : std::uint8_t { EventDevice, Fifo, SdlFallback, Keyboar
 struct Buzzer {
     std::string name;  // UTF-8, as the device names itself
     BuzzerSource source = BuzzerSource::EventDevice;
-    bool held = false;            // a button of it is down now
-    bool pressed = false;         // it was pressed since the show began
+    bool held = false;               // a button of it is down now
+    bool pressed = false;            // it was pressed since the show began
     std::int64_t last_press_us = 0;  // the last press's stamp (the facts' clock)
-    int last_button = 0;          // that press's button on the device, 0 first
-    int last_line = 0;            // the contestant buzzer (1-4) it maps to, 0 for none
+    int last_button = 0;             // that press's button on the device, 0 first
+    int last_line = 0;               // the contestant buzzer (1-4) it maps to, 0 for none
 };
 
 struct Screen {
-    std::array<std::uint8_t, static_cast<std::size_t>(kColumns * kRows * 2)> cells{};
+    std::array<std::uint8_t, static_cast<std::size_t>(kColumns* kRows * 2)> cells{};
 
     std::uint8_t character(int row, int column) const;
     std::uint8_t attribute(int row, int column) const;

@@ -14,7 +14,8 @@ std::string question_word(int number) { return "QUESTION " + std::to_string(numb
 
 PhaseText slide_show(const Facts& facts, bool credits) {
     PhaseText t;
-    t.headline = credits ? "CREDITS - the game is over." : "SLIDE SHOW before the game: the advertisements, then the welcome.";
+    t.headline =
+        credits ? "CREDITS - the game is over." : "SLIDE SHOW before the game: the advertisements, then the welcome.";
     t.keys = credits ? "Esc ends the credits and the program; a letter or digit starts them again; any other "
                        "key: the next file."
                      : "Esc ends this show; a letter or digit starts it again; any other key: the next file.";
@@ -41,9 +42,8 @@ PhaseText open(const Facts& facts) {
 }
 
 PhaseText judging(const Facts& facts) {
-    return {"JUDGING " + label_of(facts, facts.phase_contestant) + ": C R T Y" +
-                with_mouse(facts, " or left button") + " = correct; F I N W" +
-                with_mouse(facts, " or right button") + " = wrong",
+    return {"JUDGING " + label_of(facts, facts.phase_contestant) + ": C R T Y" + with_mouse(facts, " or left button") +
+                " = correct; F I N W" + with_mouse(facts, " or right button") + " = wrong",
             std::string(kEscEnds) + " Other keys do nothing."};
 }
 

@@ -13,8 +13,8 @@ enum class DeviceSource : unsigned char {
 };
 
 struct DeviceInfo {
-    std::string path;   // the device node or FIFO; empty where there is none
-    std::string name;   // as the device names itself
+    std::string path;  // the device node or FIFO; empty where there is none
+    std::string name;  // as the device names itself
     DeviceSource source = DeviceSource::Evdev;
     int button_count = 0;
 };

@@ -79,8 +79,8 @@ bool DeviceWatch::start_directory(const std::string& dir, std::vector<WatchEvent
     dir_ = dir;
     inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // IN_ATTRIB: a node whose permissions change may become readable.
-    if (inotify_fd_ >= 0 &&
-        inotify_add_watch(inotify_fd_, dir.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB) < 0) {
+    if (inotify_fd_ >= 0 && inotify_add_watch(inotify_fd_, dir.c_str(),
+                                              IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB) < 0) {
         ::close(inotify_fd_);
         inotify_fd_ = -1;
     }

@@ -13,8 +13,8 @@ struct udev_monitor;
 namespace linux_input {
 
 struct WatchEvent {
-    bool added = true;      // false: removed
-    std::string path;       // the device node (or FIFO)
+    bool added = true;         // false: removed
+    std::string path;          // the device node (or FIFO)
     bool is_joystick = false;  // udev said so; otherwise the reader must look at the device
 };
 

@@ -83,7 +83,8 @@ int EventDevice::open(const std::string& path, std::string& why) {
     info_.name = name != nullptr ? name : "";
     std::bitset<KEY_CNT> has_key;
     for (int code = 0; code < KEY_CNT; ++code)
-        if (libevdev_has_event_code(evdev_, EV_KEY, static_cast<unsigned>(code))) has_key.set(static_cast<std::size_t>(code));
+        if (libevdev_has_event_code(evdev_, EV_KEY, static_cast<unsigned>(code)))
+            has_key.set(static_cast<std::size_t>(code));
     numbering_ = number_buttons(has_key);
     info_.button_count = numbering_.count;
     assembler_ = ReportAssembler{&numbering_, DropRule::Resync};
@@ -130,8 +131,7 @@ bool EventDevice::read_evdev(std::vector<DeviceReport>& out) {
         if (rc == LIBEVDEV_READ_STATUS_SYNC) {
             // The SYN_DROPPED, then the changes that bring the state up to date, as one report.
             assemble(assembler_, event, report);
-            while ((rc = libevdev_next_event(evdev_, LIBEVDEV_READ_FLAG_SYNC, &event)) ==
-                   LIBEVDEV_READ_STATUS_SYNC)
+            while ((rc = libevdev_next_event(evdev_, LIBEVDEV_READ_FLAG_SYNC, &event)) == LIBEVDEV_READ_STATUS_SYNC)
                 if (assemble(assembler_, event, report)) out.push_back(report);
             if (rc != -EAGAIN && rc < 0) return false;
             continue;

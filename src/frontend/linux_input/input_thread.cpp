@@ -191,8 +191,10 @@ void follow_watch() {
     g_state.watch.take_events(events);
     std::vector<UnreadableDevice> failures;
     for (const WatchEvent& event : events) {
-        if (event.added) attach(event, failures);
-        else remove_path(event.path);
+        if (event.added)
+            attach(event, failures);
+        else
+            remove_path(event.path);
     }
     for (const UnreadableDevice& failure : failures) report_unreadable({failure});
 }

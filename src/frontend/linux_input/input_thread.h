@@ -18,8 +18,8 @@ namespace linux_input {
 // A buzzer device that cannot be read with time stamps.
 struct UnreadableDevice {
     std::string path;
-    int error = 0;     // errno
-    std::string why;   // the step that failed ("open", "not an event device", ...)
+    int error = 0;    // errno
+    std::string why;  // the step that failed ("open", "not an event device", ...)
 };
 
 struct InputSetup {

@@ -24,9 +24,9 @@ enum class DropRule : std::uint8_t { Resync, Raw };
 struct ReportAssembler {
     const ButtonNumbering* numbering = nullptr;  // not owned; outlives the assembler
     DropRule drop_rule = DropRule::Raw;
-    std::uint32_t down = 0;      // the buttons held after the last report
-    std::uint32_t gathering = 0; // the buttons held as the report being gathered has them
-    bool dropping = false;       // Raw: skipping to the SYN_REPORT after a SYN_DROPPED
+    std::uint32_t down = 0;       // the buttons held after the last report
+    std::uint32_t gathering = 0;  // the buttons held as the report being gathered has them
+    bool dropping = false;        // Raw: skipping to the SYN_REPORT after a SYN_DROPPED
 };
 
 struct DeviceReport {

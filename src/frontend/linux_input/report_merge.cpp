@@ -62,10 +62,9 @@ void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us) {
     held.due_us = std::min(report.t_us, arrival_us) + merge.settle_us + merge.tie_window_us;
     held.report = std::move(report);
     // After the reports of equal stamp already held: those keep their order of arrival.
-    const auto at = std::upper_bound(merge.held.begin(), merge.held.end(), held,
-                                     [](const ReportMerge::Held& a, const ReportMerge::Held& b) {
-                                         return a.report.t_us < b.report.t_us;
-                                     });
+    const auto at = std::upper_bound(
+        merge.held.begin(), merge.held.end(), held,
+        [](const ReportMerge::Held& a, const ReportMerge::Held& b) { return a.report.t_us < b.report.t_us; });
     merge.held.insert(at, std::move(held));
 }
 
@@ -82,8 +81,7 @@ void merge_take_due(ReportMerge& merge, std::int64_t now_us, std::vector<MergedC
         std::size_t taken = 0;
         for (; taken < merge.held.size(); ++taken) {
             const Report& report = merge.held[taken].report;
-            if (taken > 0 && (!joins_by_time(merge, change.t_us, report.t_us) || conflicts(touched, report)))
-                break;
+            if (taken > 0 && (!joins_by_time(merge, change.t_us, report.t_us) || conflicts(touched, report))) break;
             touch(touched, report);
             change.reports.push_back(report);
         }

@@ -32,11 +32,11 @@ inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 enum class ReportKind : unsigned char { Buttons, Attached, Removed };
 
 struct Report {
-    std::int64_t t_us = 0;      // time stamp, microseconds on CLOCK_MONOTONIC
-    int device = 0;             // the device's id, never used again in the run
+    std::int64_t t_us = 0;  // time stamp, microseconds on CLOCK_MONOTONIC
+    int device = 0;         // the device's id, never used again in the run
     ReportKind kind = ReportKind::Buttons;
-    std::uint32_t down = 0;     // the buttons held after it (Attached: at attach; Removed: none)
-    std::uint32_t changed = 0;  // set by the merge: the buttons it presses or lets go
+    std::uint32_t down = 0;                  // the buttons held after it (Attached: at attach; Removed: none)
+    std::uint32_t changed = 0;               // set by the merge: the buttons it presses or lets go
     std::shared_ptr<const DeviceInfo> info;  // Attached: what the device is
 };
 

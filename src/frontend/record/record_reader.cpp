@@ -107,8 +107,8 @@ private:
         pc::ResumeState next = state_;
         if (!integer(line, "question", 0, std::numeric_limits<int>::max(), questions) ||
             !four(line, "owners", 0, kContestants, next.owners) ||
-            !four(line, "scores", std::numeric_limits<std::int32_t>::min(),
-                  std::numeric_limits<std::int32_t>::max(), next.scores) ||
+            !four(line, "scores", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                  next.scores) ||
             !four(line, "first_buzzes", 0, std::numeric_limits<std::uint16_t>::max(), next.first_buzzes))
             return false;
         next.questions = static_cast<int>(questions);
@@ -142,8 +142,8 @@ private:
     bool score(const json& line) {
         std::int64_t contestant = 0, value = 0;
         if (!integer(line, "contestant", 1, kContestants, contestant) ||
-            !integer(line, "score", std::numeric_limits<std::int32_t>::min(),
-                     std::numeric_limits<std::int32_t>::max(), value))
+            !integer(line, "score", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                     value))
             return false;
         state_.scores[static_cast<std::size_t>(contestant - 1)] = static_cast<std::int32_t>(value);
         return true;
@@ -152,7 +152,8 @@ private:
     // A contestant owns one button: a new owner line moves them.
     bool owner(const json& line) {
         std::int64_t button = 0, contestant = 0;
-        if (!integer(line, "line", 1, kContestants, button) || !integer(line, "contestant", 1, kContestants, contestant))
+        if (!integer(line, "line", 1, kContestants, button) ||
+            !integer(line, "contestant", 1, kContestants, contestant))
             return false;
         for (std::int16_t& owner : state_.owners)
             if (owner == contestant) owner = 0;
@@ -262,10 +263,8 @@ ReadResult read_record(const std::string& path) {
         }
         result.notes.push_back(n > last_good
                                    ? "the record " + path + " ends in a damaged line (line " + std::to_string(n) +
-                                         "): going on from line " + std::to_string(last_good) +
-                                         ", the last whole one"
-                                   : "line " + std::to_string(n) + " of the record " + path +
-                                         " is damaged: skipped");
+                                         "): going on from line " + std::to_string(last_good) + ", the last whole one"
+                                   : "line " + std::to_string(n) + " of the record " + path + " is damaged: skipped");
         if (n > last_good) break;  // the lines after it are damaged too: one note says it
     }
     if (!rebuild.has_quiz()) {

@@ -58,15 +58,17 @@ std::string verdict_line(std::int64_t t_us, int contestant, bool correct) {
 }
 
 std::string score_line(std::int64_t t_us, int contestant, std::int32_t amount, std::int32_t score) {
-    return JsonLine("score", t_us).number("contestant", contestant).number("amount", amount).number("score", score).text();
+    return JsonLine("score", t_us)
+        .number("contestant", contestant)
+        .number("amount", amount)
+        .number("score", score)
+        .text();
 }
 
 std::string owner_line(std::int64_t t_us, int line, int contestant) {
     return JsonLine("owner", t_us).number("line", line).number("contestant", contestant).text();
 }
 
-std::string end_line(std::int64_t t_us, int status) {
-    return JsonLine("end", t_us).number("status", status).text();
-}
+std::string end_line(std::int64_t t_us, int status) { return JsonLine("end", t_us).number("status", status).text(); }
 
 }  // namespace record

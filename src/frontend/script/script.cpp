@@ -22,15 +22,26 @@ const std::vector<NamedKey>& named_keys() {
         {"Esc", {pc::kKeyEscape}},
         {"Backspace", {pc::kKeyBackspace}},
         {"Tab", {pc::kKeyTab}},
-        {"F1", {0, pc::kScanF1}},     {"F2", {0, pc::kScanF1 + 1}}, {"F3", {0, pc::kScanF1 + 2}},
-        {"F4", {0, pc::kScanF1 + 3}}, {"F5", {0, pc::kScanF1 + 4}}, {"F6", {0, pc::kScanF1 + 5}},
-        {"F7", {0, pc::kScanF1 + 6}}, {"F8", {0, pc::kScanF1 + 7}}, {"F9", {0, pc::kScanF1 + 8}},
+        {"F1", {0, pc::kScanF1}},
+        {"F2", {0, pc::kScanF1 + 1}},
+        {"F3", {0, pc::kScanF1 + 2}},
+        {"F4", {0, pc::kScanF1 + 3}},
+        {"F5", {0, pc::kScanF1 + 4}},
+        {"F6", {0, pc::kScanF1 + 5}},
+        {"F7", {0, pc::kScanF1 + 6}},
+        {"F8", {0, pc::kScanF1 + 7}},
+        {"F9", {0, pc::kScanF1 + 8}},
         {"F10", {0, pc::kScanF10}},
-        {"Up", {0, pc::kScanUp}}, {"Down", {0, pc::kScanDown}},
-        {"Left", {0, pc::kScanLeft}}, {"Right", {0, pc::kScanRight}},
-        {"Home", {0, pc::kScanHome}}, {"End", {0, pc::kScanEnd}},
-        {"PgUp", {0, pc::kScanPgUp}}, {"PgDn", {0, pc::kScanPgDn}},
-        {"Ins", {0, pc::kScanInsert}}, {"Delete", {0, pc::kScanDelete}},
+        {"Up", {0, pc::kScanUp}},
+        {"Down", {0, pc::kScanDown}},
+        {"Left", {0, pc::kScanLeft}},
+        {"Right", {0, pc::kScanRight}},
+        {"Home", {0, pc::kScanHome}},
+        {"End", {0, pc::kScanEnd}},
+        {"PgUp", {0, pc::kScanPgUp}},
+        {"PgDn", {0, pc::kScanPgDn}},
+        {"Ins", {0, pc::kScanInsert}},
+        {"Delete", {0, pc::kScanDelete}},
     };
     return keys;
 }
@@ -50,9 +61,12 @@ bool key_codes(const std::string& word, std::vector<std::uint8_t>& codes) {
 }
 
 bool parse_presence(const std::string& word, bool& out) {
-    if (word == "present") out = true;
-    else if (word == "absent") out = false;
-    else return false;
+    if (word == "present")
+        out = true;
+    else if (word == "absent")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -86,13 +100,20 @@ bool parse_timed(const std::string& line, Event& event) {
         return !event.codes.empty();
     }
     if (verb == "mouse") {
-        if (first == "left") event.button = pc::kMouseLeft;
-        else if (first == "right") event.button = pc::kMouseRight;
-        else if (first == "middle") event.button = pc::kMouseMiddle;
-        else return false;
-        if (second == "down") event.kind = EventKind::MouseDown;
-        else if (second == "up") event.kind = EventKind::MouseUp;
-        else return false;
+        if (first == "left")
+            event.button = pc::kMouseLeft;
+        else if (first == "right")
+            event.button = pc::kMouseRight;
+        else if (first == "middle")
+            event.button = pc::kMouseMiddle;
+        else
+            return false;
+        if (second == "down")
+            event.kind = EventKind::MouseDown;
+        else if (second == "up")
+            event.kind = EventKind::MouseUp;
+        else
+            return false;
         return extra.empty();
     }
     if (verb == "snap") {
@@ -147,8 +168,7 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         if (line[0] >= '0' && line[0] <= '9') {
             Event event;
             if (!parse_timed(line, event)) return fail("cannot read");
-            if (!out.events.empty() && event.time_ms < out.events.back().time_ms)
-                return fail("time goes backwards");
+            if (!out.events.empty() && event.time_ms < out.events.back().time_ms) return fail("time goes backwards");
             out.events.push_back(std::move(event));
             continue;
         }
@@ -158,9 +178,12 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
         words >> what >> value >> extra;
         bool present = false;
         if (!extra.empty() || !parse_presence(value, present)) return fail("cannot read");
-        if (what == "port") out.port_present = present;
-        else if (what == "mouse") out.mouse_present = present;
-        else return fail("unknown setting");
+        if (what == "port")
+            out.port_present = present;
+        else if (what == "mouse")
+            out.mouse_present = present;
+        else
+            return fail("unknown setting");
     }
     return true;
 }

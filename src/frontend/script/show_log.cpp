@@ -63,8 +63,7 @@ void entry(const Entry& entry) { host_view::note_entry(script::host_facts(), ent
 
 void resumed(const char* record_path) {
     script::log_line(std::string("resumed ") + record_path);
-    if (const pc::ResumeState* state = pc::resume_state())
-        record::write_line(record::resumed_line(now_us(), *state));
+    if (const pc::ResumeState* state = pc::resume_state()) record::write_line(record::resumed_line(now_us(), *state));
     host_view::note_resumed(script::host_facts(), record_path);
 }
 

@@ -27,8 +27,8 @@ std::string write_png(const std::string& path) {
     pc::render_active(image, true);
     if (image.width <= 0 || image.height <= 0) return "the display has no picture";
     // RGBA32 is R, G, B, A in memory whatever the byte order, as the renderer writes them.
-    sdl_util::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    sdl_util::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                                    image.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (surface == nullptr || IMG_SavePNG(surface.get(), path.c_str()) != 0) return SDL_GetError();
     return {};
 }

@@ -186,9 +186,9 @@ void reset() {
 namespace pc::host {
 
 CommandLineShape command_line_shape() {
-    return {script::kProgram,
-            {{"SCRIPT", "The script of timed inputs to run"},
-             {"LOG", "Where to write the log of what the program does"}}};
+    return {
+        script::kProgram,
+        {{"SCRIPT", "The script of timed inputs to run"}, {"LOG", "Where to write the log of what the program does"}}};
 }
 
 void boot(const Options& options) {
@@ -280,8 +280,7 @@ void shutdown() {
     script::State& s = script::g_state;
     // The exit routines darken the LEDs without waiting afterwards; the end counts as a wait.
     script::log_leds_if_changed();
-    script::log_line(pc::exit_was_requested() ? std::string("stopped")
-                                              : "exit " + std::to_string(pc::exit_status()));
+    script::log_line(pc::exit_was_requested() ? std::string("stopped") : "exit " + std::to_string(pc::exit_status()));
     record::write_line(record::end_line(script::now_ms() * 1000, pc::exit_status()));
     record::close_file();
     if (s.log_file != nullptr) {

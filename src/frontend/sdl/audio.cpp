@@ -39,15 +39,16 @@ void fill_audio(void*, Uint8* stream, int length_bytes) {
     const auto samples = static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t);
     const int target_hz = g_target_hz.load();
     const int started_hz = g_started_hz.exchange(0);
-    tone_fill(g_tone, target_hz, started_hz,
-              std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
+    tone_fill(g_tone, target_hz, started_hz, std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
     g_silent.store(target_hz == 0 && started_hz == 0 && tone_silent(g_tone));
 }
 
 void hold(bool on) {
     if (g_device == 0 || g_held == on) return;
-    if (on) SDL_LockAudioDevice(g_device);
-    else SDL_UnlockAudioDevice(g_device);
+    if (on)
+        SDL_LockAudioDevice(g_device);
+    else
+        SDL_UnlockAudioDevice(g_device);
     g_held = on;
 }
 

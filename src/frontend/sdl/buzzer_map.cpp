@@ -5,9 +5,7 @@
 namespace sdl {
 namespace {
 
-bool down(std::uint32_t buttons, int index) {
-    return index < 32 && (buttons & (std::uint32_t{1} << index)) != 0;
-}
+bool down(std::uint32_t buttons, int index) { return index < 32 && (buttons & (std::uint32_t{1} << index)) != 0; }
 
 }  // namespace
 
@@ -41,8 +39,7 @@ int contestant_button_of(std::span<const BuzzerDevice> devices, std::size_t devi
 std::uint8_t port_lines(std::uint8_t held) {
     std::uint8_t lines = pc::kGamePortButtonLines;
     for (int k = 0; k < kContestantButtons; ++k)
-        if ((held & (1u << k)) != 0)
-            lines = static_cast<std::uint8_t>(lines & ~pc::game_port_button_line(k + 1));
+        if ((held & (1u << k)) != 0) lines = static_cast<std::uint8_t>(lines & ~pc::game_port_button_line(k + 1));
     return lines;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int kHandsetSetButtons = 20;  // 4 handsets x 5 buttons
 inline constexpr int kHandsetButtons = 5;
 
 struct BuzzerDevice {
-    int slot = 0;                    // attach order, 0 first; a freed slot is taken again
+    int slot = 0;  // attach order, 0 first; a freed slot is taken again
     int button_count = 0;
     std::uint32_t buttons_down = 0;  // bit i: button index i is down (indices above 31 unused)
 };

@@ -48,8 +48,8 @@ void edges(BuzzerTable& table, const Report& report, std::size_t index, std::vec
             e.info = table.devices[index].info;
         }
         if (e.kind == TableEvent::Kind::Press) {
-            LastPress& last = report.device == kKeyboardDevice ? table.keyboard_last_press
-                                                               : table.devices[index].last_press;
+            LastPress& last =
+                report.device == kKeyboardDevice ? table.keyboard_last_press : table.devices[index].last_press;
             last = {true, e.t_us, e.button, e.line};
         }
         events.push_back(std::move(e));
@@ -96,8 +96,7 @@ void apply(BuzzerTable& table, const Report& report, std::vector<TableEvent>& ev
 
 }  // namespace
 
-std::uint8_t table_apply(BuzzerTable& table, const linux_input::MergedChange& change,
-                         std::vector<TableEvent>& events) {
+std::uint8_t table_apply(BuzzerTable& table, const linux_input::MergedChange& change, std::vector<TableEvent>& events) {
     for (const Report& report : change.reports) apply(table, report, events);
     return table_lines(table);
 }

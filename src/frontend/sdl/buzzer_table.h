@@ -41,15 +41,14 @@ struct BuzzerTable {
 struct TableEvent {
     enum class Kind : std::uint8_t { Attached, Removed, Press, Release } kind = Kind::Press;
     std::int64_t t_us = 0;
-    int slot = -1;     // the device's slot; -1 for the keyboard
-    int button = 0;    // Press, Release: the button's number on its device (0 first)
-    int line = 0;      // Press, Release: the contestant button (1-4) it maps to, 0 for none
+    int slot = -1;   // the device's slot; -1 for the keyboard
+    int button = 0;  // Press, Release: the button's number on its device (0 first)
+    int line = 0;    // Press, Release: the contestant button (1-4) it maps to, 0 for none
     std::shared_ptr<const linux_input::DeviceInfo> info;
 };
 
 // Applies change; appends what it did to events. Returns the port's button lines after it.
-std::uint8_t table_apply(BuzzerTable& table, const linux_input::MergedChange& change,
-                         std::vector<TableEvent>& events);
+std::uint8_t table_apply(BuzzerTable& table, const linux_input::MergedChange& change, std::vector<TableEvent>& events);
 
 // The lines as the table holds them (all released with nothing attached).
 std::uint8_t table_lines(const BuzzerTable& table);

@@ -52,7 +52,8 @@ void print_press(const TableEvent& e) {
     if (e.line != 0) std::snprintf(line, sizeof line, "%d", e.line);
     const std::string name = e.info ? pc::terminal_text(e.info->name) : std::string("keyboard");
     if (g_previous_press_us < 0)
-        std::printf("press  device %d  button %2d  line %-4s  (first)       \"%s\"\n", e.slot, e.button, line, name.c_str());
+        std::printf("press  device %d  button %2d  line %-4s  (first)       \"%s\"\n", e.slot, e.button, line,
+                    name.c_str());
     else
         std::printf("press  device %d  button %2d  line %-4s  +%.3f ms  \"%s\"\n", e.slot, e.button, line,
                     static_cast<double>(e.t_us - g_previous_press_us) / 1000.0, name.c_str());

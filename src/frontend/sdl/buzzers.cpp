@@ -10,9 +10,9 @@
 #include <mutex>
 
 #include "frontend/linux_input/monotonic_clock.h"
-#include "frontend/sdl/joystick_fallback.h"
 #include "frontend/record/json_line.h"
 #include "frontend/record/press_record.h"
+#include "frontend/sdl/joystick_fallback.h"
 #include "frontend/sdl/trace.h"
 #include "pc/ascii.h"
 #include "pc/command_line.h"
@@ -63,8 +63,10 @@ void record_device(const TableEvent& e) {
     const linux_input::DeviceInfo& info = e.info ? *e.info : empty;
     record::JsonLine line(e.kind == TableEvent::Kind::Attached ? "device" : "device_removed", e.t_us);
     line.number_or_null("slot", e.slot, -1).string("name", info.name);
-    if (info.path.empty()) line.null("path");
-    else line.string("path", info.path);
+    if (info.path.empty())
+        line.null("path");
+    else
+        line.string("path", info.path);
     line.string("source", linux_input::source_word(info.source));
     if (e.kind == TableEvent::Kind::Attached) line.number("buttons", info.button_count);
     record::write_line(line.text());
@@ -77,10 +79,10 @@ void record_event(const TableEvent& e) {
         case TableEvent::Kind::Press:
         case TableEvent::Kind::Release:
             record::write_line(record::JsonLine(e.kind == TableEvent::Kind::Press ? "press" : "release", e.t_us)
-                            .number_or_null("slot", e.slot, -1)
-                            .number("button", e.button)
-                            .number_or_null("line", e.line, 0)
-                            .text());
+                                   .number_or_null("slot", e.slot, -1)
+                                   .number("button", e.button)
+                                   .number_or_null("line", e.line, 0)
+                                   .text());
             return;
     }
 }
@@ -122,8 +124,8 @@ void on_unreadable(const std::vector<linux_input::UnreadableDevice>& devices) {
         for (const linux_input::UnreadableDevice& d : devices) {
             g_unreadable.push_back(d.path);
             const std::string name = pc::terminal_text(sysfs_name(d.path));
-            text += "  " + pc::terminal_text(d.path) + (name.empty() ? "" : " (" + name + ")") + ": " +
-                    d.why + ": " + std::strerror(d.error) + "\n";
+            text += "  " + pc::terminal_text(d.path) + (name.empty() ? "" : " (" + name + ")") + ": " + d.why + ": " +
+                    std::strerror(d.error) + "\n";
         }
     }
     text += std::string("  SDL reads ") + (devices.size() == 1 ? "it" : "them") +
@@ -188,12 +190,12 @@ record::Open buzzers_open_record(const pc::Options& options, std::string& messag
     if (result != record::Open::Opened) return result;
     const std::int64_t now_us = linux_input::monotonic_us();
     record::write_line(record::JsonLine("device", now_us)
-                    .null("slot")
-                    .string("name", kKeyboardBuzzersName)
-                    .null("path")
-                    .string("source", "keyboard")
-                    .number("buttons", kKeyboardButtons)
-                    .text());
+                           .null("slot")
+                           .string("name", kKeyboardBuzzersName)
+                           .null("path")
+                           .string("source", "keyboard")
+                           .number("buttons", kKeyboardButtons)
+                           .text());
     for (const TableDevice& device : g_table.devices)
         record_device({TableEvent::Kind::Attached, now_us, device.state.slot, 0, 0, device.info});
     return result;
@@ -211,7 +213,8 @@ void buzzers_close() {
     g_keyboard_down = 0;
     g_keyboard_reports.clear();
     pc::game_port_set_attached(false);
-    if (g_pushed_lines != pc::kGamePortButtonLines) pc::game_port_push_lines(pc::kGamePortButtonLines, linux_input::monotonic_us());
+    if (g_pushed_lines != pc::kGamePortButtonLines)
+        pc::game_port_push_lines(pc::kGamePortButtonLines, linux_input::monotonic_us());
     g_pushed_lines = pc::kGamePortButtonLines;
     g_wake_type.store(static_cast<std::uint32_t>(-1));
 }
@@ -257,8 +260,10 @@ void buzzers_flush() {
         linux_input::input_submit(reports);
     }
     if (g_fallback_wanted.exchange(false)) {
-        if (fallback_is_open()) fallback_rescan();
-        else fallback_open();
+        if (fallback_is_open())
+            fallback_rescan();
+        else
+            fallback_open();
     }
     fallback_end_intake();
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "frontend/linux_input/input_thread.h"
-#include "frontend/sdl/buzzer_table.h"
 #include "frontend/record/press_record.h"
+#include "frontend/sdl/buzzer_table.h"
 #include "pc/command_line.h"
 
 namespace sdl {

@@ -28,8 +28,8 @@ FitRect fit_whole_scale(int output_w, int output_h, int image_w, int image_h) {
 }
 
 bool is_integer_scale(const FitRect& rect, int image_w, int image_h) {
-    return image_w > 0 && image_h > 0 && rect.w >= image_w && rect.h >= image_h &&
-           rect.w % image_w == 0 && rect.h % image_h == 0;
+    return image_w > 0 && image_h > 0 && rect.w >= image_w && rect.h >= image_h && rect.w % image_w == 0 &&
+           rect.h % image_h == 0;
 }
 
 bool text_blinks(const std::uint8_t* text, int columns, int rows) {

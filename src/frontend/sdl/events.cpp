@@ -46,8 +46,8 @@ std::uint16_t mouse_bit(Uint8 button) {
 void mouse_button_event(const SDL_MouseButtonEvent& event) {
     const std::uint16_t bit = mouse_bit(event.button);
     if (bit == 0) return;
-    const auto buttons = static_cast<std::uint16_t>(
-        event.state == SDL_PRESSED ? (g_mouse_buttons | bit) : (g_mouse_buttons & ~bit));
+    const auto buttons =
+        static_cast<std::uint16_t>(event.state == SDL_PRESSED ? (g_mouse_buttons | bit) : (g_mouse_buttons & ~bit));
     if (buttons == g_mouse_buttons) return;
     g_mouse_buttons = buttons;
     pc::mouse_push_buttons(buttons);

@@ -47,8 +47,8 @@ void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
 
 }  // namespace
 
-bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout,
-                       const FitRect& fit, int max_rects) {
+bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
+                       int max_rects) {
     scaler.changes.clear();
     const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
     if (count == 0 || image.pixels.size() < count * 4) {
@@ -135,7 +135,8 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
     const int ox1 = first_output(src.x + src.w, scaler.image_w, fit.w);
     const int oy0 = first_output(src.y, scaler.image_h, fit.h);
     const int oy1 = first_output(src.y + src.h, scaler.image_h, fit.h);
-    const FitRect out = intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target.width, target.height});
+    const FitRect out =
+        intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target.width, target.height});
     if (out.w == 0) return {};
 
     const int* columns = scaler.source_x.data() + (out.x - fit.x);

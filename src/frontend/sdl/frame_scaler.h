@@ -44,8 +44,8 @@ struct FrameScaler {
 
 // Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, converting only the
 // rows that changed. False (and nothing to draw) when the image is empty or short.
-bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout,
-                       const FitRect& fit, int max_rects);
+bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
+                       int max_rects);
 
 // Draws the output pixels that show the image rectangle source (image pixels) into target and
 // returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the

@@ -129,8 +129,8 @@ void host_window_present_if_due() {
     const std::int64_t now_us = linux_input::monotonic_us();
     const std::int64_t second = second_of(now_us);
     const std::uint32_t table_generation = buzzers_table_generation();
-    const bool moved = g.facts.generation != g.facts_generation || table_generation != g.table_generation ||
-                       second != g.second;
+    const bool moved =
+        g.facts.generation != g.facts_generation || table_generation != g.table_generation || second != g.second;
     if (!moved && !g.repaint) return;
     if (table_generation != g.table_generation || g.buzzers.empty()) read_buzzers();
     g.facts_generation = g.facts.generation;

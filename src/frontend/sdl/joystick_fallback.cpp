@@ -76,8 +76,7 @@ void take(int index) {
     info->name = name != nullptr ? name : "";
     info->source = linux_input::DeviceSource::Sdl;
     info->button_count = SDL_JoystickNumButtons(joystick.get());
-    for (int i = 0; i < info->button_count; ++i)
-        set_bit(device.down, i, SDL_JoystickGetButton(joystick.get(), i) != 0);
+    for (int i = 0; i < info->button_count; ++i) set_bit(device.down, i, SDL_JoystickGetButton(joystick.get(), i) != 0);
     device.joystick = std::move(joystick);
     Report report;
     report.device = merge_id(device.id);

@@ -15,29 +15,19 @@ struct ExtendedKey {
 
 // F5-F8 are absent: they are the keyboard buzzers.
 constexpr ExtendedKey kExtendedKeys[] = {
-    {SDLK_F1, pc::kScanF1},
-    {SDLK_F2, pc::kScanF1 + 1},
-    {SDLK_F3, pc::kScanF1 + 2},
-    {SDLK_F4, pc::kScanF1 + 3},
-    {SDLK_F9, pc::kScanF10 - 1},
-    {SDLK_F10, pc::kScanF10},
-    {SDLK_UP, pc::kScanUp},
-    {SDLK_DOWN, pc::kScanDown},
-    {SDLK_LEFT, pc::kScanLeft},
-    {SDLK_RIGHT, pc::kScanRight},
-    {SDLK_HOME, pc::kScanHome},
-    {SDLK_END, pc::kScanEnd},
-    {SDLK_PAGEUP, pc::kScanPgUp},
-    {SDLK_PAGEDOWN, pc::kScanPgDn},
-    {SDLK_INSERT, pc::kScanInsert},
+    {SDLK_F1, pc::kScanF1},         {SDLK_F2, pc::kScanF1 + 1},     {SDLK_F3, pc::kScanF1 + 2},
+    {SDLK_F4, pc::kScanF1 + 3},     {SDLK_F9, pc::kScanF10 - 1},    {SDLK_F10, pc::kScanF10},
+    {SDLK_UP, pc::kScanUp},         {SDLK_DOWN, pc::kScanDown},     {SDLK_LEFT, pc::kScanLeft},
+    {SDLK_RIGHT, pc::kScanRight},   {SDLK_HOME, pc::kScanHome},     {SDLK_END, pc::kScanEnd},
+    {SDLK_PAGEUP, pc::kScanPgUp},   {SDLK_PAGEDOWN, pc::kScanPgDn}, {SDLK_INSERT, pc::kScanInsert},
     {SDLK_DELETE, pc::kScanDelete},
 };
 
 // The keypad's second meaning, used while Num Lock is off (with it on, the digits come as text).
 constexpr ExtendedKey kKeypadKeys[] = {
-    {SDLK_KP_8, pc::kScanUp},     {SDLK_KP_2, pc::kScanDown},   {SDLK_KP_4, pc::kScanLeft},
-    {SDLK_KP_6, pc::kScanRight},  {SDLK_KP_7, pc::kScanHome},   {SDLK_KP_1, pc::kScanEnd},
-    {SDLK_KP_9, pc::kScanPgUp},   {SDLK_KP_3, pc::kScanPgDn},   {SDLK_KP_0, pc::kScanInsert},
+    {SDLK_KP_8, pc::kScanUp},          {SDLK_KP_2, pc::kScanDown}, {SDLK_KP_4, pc::kScanLeft},
+    {SDLK_KP_6, pc::kScanRight},       {SDLK_KP_7, pc::kScanHome}, {SDLK_KP_1, pc::kScanEnd},
+    {SDLK_KP_9, pc::kScanPgUp},        {SDLK_KP_3, pc::kScanPgDn}, {SDLK_KP_0, pc::kScanInsert},
     {SDLK_KP_PERIOD, pc::kScanDelete},
 };
 
@@ -59,8 +49,7 @@ KeyResult map_key(SDL_Keycode sym, std::uint16_t mod) {
 
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return alt ? KeyResult{KeyAction::ToggleFullscreen, 0} : character(pc::kKeyEnter);
+        case SDLK_KP_ENTER: return alt ? KeyResult{KeyAction::ToggleFullscreen, 0} : character(pc::kKeyEnter);
         case SDLK_ESCAPE: return character(pc::kKeyEscape);
         case SDLK_BACKSPACE: return character(ctrl ? pc::kKeyDel : pc::kKeyBackspace);
         case SDLK_TAB: return character(pc::kKeyTab);

@@ -16,7 +16,7 @@ namespace sdl {
 namespace {
 
 struct Led {
-    std::uint8_t flag;  // the lock bit in the flag byte
+    std::uint8_t flag;   // the lock bit in the flag byte
     std::uint16_t code;  // the input event LED code
     const char* name;
 };
@@ -42,8 +42,8 @@ int open_keyboard(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     unsigned char led_bits[(LED_MAX + 7) / 8 + 1] = {};
-    if (::ioctl(fd, EVIOCGBIT(EV_LED, sizeof led_bits), led_bits) < 0 ||
-        !bit_set(led_bits, LED_CAPSL) || !bit_set(led_bits, LED_NUML)) {
+    if (::ioctl(fd, EVIOCGBIT(EV_LED, sizeof led_bits), led_bits) < 0 || !bit_set(led_bits, LED_CAPSL) ||
+        !bit_set(led_bits, LED_NUML)) {
         ::close(fd);
         return -1;
     }

@@ -57,7 +57,7 @@ constexpr int kMsPerSecond = 1000;
 constexpr int kShortWaitMs = 2;
 
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
-bool g_sdl = false;           // the boot subsystems are up
+bool g_sdl = false;  // the boot subsystems are up
 bool g_display_open = false;
 
 // What the main line's next deadline depends on (see main_line_wait_ms).
@@ -66,7 +66,7 @@ std::uint32_t g_seen_generation = 0;
 std::uint8_t g_seen_flags = 0;
 std::int64_t g_last_activity_ms = 0;  // input came, or the program changed its output
 std::int64_t g_last_input_us = -kBriskAfterInputUs;
-bool g_leds_shown = false;    // the title shows g_shown_flags
+bool g_leds_shown = false;  // the title shows g_shown_flags
 std::uint8_t g_shown_flags = 0;
 
 // The lock flags go to the title at once, and to the real keyboards once the program changes
@@ -82,8 +82,7 @@ void show_lock_flags() {
 }
 
 std::int64_t now_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 g_boot_time)
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - g_boot_time)
         .count();
 }
 
@@ -120,8 +119,10 @@ void take_in_events() {
 void wait_events(int limit_ms) {
     if (limit_ms <= kShortWaitMs) {
         if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
-        if (take_in_due()) take_in_events();
-        else sdl::window_present_if_due();
+        if (take_in_due())
+            take_in_events();
+        else
+            sdl::window_present_if_due();
         return;
     }
     SDL_Event event;
@@ -158,9 +159,7 @@ int main_line_wait_ms(int pace_ms) {
 }  // namespace
 
 CommandLineShape command_line_shape() {
-    return {"quizbell",
-            {{"[QUIZ_DIR]",
-              "The folder of QUIZBELL.INI and the media (default: the current directory)"}}};
+    return {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}};
 }
 
 void boot(const Options& options) {
@@ -187,8 +186,10 @@ void boot(const Options& options) {
 
 void poll_events() {
     if (!g_sdl) return;
-    if (take_in_due()) take_in_events();
-    else sdl::window_present_if_due();
+    if (take_in_due())
+        take_in_events();
+    else
+        sdl::window_present_if_due();
 }
 
 void take_in_stop_requests() { poll_events(); }
@@ -262,8 +263,7 @@ void shutdown() {
     bool done = false;
     std::thread watchdog([&, status = pc::exit_status()] {
         std::unique_lock lock(mutex);
-        if (!done_signal.wait_for(lock, kShutdownLimit, [&] { return done; }))
-            std::_Exit(status != 0 ? status : 1);
+        if (!done_signal.wait_for(lock, kShutdownLimit, [&] { return done; })) std::_Exit(status != 0 ? status : 1);
     });
 
     pc::stop_tick_thread();

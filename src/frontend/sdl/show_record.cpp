@@ -52,8 +52,7 @@ void setup(const Setup& setup) {
 void entry(const Entry& entry) { host_view::note_entry(sdl::host_facts(), entry); }
 
 void resumed(const char* record_path) {
-    if (const pc::ResumeState* state = pc::resume_state())
-        record::write_line(record::resumed_line(now_us(), *state));
+    if (const pc::ResumeState* state = pc::resume_state()) record::write_line(record::resumed_line(now_us(), *state));
     host_view::note_resumed(sdl::host_facts(), record_path);
 }
 

@@ -18,11 +18,11 @@ inline constexpr std::int16_t kToneAmplitude = 8000;
 
 struct ToneGenerator {
     int rate_hz = 44100;
-    int min_samples = 0;     // a started tone sounds at least this long, samples
-    int freq_hz = 0;         // the frequency sounding (kept during the ramp down)
-    double phase = 0.0;      // 0 up to 1 over one period
-    double gain = 0.0;       // 0 silent up to 1 full
-    int owed_samples = 0;    // samples the current tone still sounds even once stopped
+    int min_samples = 0;   // a started tone sounds at least this long, samples
+    int freq_hz = 0;       // the frequency sounding (kept during the ramp down)
+    double phase = 0.0;    // 0 up to 1 over one period
+    double gain = 0.0;     // 0 silent up to 1 full
+    int owed_samples = 0;  // samples the current tone still sounds even once stopped
 };
 
 // The sample count of ms at the generator's rate.

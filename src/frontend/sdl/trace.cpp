@@ -26,7 +26,8 @@ void trace(std::uint32_t time_ms, const char* format, ...) {
         length += std::vsnprintf(line + length, sizeof line - static_cast<std::size_t>(length), format, args);
     va_end(args);
     if (length < 0) return;
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1)), line);
+    std::fprintf(stderr, "%.*s\n",
+                 static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1)), line);
 }
 
 }  // namespace sdl

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/host_view/host_facts.h"
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/display_fit.h"
-#include "frontend/host_view/host_facts.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
@@ -84,10 +84,9 @@ int frame_wait_ms(std::uint32_t now_ms) {
 void read_refresh_rate() {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(g.window.get());
-    const int refresh_hz =
-        (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-            ? mode.refresh_rate
-            : kDefaultRefreshHz;
+    const int refresh_hz = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+                               ? mode.refresh_rate
+                               : kDefaultRefreshHz;
     g.frame_interval_ms = static_cast<std::uint32_t>(1000 / refresh_hz);
 }
 
@@ -129,8 +128,7 @@ void present(std::uint32_t now_ms) {
     pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
     const bool full = content_due();
-    paint_window(g.painter, g.window.get(), g.frame.image, fit_4_3, full,
-                 g.frame.active_x > 0 || g.frame.active_y > 0);
+    paint_window(g.painter, g.window.get(), g.frame.image, fit_4_3, full, g.frame.active_x > 0 || g.frame.active_y > 0);
     if (full) g.last_content_ms = now_ms;
 
     g.presented_once = true;

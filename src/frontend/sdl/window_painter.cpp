@@ -26,8 +26,8 @@ SDL_Surface* drawing_surface(WindowPainter& painter, SDL_Surface* window_surface
         return window_surface;
     }
     if (!painter.staging || painter.staging->w != window_surface->w || painter.staging->h != window_surface->h)
-        painter.staging.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
-                                                             SDL_PIXELFORMAT_XRGB8888));
+        painter.staging.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32, SDL_PIXELFORMAT_XRGB8888));
     if (!painter.staging) return nullptr;
     direct_layout(*painter.staging->format, layout);
     return painter.staging.get();
@@ -35,8 +35,8 @@ SDL_Surface* drawing_surface(WindowPainter& painter, SDL_Surface* window_surface
 
 }  // namespace
 
-bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit_of,
-                  bool full, bool border_from_corner) {
+bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit_of, bool full,
+                  bool border_from_corner) {
     SDL_Surface* window_surface = SDL_GetWindowSurface(window);
     if (window_surface == nullptr) return false;
     full = full || window_surface->w != painter.surface_w || window_surface->h != painter.surface_h ||
@@ -70,7 +70,8 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
             SDL_Rect to = rect;
             SDL_BlitSurface(surface, &rect, window_surface, &to);
         }
-    if (full) SDL_UpdateWindowSurface(window);
+    if (full)
+        SDL_UpdateWindowSurface(window);
     else if (!updates.empty())
         SDL_UpdateWindowSurfaceRects(window, updates.data(), static_cast<int>(updates.size()));
     painter.surface_w = window_surface->w;

@@ -29,8 +29,8 @@ using FitFunction = FitRect (*)(int output_w, int output_h);
 // (or when the surface changed since the last frame), else only what changed since the frame
 // before. The margin takes the image's top-left pixel when border_from_corner, else black. False
 // when nothing could be drawn (no surface, an empty image).
-bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit,
-                  bool full, bool border_from_corner);
+bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit, bool full,
+                  bool border_from_corner);
 
 // Forgets everything drawn (the window is gone).
 void painter_reset(WindowPainter& painter);

@@ -5,7 +5,7 @@
 namespace sdl {
 namespace {
 
-constexpr int kGapPx = 8;        // between the two windows, and to the display's edge
+constexpr int kGapPx = 8;  // between the two windows, and to the display's edge
 constexpr int kMinShowWidth = 320;
 constexpr Area kNoDisplay{0, 0, 1024, 768};
 

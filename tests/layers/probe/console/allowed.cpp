@@ -1,4 +1,4 @@
 // Allowed: its own layer, the machine below it, and the standard library.
 #include "console/allowed.h"
-#include "pc/machine.h"
 #include <vector>
+#include "pc/machine.h"
