@@ -12,8 +12,8 @@
 #include "media/media_list.h"
 #include "pc/ascii.h"
 #include "pc/keyboard.h"
-#include "pc/show_events.h"
 #include "pc/speaker.h"
+#include "show/show_events.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ Event wait_host_go_on() {
 Event question_start(Question&) {
     set_leds(0);
     if (GameGate == 0) return Event::Done;
-    pc::show::phase(pc::show::Phase::Locked, 0);
+    show::phase(show::Phase::Locked, 0);
     or_unlocked(LockedMedia).show_random();
     const std::int16_t result = GateHostOnly != 0 ? wait_host_unlock() : wait_hands_off();
     if (result == kEscaped) return Event::Escape;
@@ -136,8 +136,8 @@ Event open_question(Question& q) {
     wait_release();
     install_sampler();
     arm_all();
-    pc::show::question(++g_questions_opened);
-    pc::show::phase(pc::show::Phase::Open, 0);
+    show::question(++g_questions_opened);
+    show::phase(show::Phase::Open, 0);
     UnlockedMedia.show_random();
     q.handled = 0;
     return Event::Done;
@@ -150,7 +150,7 @@ Event next_turn(Question& q) {
 
 Event all_wrong(Question&) {
     if (AllWrongMedia.is_empty()) return Event::Done;
-    pc::show::phase(pc::show::Phase::AllWrong, 0);
+    show::phase(show::Phase::AllWrong, 0);
     AllWrongMedia.show_random();
     const Event event = wait_host_go_on();
     if (event == Event::Escape) return event;
@@ -174,7 +174,7 @@ Event await_buzz(Question& q) {
 
 Event no_answer(Question&) {
     if (NoAnswerMedia.is_empty()) return Event::Done;
-    pc::show::phase(pc::show::Phase::NoAnswer, 0);
+    show::phase(show::Phase::NoAnswer, 0);
     NoAnswerMedia.show_random();
     return wait_host_unlock() == kEscaped ? Event::Escape : Event::Done;
 }
@@ -196,7 +196,7 @@ Event buzzed_in(Question& q) {
         return Event::Unowned;
     }
     q.contestant = owner;
-    pc::show::phase(pc::show::Phase::Answering, owner);
+    show::phase(show::Phase::Answering, owner);
     pc::tone_start(BuzzTone);
     set_leds(owner);
     player_media(owner).show_random();
@@ -231,7 +231,7 @@ Event judge(Question& q) {
 
 Event give_verdict(Question& q) {
     const VerdictSignal& signal = signal_of(q.verdict);
-    pc::show::verdict(q.contestant, q.verdict == Verdict::Correct);
+    show::verdict(q.contestant, q.verdict == Verdict::Correct);
     sound_and_show(signal.tone_hz, *signal.media);
     if (enter_score(static_cast<std::int16_t>(signal.sign * q.contestant)) == -1) {
         // Reversed: the other verdict for the same contestant; points entered so far stay.
@@ -242,7 +242,7 @@ Event give_verdict(Question& q) {
 }
 
 Event after_wrong(Question& q) {
-    pc::show::phase(pc::show::Phase::Open, 0);  // the others may still buzz in
+    show::phase(show::Phase::Open, 0);  // the others may still buzz in
     // Nobody is waiting yet and someone may still buzz in: say so.
     if (BuzzCount <= q.handled && q.handled < PlayerCount) or_unlocked(UnansweredMedia).show_random();
     return Event::Done;

@@ -1,5 +1,5 @@
 // Going on from the record of an earlier run (--resume): the frontend reads the record into
-// pc::resume_state() when it boots; start-up checks it against this quiz and applies it.
+// show::resume_state() when it boots; start-up checks it against this quiz and applies it.
 #pragma once
 
 // Applies the record's state, once the console is taken over: every contestant's score, the

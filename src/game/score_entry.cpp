@@ -11,7 +11,7 @@
 #include "input/host_controls.h"
 #include "media/show_file.h"
 #include "pc/keyboard.h"
-#include "pc/show_events.h"
+#include "show/show_events.h"
 
 namespace {
 
@@ -45,12 +45,12 @@ struct Entry {
 
 // Tells the frontend what Enter would do now.
 void tell_entry(const Entry& e) {
-    pc::show::Entry told;
+    show::Entry told;
     told.target = e.target;
     told.sign = e.sign;
     told.digits.assign(e.digits.data(), e.length);
     told.board = e.show_board != 0 && ScoreboardOn != 0;
-    pc::show::entry(told);
+    show::entry(told);
 }
 
 // What an input asks of enter_score.
@@ -69,7 +69,7 @@ Action apply_enter(Entry& e) {
     auto& score = player_score(e.target);
     const std::uint32_t delta = e.sign > 0 ? value : 0u - value;
     score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) + delta);
-    pc::show::score(e.target, static_cast<std::int32_t>(delta), score);
+    show::score(e.target, static_cast<std::int32_t>(delta), score);
     e.typed = 0;
     return e.show_board != 0 && ScoreboardOn != 0 ? Action::Board : Action::Done;
 }
@@ -147,7 +147,7 @@ std::int16_t enter_score(std::int16_t n) {
     e.sign = n > 0 ? 1 : -1;
     e.target = static_cast<std::int16_t>(n > 0 ? n : -n);
     e.show_board = ScoreboardAlways;
-    pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
+    show::phase(show::Phase::ScoreEntry, e.target);
     tell_entry(e);
     for (;;) {
         bool from_mouse = false;
@@ -155,10 +155,10 @@ std::int16_t enter_score(std::int16_t n) {
         tell_entry(e);
         while (action == Action::Board) {
             show_scoreboard();
-            pc::show::phase(pc::show::Phase::Scoreboard, 0);
+            show::phase(show::Phase::Scoreboard, 0);
             action = board_wait(e);
             if (action != Action::Done) {
-                pc::show::phase(pc::show::Phase::ScoreEntry, e.target);
+                show::phase(show::Phase::ScoreEntry, e.target);
                 tell_entry(e);
             }
         }

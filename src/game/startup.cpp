@@ -13,8 +13,8 @@
 #include "pc/clock.h"
 #include "pc/console_out.h"
 #include "pc/machine.h"
-#include "pc/resume_state.h"
-#include "pc/show_events.h"
+#include "show/resume_state.h"
+#include "show/show_events.h"
 
 namespace {
 
@@ -47,21 +47,19 @@ bool refuse_to_start() {
 }
 
 // The show as configured, for the frontend.
-pc::show::Setup configured_setup() {
-    pc::show::Setup setup;
+show::Setup configured_setup() {
+    show::Setup setup;
     for (int player = 1; player <= kMaxPlayers; ++player) {
-        pc::show::SetupContestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
+        show::SetupContestant& c = setup.contestants[static_cast<std::size_t>(player - 1)];
         c.name = shown_name(player);
         c.plays = !player_media(player).is_empty();
     }
     setup.mouse = UseMouse != 0;
     setup.scoreboard = ScoreboardOn != 0;
-    setup.gate = GameGate == 0       ? pc::show::Gate::Unlocked
-                 : GateHostOnly != 0 ? pc::show::Gate::HostOnly
-                                     : pc::show::Gate::HandsOff;
-    setup.tie_break = Tiebreaker == 1   ? pc::show::TieBreak::QuickestFirst
-                      : Tiebreaker == 2 ? pc::show::TieBreak::SlowestFirst
-                                        : pc::show::TieBreak::Random;
+    setup.gate = GameGate == 0 ? show::Gate::Unlocked : GateHostOnly != 0 ? show::Gate::HostOnly : show::Gate::HandsOff;
+    setup.tie_break = Tiebreaker == 1   ? show::TieBreak::QuickestFirst
+                      : Tiebreaker == 2 ? show::TieBreak::SlowestFirst
+                                        : show::TieBreak::Random;
     return setup;
 }
 
@@ -78,20 +76,20 @@ bool start_up_refuses() {
 
 int run_program() {
     if (start_up_refuses()) return kRefusedStatus;
-    const pc::show::Setup setup = configured_setup();
+    const show::Setup setup = configured_setup();
     // A record of another quiz is refused before the console is taken over, as the others are.
-    if (!pc::resume_fits(setup.contestants)) return kRefusedStatus;
-    pc::show::setup(setup);
+    if (!show::resume_fits(setup.contestants)) return kRefusedStatus;
+    show::setup(setup);
 
     pc::take_over_console();
     pc::at_exit(restore_console);
     cursor_hide();
     if (UseSvga != 0) enable_svga();
-    const bool resumed = pc::resume_state() != nullptr;
+    const bool resumed = show::resume_state() != nullptr;
     const int questions_before = apply_resume();
     // A resumed show goes on where it stopped: its audience has seen the opening slide shows.
     if (!resumed) {
-        pc::show::phase(pc::show::Phase::SlideShow, 0);
+        show::phase(show::Phase::SlideShow, 0);
         AdvertisementsMedia.show_all();
         WelcomeMedia.show_all();
     }
@@ -99,7 +97,7 @@ int run_program() {
     // Seeded only now, so registration's random picks come from the unseeded sequence.
     seed_random(static_cast<std::uint32_t>(pc::calendar_seconds()));
     run_questions(questions_before);
-    pc::show::phase(pc::show::Phase::Credits, 0);
+    show::phase(show::Phase::Credits, 0);
     CreditsMedia.show_all();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "game/settings.h"
 #include "input/port_sampler.h"
 #include "pc/game_port.h"
-#include "pc/show_events.h"
+#include "show/show_events.h"
 
 std::array<std::uint16_t, 4> FirstBuzzCount{};
 
@@ -41,13 +41,13 @@ void append(std::uint16_t bit, bool tie) {
     BuzzOrder[static_cast<std::size_t>(BuzzCount)] = static_cast<std::int16_t>(button);
     BuzzCount = static_cast<std::int16_t>(BuzzCount + 1);
     ArmedMask = static_cast<std::uint16_t>(ArmedMask & ~bit);
-    pc::show::Buzz entry;
+    show::Buzz entry;
     entry.contestant = button >= 1 ? button_owner(button) : 0;
     entry.button = button;
     entry.position = BuzzCount;
     entry.t_us = sample_stamp_us();
     entry.tie = tie;
-    pc::show::buzz(entry);
+    show::buzz(entry);
 }
 
 // Appends the pressed buttons of a tie in tie-break order, worked on copies so that ButtonMask

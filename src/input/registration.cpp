@@ -10,8 +10,8 @@
 #include "media/media_list.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/show_events.h"
 #include "pc/speaker.h"
+#include "show/show_events.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool try_claim(std::int16_t player) {
     if (button < 1 || button > kMaxPlayers || button_owner(button) != 0) return false;
     pc::tone_start(BuzzTone);
     button_owner(button) = player;
-    pc::show::owner(button, player);
+    show::owner(button, player);
     pc::pause_ms(kTakenToneMs);
     pc::tone_stop();
     while (arm_all() == 0) drop_key_or_quit();
@@ -67,7 +67,7 @@ void learn_players() {
     for (int player = 1; player <= kMaxPlayers; ++player) {
         if (LearnPlayers == 0) {
             button_owner(player) = static_cast<std::int16_t>(player);
-            pc::show::owner(player, player);
+            show::owner(player, player);
         } else if (!player_media(player).is_empty() && !owns_a_button(player)) {
             learn_button(player - 1);  // owners before registration come from a resumed show
         }
@@ -76,7 +76,7 @@ void learn_players() {
 
 void learn_button(int player_index) {
     const auto player = static_cast<std::int16_t>(player_index + 1);
-    pc::show::phase(pc::show::Phase::Registration, player);
+    show::phase(show::Phase::Registration, player);
     while (!try_claim(player)) {}
     border_off();
     set_leds(0);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pc/host.h"
+#include "pc/platform.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -55,7 +55,7 @@ bool start_animation(Animation animation) {
     std::int64_t end_ms = 0;
     for (const AnimationFrame& frame : g_playing.animation.frames)
         g_playing.ends_ms.push_back(end_ms += frame.delay_ms);
-    g_playing.start_ms = host::clock_ms();
+    g_playing.start_ms = platform::clock_ms();
     g_playing.on = true;
     display_changed();
     return true;

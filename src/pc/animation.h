@@ -20,7 +20,7 @@ struct Animation {
     int plays = 0;  // how many times the frames run through, then the last stays up; 0: for ever
 };
 
-// Shows the animation from now on the host clock (pc::host::clock_ms), first frame first, taking
+// Shows the animation from now on the platform's clock (pc::platform::clock_ms), first frame first, taking
 // it over. False, and nothing changes, unless the mode is an indexed graphics mode, the rectangle
 // lies inside its framebuffer, and there are at least two frames of width x height indices with
 // positive delays.

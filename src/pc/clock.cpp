@@ -1,9 +1,9 @@
 #include "pc/clock.h"
 
-#include "pc/host.h"
+#include "pc/platform.h"
 
 namespace pc {
 
-std::int32_t calendar_seconds() { return static_cast<std::int32_t>(host::calendar_seconds()); }
+std::int32_t calendar_seconds() { return static_cast<std::int32_t>(platform::calendar_seconds()); }
 
 }  // namespace pc

@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "pc/dir_index.h"
-#include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/platform.h"
 
 namespace pc {
 namespace {
@@ -75,7 +75,7 @@ int dos_access_read(const char* dos_name) {
         error = errno;
     else
         error = regular_file_error(st);
-    host::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
+    platform::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
     errno = error;
     return error;
 }
@@ -106,7 +106,7 @@ bool DosFile::open(const char* dos_name) {
     length_ = error == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     offset_ = 0;
     failed_ = false;
-    host::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
+    platform::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
     errno = error;
     return error == 0;
 }

@@ -36,7 +36,7 @@ public:
 
     // Opens dos_name without blocking. False, with errno set as dos_access_read sets it, when it
     // cannot; a name that is not a regular file is never opened for reading. Reports the open to
-    // the frontend (host::file_event) either way.
+    // the frontend (platform::file_event) either way.
     bool open(const char* dos_name);
     bool is_open() const { return fd_ >= 0; }
     // The file's length in bytes when it was opened; 0 when not open.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/platform.h"
 
 namespace pc::detail {
 namespace {
@@ -21,14 +21,14 @@ QueryState g_queries;
 }  // namespace
 
 void begin_query() {
-    host::poll_events();
+    platform::poll_events();
     stop_if_requested();
 }
 
 void end_query(Query query, unsigned value, bool found_waiting) {
     const auto i = static_cast<std::size_t>(query);
     if (g_queries.seen[i] && g_queries.last[i] == value && !found_waiting) {
-        host::wait_for_input(1);
+        platform::wait_for_input(1);
         stop_if_requested();
     }
     g_queries.seen[i] = true;

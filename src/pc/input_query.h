@@ -2,7 +2,7 @@
 //
 // Every input query (game-port read, keystroke test, mouse-button read) first takes in the
 // frontend's pending events and ends the program if a stop was requested. A query that finds the
-// same answer as the same query last time then yields (host::wait_for_input: for about 1 ms, or
+// same answer as the same query last time then yields (platform::wait_for_input: for about 1 ms, or
 // until the frontend's next deadline once nothing happens), ending at once when input arrives; so
 // no waiting loop spins without seeing new input, and the CPU idles while everyone waits.
 //
@@ -12,7 +12,7 @@
 // of a loop keep their rule: each pass of a waiting loop still yields once for every query whose
 // answer did not change.
 //
-// Contract for the frontends (pc/host.h): host::wait_for_input(1) returns at once when input
+// Contract for the frontends (pc/platform.h): platform::wait_for_input(1) returns at once when input
 // arrives or a stop is requested, and within about 1 ms while anything happens (input, output);
 // only when nothing does may it wait for the frontend's next deadline instead.
 #pragma once

@@ -13,7 +13,7 @@
 
 #include "pc/console_out.h"
 #include "pc/font.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 
 namespace pc {
 namespace {
@@ -24,7 +24,7 @@ std::atomic<bool> g_exit_requested{false};
 std::atomic<int> g_requested_status{0};
 bool g_taken_over = false;
 
-void shutdown_frontend() { host::shutdown(); }
+void shutdown_frontend() { platform::shutdown(); }
 
 // An end asked for from outside must not wait for a reader that has stopped reading (a full
 // pipe, a terminal held with Ctrl+S): what stdout cannot take now is dropped.
@@ -33,29 +33,14 @@ void drop_output_stdout_cannot_take() {
     if (::poll(&out, 1, 0) == 0) __fpurge(stdout);
 }
 
-// Nothing is registered to run at exit yet, so a plain exit is clean here.
-void enter_quiz_dir(const char* program, const std::string& dir) {
-    if (dir.empty() || chdir(dir.c_str()) == 0) return;
-    std::fprintf(stderr, "%s: cannot use the quiz folder '%s': %s\n", program, dir.c_str(), std::strerror(errno));
-    std::exit(2);
-}
-
 }  // namespace
 
-void power_on(int argc, char** argv) {
-    const CommandLineShape shape = host::command_line_shape();
-    Options options;
-    switch (parse_command_line(argc, argv, shape, options)) {
-        case CommandLineResult::Run: break;
-        case CommandLineResult::Exit: std::exit(0);
-        case CommandLineResult::Error: std::exit(2);
-    }
-    set_options(options);
-    enter_quiz_dir(shape.program, options.quiz_dir);
-    host::boot(options);
+Program power_on(int argc, char** argv) {
+    const Program program = platform::boot(argc, argv);
     // Registered before any routine of the program, so it runs after all of them: the frontend
     // stops its threads and display only once the program has restored the console.
     std::atexit(shutdown_frontend);
+    return program;
 }
 
 void at_exit(void (*routine)()) { std::atexit(routine); }
@@ -83,7 +68,7 @@ void stop_if_requested() {
 }
 
 void stop_point() {
-    host::take_in_stop_requests();
+    platform::take_in_stop_requests();
     stop_if_requested();
 }
 
@@ -95,7 +80,7 @@ void take_over_console() {
         std::fprintf(stderr, "%s\n", message.c_str());
         exit_program(1);
     }
-    if (!host::open_display()) exit_program(1);
+    if (!platform::open_display()) exit_program(1);
     console_stop_passthrough();
     g_taken_over = true;
 }

@@ -3,10 +3,16 @@
 
 namespace pc {
 
-// Boots the machine for the program: reads the command line (pc/command_line.h; --help, --version
-// and mistakes end the process here, with status 0 or 2), changes to the quiz folder it names and
-// boots the frontend chosen at link time. Called once, first thing in main.
-void power_on(int argc, char** argv);
+// What the program is asked to run.
+enum class Program : unsigned char {
+    Show,   // the quiz show
+    Check,  // check the quiz and end, no window
+};
+
+// Boots the machine for the program: the frontend chosen at link time reads the command line (its
+// --help, --version and mistakes end the process there), enters the quiz folder and boots. Called
+// once, first thing in main.
+Program power_on(int argc, char** argv);
 
 // Registers a routine to run at program exit; routines run newest first (the C library's rule).
 void at_exit(void (*routine)());
@@ -29,7 +35,7 @@ void stop_if_requested();
 
 // A stop point of the main line's long work (reading a file, drawing a long text, loading a big
 // configuration): the frontend takes in what would end the program (its window closed, Ctrl+C;
-// host::take_in_stop_requests), then stop_if_requested. Costs well under a microsecond, so loops
+// platform::take_in_stop_requests), then stop_if_requested. Costs well under a microsecond, so loops
 // may call it every step of a few kilobytes.
 void stop_point();
 

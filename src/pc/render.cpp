@@ -7,7 +7,7 @@
 
 #include "pc/animation.h"
 #include "pc/font.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -189,7 +189,7 @@ void size_image(RgbaImage& image, int width, int height) {
 
 }  // namespace
 
-void render_active(RgbaImage& out, bool blink_on) { render_active(out, blink_on, host::clock_ms()); }
+void render_active(RgbaImage& out, bool blink_on) { render_active(out, blink_on, platform::clock_ms()); }
 
 void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
@@ -205,7 +205,7 @@ void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaIm
                     Cells{cells, columns, rows, columns * 2, packed<kTextColours>(default_palette_entry)}, true);
 }
 
-void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blink_on, host::clock_ms()); }
+void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blink_on, platform::clock_ms()); }
 
 void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;

@@ -36,7 +36,7 @@ inline constexpr int kTextPixelHeight = 400;
 inline constexpr int kBorderDivisor = 16;
 
 // The whole display. blink_on selects the phase of blinking characters (true: shown); now_ms, on
-// the host clock (pc::host::clock_ms), picks an animation's frame (without it: the frame due now).
+// the platform's clock (pc::platform::clock_ms), picks an animation's frame (without it: the frame due now).
 // The frame's buffers are reused from call to call.
 void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms);
 void render_display(DisplayFrame& out, bool blink_on);

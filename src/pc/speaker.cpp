@@ -1,7 +1,7 @@
 #include "pc/speaker.h"
 
-#include "pc/host.h"
 #include "pc/input_query.h"
+#include "pc/platform.h"
 
 namespace pc {
 namespace {
@@ -10,16 +10,16 @@ int g_tone_hz = 0;
 
 void tone_start(std::uint16_t freq_hz) {
     g_tone_hz = freq_hz;
-    host::speaker(freq_hz);
+    platform::speaker(freq_hz);
 }
 
 void tone_stop() {
     g_tone_hz = 0;
-    host::speaker(0);
+    platform::speaker(0);
 }
 
 void pause_ms(std::uint16_t ms) {
-    host::pause(ms);
+    platform::pause(ms);
     detail::begin_query();  // a stop asked for during the pause takes effect here
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pc/animation.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 
 namespace pc {
 namespace {
@@ -93,7 +93,7 @@ void set_video_mode(const VideoMode& mode) {
     g_cursor_end = kNormalCursorEnd;
     g_cursor_row = g_cursor_column = 0;
     g_overscan = 0;
-    host::mode_set(mode.number);
+    platform::mode_set(mode.number);
     display_changed();
 }
 

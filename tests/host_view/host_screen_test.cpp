@@ -31,7 +31,7 @@ host_view::Screen compose(const Facts& facts, const std::vector<Buzzer>& buzzers
     return screen;
 }
 
-Facts in_question(pc::show::Phase phase) {
+Facts in_question(show::Phase phase) {
     Facts facts;
     host_view::note_question(facts, 3);
     host_view::note_phase(facts, phase, 0);
@@ -55,7 +55,7 @@ TEST(HostScreen, AResumedRunSaysFromWhichRecordTheEndOfALongPathKept) {
 
 // A button nobody owns is shown as ignored; positions and gaps count the contestants only.
 TEST(HostScreen, AnUnclaimedBuzzerIsIgnoredAndNotCounted) {
-    Facts facts = in_question(pc::show::Phase::Open);
+    Facts facts = in_question(show::Phase::Open);
     host_view::note_buzz(facts, {0, 3, 1, 1000000, false});
     host_view::note_buzz(facts, {2, 1, 2, 1004000, false});
     host_view::note_buzz(facts, {1, 2, 2, 1012345, false});
@@ -68,12 +68,12 @@ TEST(HostScreen, AnUnclaimedBuzzerIsIgnoredAndNotCounted) {
 // Presses outside a question (registration's claims, a press as a lock ends) are in no order.
 TEST(HostScreen, BuzzesOutsideAQuestionAreLeftOut) {
     Facts facts;
-    host_view::note_phase(facts, pc::show::Phase::Registration, 1);
+    host_view::note_phase(facts, show::Phase::Registration, 1);
     host_view::note_buzz(facts, {0, 1, 1, 5, false});
     host_view::note_question(facts, 1);
-    host_view::note_phase(facts, pc::show::Phase::Open, 0);
+    host_view::note_phase(facts, show::Phase::Open, 0);
     host_view::note_buzz(facts, {1, 1, 1, 10, false});
-    host_view::note_phase(facts, pc::show::Phase::Locked, 0);
+    host_view::note_phase(facts, show::Phase::Locked, 0);
     host_view::note_buzz(facts, {2, 2, 2, 20, false});
     ASSERT_EQ(facts.buzzes.size(), 1u);
     EXPECT_EQ(facts.buzzes[0].contestant, 1);
@@ -117,10 +117,10 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
 // still fit below it, without the blank row.
 TEST(HostScreen, TheLongestAmountWrapsWhole) {
     Facts facts;
-    pc::show::Setup setup;
+    show::Setup setup;
     setup.contestants[0] = {std::string(40, 'N'), true};
     host_view::note_setup(facts, setup);
-    host_view::note_phase(facts, pc::show::Phase::ScoreEntry, 1);
+    host_view::note_phase(facts, show::Phase::ScoreEntry, 1);
     const std::string digits(80, '7');
     host_view::note_entry(facts, {1, -1, digits, false});
     const host_view::Screen screen = compose(facts);
@@ -138,7 +138,7 @@ TEST(HostScreen, TitleGivesTheQuestionAndTheRunningTime) {
     Facts facts;
     host_view::note_show_started(facts, 5'000'000);
     host_view::note_question(facts, 12);
-    host_view::note_phase(facts, pc::show::Phase::Open, 0);
+    host_view::note_phase(facts, show::Phase::Open, 0);
     const std::string title = row(compose(facts, {}, 5'000'000 + 3'725'999'999), host_view::kTitleRow);
     EXPECT_EQ(words(title), "QuizBell host view question 12 running 1:02:05");
     EXPECT_EQ(title.size(), 79u);  // ends one cell from the edge
@@ -155,10 +155,10 @@ TEST(HostScreen, GapsToATenthOfAMillisecond) {
 
 TEST(HostScreen, RowsAreUtf8LinesOfEightyCharacters) {
     Facts facts;
-    pc::show::Setup setup;
+    show::Setup setup;
     setup.contestants[0] = {"Zo\x89", true};  // CP437
     host_view::note_setup(facts, setup);
-    host_view::note_phase(facts, pc::show::Phase::Answering, 1);
+    host_view::note_phase(facts, show::Phase::Answering, 1);
     const std::string text = host_view::screen_text(compose(facts));
     std::size_t lines = 0, at = 0;
     for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {

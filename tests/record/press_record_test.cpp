@@ -80,10 +80,10 @@ TEST_F(PressRecordTest, AFileIsNamedByItsStartTime) {
 TEST_F(PressRecordTest, EachRunGetsANewFileInAPrivateFolder) {
     ScopedEnv state("XDG_STATE_HOME", dir_.path().c_str());
     std::string message;
-    ASSERT_EQ(record::open_file(pc::Options{}, true, message), record::Open::Opened) << message;
+    ASSERT_EQ(record::open_file(cli::Options{}, true, message), record::Open::Opened) << message;
     const std::string first = record::file_path();
     record::write_line("{\"event\":\"end\"}");
-    ASSERT_EQ(record::open_file(pc::Options{}, true, message), record::Open::Opened) << message;
+    ASSERT_EQ(record::open_file(cli::Options{}, true, message), record::Open::Opened) << message;
     const std::string second = record::file_path();
     EXPECT_NE(first, second);  // the same second: another name, the first file left alone
     EXPECT_EQ(read(first), "{\"event\":\"end\"}\n");
@@ -94,7 +94,7 @@ TEST_F(PressRecordTest, EachRunGetsANewFileInAPrivateFolder) {
 
 TEST_F(PressRecordTest, ANamedFileIsAppendedToAndEachLineIsThereAtOnce) {
     dir_.write("show.jsonl", "{\"event\":\"end\",\"status\":0}\n");
-    pc::Options options;
+    cli::Options options;
     options.record_path = (dir_.path() / "show.jsonl").string();
     std::string message;
     ASSERT_EQ(record::open_file(options, true, message), record::Open::Opened);
@@ -106,7 +106,7 @@ TEST_F(PressRecordTest, ANamedFileIsAppendedToAndEachLineIsThereAtOnce) {
 TEST_F(PressRecordTest, TheOpeningLineComesFirstAndALineLeftHalfWrittenIsEndedFirst) {
     // A run killed while it wrote a line: the next run's lines must not be joined to it.
     dir_.write("show.jsonl", "{\"event\":\"question\"}\n{\"event\":\"sco");
-    pc::Options options;
+    cli::Options options;
     options.record_path = (dir_.path() / "show.jsonl").string();
     record::set_opening_line("{\"event\":\"quiz\"}");
     std::string message;
@@ -120,19 +120,19 @@ TEST_F(PressRecordTest, TheOpeningLineComesFirstAndALineLeftHalfWrittenIsEndedFi
 TEST_F(PressRecordTest, WithoutADefaultPlaceOnlyANamedFileIsWritten) {
     ScopedEnv state("XDG_STATE_HOME", dir_.path().c_str());
     std::string message;
-    EXPECT_EQ(record::open_file(pc::Options{}, false, message), record::Open::Off);
+    EXPECT_EQ(record::open_file(cli::Options{}, false, message), record::Open::Off);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "quizbell"));
 }
 
 TEST_F(PressRecordTest, NoRecordWritesNothingAndAnUnwritableFileIsSaid) {
-    pc::Options off;
+    cli::Options off;
     off.no_record = true;
     std::string message;
     EXPECT_EQ(record::open_file(off, true, message), record::Open::Off);
     EXPECT_FALSE(record::is_open());
     record::write_line("{}");  // nothing to write to: nothing happens
 
-    pc::Options bad;
+    cli::Options bad;
     bad.record_path = (dir_.path() / "no-such-folder" / "show.jsonl").string();
     EXPECT_EQ(record::open_file(bad, true, message), record::Open::Failed);
     EXPECT_EQ(message, "cannot write the press record '" + bad.record_path + "': No such file or directory");

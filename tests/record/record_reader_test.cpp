@@ -13,7 +13,7 @@
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
 #include "input/input_fixture.h"
-#include "pc/resume_state.h"
+#include "show/resume_state.h"
 #include "support/case_name.h"
 #include "support/program_run.h"
 
@@ -22,7 +22,7 @@ namespace {
 using Four16 = std::array<std::int16_t, 4>;
 using Four32 = std::array<std::int32_t, 4>;
 using FourU16 = std::array<std::uint16_t, 4>;
-using Quiz = std::array<pc::show::SetupContestant, 4>;
+using Quiz = std::array<show::SetupContestant, 4>;
 
 // Contestants 1-4 by name, "" for one who does not play.
 Quiz quiz_of(std::array<const char*, 4> names) {
@@ -77,7 +77,7 @@ TEST_F(RecordReaderTest, AShowGivesItsOwnersScoresFirstBuzzesAndQuestions) {
     EXPECT_EQ(r.state.record_path, path());
     EXPECT_EQ(r.state.record_line, 20);
     std::string message;
-    EXPECT_TRUE(pc::resume_quiz_matches(r.state, quiz_of({"Ada", "Bob", "", ""}), message)) << message;
+    EXPECT_TRUE(show::resume_quiz_matches(r.state, quiz_of({"Ada", "Bob", "", ""}), message)) << message;
     EXPECT_FALSE(r.state.contestants[2].plays);
     EXPECT_EQ(r.state.owners, (Four16{2, 0, 1, 0}));
     EXPECT_EQ(r.state.scores, (Four32{100, 20, 0, 0}));
@@ -231,18 +231,18 @@ TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
 TEST_F(RecordReaderTest, WrittenLinesReadBackAndNamesMatchTheirQuiz) {
     // CP437 bytes in a name (0x82 e-acute, 0x9B cent): written as UTF-8, matched against the bytes.
     const Quiz quiz = quiz_of({"Ren\x82", "", "Player Three", ""});
-    pc::ResumeState state;
+    show::ResumeState state;
     state.record_path = "/old/show.jsonl";
     state.questions = 7;
     state.owners = {0, 3, 1, 0};
     state.scores = {-2147483647 - 1, 0, 2147483647, 0};
     state.first_buzzes = {65535, 0, 4, 0};
-    pc::show::Buzz first;
+    show::Buzz first;
     first.contestant = 3;
     first.button = 2;
     first.position = 1;
     first.t_us = 1000;
-    pc::show::Buzz second = first;
+    show::Buzz second = first;
     second.contestant = 1;
     second.button = 1;
     second.position = 2;
@@ -262,7 +262,7 @@ TEST_F(RecordReaderTest, WrittenLinesReadBackAndNamesMatchTheirQuiz) {
     EXPECT_EQ(r.state.scores, (Four32{-2147483647 - 1, 0, -2147483647 - 1, 0}));
     EXPECT_EQ(r.state.first_buzzes, (FourU16{65535, 1, 4, 0}));
     std::string message;
-    EXPECT_TRUE(pc::resume_quiz_matches(r.state, quiz, message)) << message;
+    EXPECT_TRUE(show::resume_quiz_matches(r.state, quiz, message)) << message;
 }
 
 // The record's quiz against QUIZBELL.INI's.
@@ -279,7 +279,7 @@ TEST_P(QuizMatch, OnlyTheSameContestantsFit) {
     const record::ReadResult r = read(kQuiz);
     ASSERT_TRUE(r.ok);
     std::string message;
-    EXPECT_EQ(pc::resume_quiz_matches(r.state, GetParam().quiz, message), GetParam().fits) << message;
+    EXPECT_EQ(show::resume_quiz_matches(r.state, GetParam().quiz, message), GetParam().fits) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuizMatch,
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuizMatch,
 TEST_F(RecordReaderTest, TheMismatchMessageNamesBothQuizzes) {
     const record::ReadResult r = read(kQuiz);
     std::string message;
-    ASSERT_FALSE(pc::resume_quiz_matches(r.state, quiz_of({"Ada", "", "Cy", ""}), message));
+    ASSERT_FALSE(show::resume_quiz_matches(r.state, quiz_of({"Ada", "", "Cy", ""}), message));
     EXPECT_EQ(message,
               "the record " + path() +
                   R"( is of another quiz: its contestants are 1 "Ada", 2 "Bob", QUIZBELL.INI's are 1 "Ada", 3 "Cy")");
@@ -316,7 +316,7 @@ TEST_F(FirstBuzzRebuild, TheRecordGivesTheArbitrationsCounts) {
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         FirstBuzzCount.fill(0);
-        pc::Options options;
+        cli::Options options;
         options.record_path = (dir_.path() / ("rebuild" + std::to_string(seed) + ".jsonl")).string();
         record::set_opening_line(record::quiz_line(0, quiz_of({"Ada", "", "", ""})));
         std::string message;

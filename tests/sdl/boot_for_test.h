@@ -6,18 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cli/command_line.h"
 #include "frontend/sdl/buzzers.h"
-#include "pc/command_line.h"
 #include "pc/game_port.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 
 namespace sdltest {
 
 inline void boot_for_test(const std::filesystem::path& input_dir) {
     setenv(sdl::kInputDirVariable, input_dir.c_str(), 1);
-    pc::Options options;
-    options.no_record = true;
-    pc::host::boot(options);
+    const char* const argv[] = {"quizbell", "--no-record"};
+    pc::platform::boot(2, argv);
     for (int i = 0; i < 256; ++i) pc::game_port_read_tick();
 }
 

@@ -12,9 +12,9 @@
 #include "frontend/sdl/events.h"
 #include "frontend/sdl/leds.h"
 #include "pc/game_port.h"
-#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "pc/platform.h"
 #include "sdl/boot_for_test.h"
 #include "support/program_run.h"
 
@@ -32,7 +32,7 @@ protected:
         pc::flush_keys();
         for (int i = 0; i < 8; ++i) pc::mouse_button_state();  // the queued mouse changes
     }
-    void TearDown() override { pc::host::shutdown(); }
+    void TearDown() override { pc::platform::shutdown(); }
 
     static SDL_Event key_event(SDL_Keycode sym, bool down, std::uint16_t mod, bool repeat) {
         SDL_Event event{};
@@ -75,7 +75,7 @@ protected:
 
     static void take_in() {
         SDL_Delay(sdl::kTakeInIntervalMs + 1);
-        pc::host::poll_events();
+        pc::platform::poll_events();
     }
 
     static std::vector<int> waiting_keys() {

@@ -14,7 +14,7 @@
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/buzzers.h"
 #include "pc/game_port.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 #include "sdl/boot_for_test.h"
 #include "support/button_report.h"
 #include "support/program_run.h"
@@ -26,7 +26,7 @@ protected:
     void SetUp() override { sdltest::boot_for_test(dir_.path()); }
     void TearDown() override {
         if (fd_ >= 0) ::close(fd_);
-        pc::host::shutdown();
+        pc::platform::shutdown();
     }
 
     std::string node() const { return (dir_.path() / "event0").string(); }

@@ -12,7 +12,7 @@
 #include "frontend/sdl/events.h"
 #include "frontend/sdl/joystick_fallback.h"
 #include "pc/game_port.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 #include "sdl/boot_for_test.h"
 #include "support/program_run.h"
 
@@ -32,7 +32,7 @@ protected:
         for (SDL_Joystick* joystick : handles_) SDL_JoystickClose(joystick);
         for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
             if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
-        pc::host::shutdown();
+        pc::platform::shutdown();
     }
 
     // Attaches a virtual device with button_count buttons; returns the test's own handle to it.
@@ -69,7 +69,7 @@ protected:
     // One intake of the host's input step, as in a waiting loop, and the merge's settling.
     static void take_in() {
         SDL_Delay(sdl::kTakeInIntervalMs + 1);
-        pc::host::poll_events();
+        pc::platform::poll_events();
         sdl::buzzers_settle();
     }
 

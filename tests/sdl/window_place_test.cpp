@@ -33,7 +33,7 @@ struct PlaceCase {
     const char* name;
     std::vector<Area> displays;
     int pointer;
-    std::function<void(pc::Options&)> options;
+    std::function<void(cli::Options&)> options;
     WindowSpot show;
     bool host_view;
     WindowSpot host;  // when host_view
@@ -45,7 +45,7 @@ class Place : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(Place, ShowAndHostViewGoWhereTheDisplaysAndOptionsSay) {
     const PlaceCase& c = GetParam();
-    pc::Options options;
+    cli::Options options;
     if (c.options) c.options(options);
     const sdl::WindowPlan plan = sdl::plan_windows(c.displays, c.pointer, options);
     EXPECT_EQ(plan.show, c.show);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"one_display_windowed",
                   kOne,
                   0,
-                  [](pc::Options& o) { o.windowed = true; },
+                  [](cli::Options& o) { o.windowed = true; },
                   {0, false, {320, 90, 960, 720}},
                   false,
                   {}},
@@ -77,21 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"one_display_host_window",
                   kOne,
                   0,
-                  [](pc::Options& o) { o.host_window = true; },
+                  [](cli::Options& o) { o.host_window = true; },
                   {0, false, {8, 99, 936, 702}},
                   true,
                   {0, false, {952, 210, 640, 480}}},
         PlaceCase{"one_display_host_display_named",
                   kOne,
                   0,
-                  [](pc::Options& o) { o.host_display = 0; },
+                  [](cli::Options& o) { o.host_display = 0; },
                   {0, false, {8, 99, 936, 702}},
                   true,
                   {0, false, {952, 210, 640, 480}}},
         PlaceCase{"one_display_no_host_window",
                   kOne,
                   0,
-                  [](pc::Options& o) { o.no_host_window = true; },
+                  [](cli::Options& o) { o.no_host_window = true; },
                   kShowFullOnOne,
                   false,
                   {}},
@@ -99,21 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"small_display_host_window",
                   {{0, 0, 800, 600}},
                   0,
-                  [](pc::Options& o) { o.host_window = true; },
+                  [](cli::Options& o) { o.host_window = true; },
                   {0, false, {8, 180, 320, 240}},
                   true,
                   {0, false, {152, 60, 640, 480}}},
         // Two displays: the host started from the one under the pointer; the show goes to the other.
         PlaceCase{"two_pointer_on_laptop", kTwo, 0, nullptr, kProjectorFull, true, kLaptopFull},
         PlaceCase{"two_pointer_on_projector", kTwo, 1, nullptr, kLaptopFull, true, kProjectorFull},
-        PlaceCase{"two_show_named_where_the_pointer_is", kTwo, 0, [](pc::Options& o) { o.display = 0; }, kLaptopFull,
+        PlaceCase{"two_show_named_where_the_pointer_is", kTwo, 0, [](cli::Options& o) { o.display = 0; }, kLaptopFull,
                   true, kProjectorFull},
-        PlaceCase{"two_host_display_named", kTwo, 0, [](pc::Options& o) { o.host_display = 1; }, kLaptopFull, true,
+        PlaceCase{"two_host_display_named", kTwo, 0, [](cli::Options& o) { o.host_display = 1; }, kLaptopFull, true,
                   kProjectorFull},
         PlaceCase{"two_both_named_the_same",
                   kTwo,
                   0,
-                  [](pc::Options& o) {
+                  [](cli::Options& o) {
                       o.display = 1;
                       o.host_display = 1;
                   },
@@ -123,16 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"two_host_window",
                   kTwo,
                   0,
-                  [](pc::Options& o) { o.host_window = true; },
+                  [](cli::Options& o) { o.host_window = true; },
                   kProjectorFull,
                   true,
                   {0, false, {640, 300, 640, 480}}},
         PlaceCase{
-            "two_no_host_window", kTwo, 0, [](pc::Options& o) { o.no_host_window = true; }, kProjectorFull, false, {}},
+            "two_no_host_window", kTwo, 0, [](cli::Options& o) { o.no_host_window = true; }, kProjectorFull, false, {}},
         PlaceCase{"two_show_windowed",
                   kTwo,
                   0,
-                  [](pc::Options& o) { o.windowed = true; },
+                  [](cli::Options& o) { o.windowed = true; },
                   {1, false, {2080, 0, 960, 720}},
                   true,
                   kLaptopFull},
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A display that is not there is said, and the program chooses as if it had not been named.
 TEST(Place, ADisplayThatIsNotThereIsSaidAndLeftToTheProgram) {
-    pc::Options options;
+    cli::Options options;
     options.display = 5;
     options.host_display = 2;
     const sdl::WindowPlan plan = sdl::plan_windows(kTwo, 0, options);
@@ -155,7 +155,7 @@ TEST(Place, ADisplayThatIsNotThereIsSaidAndLeftToTheProgram) {
 
 // Alt+Enter takes the show out of full screen into its planned window.
 TEST(Place, TheShowsWindowedPlaceIsKeptForAltEnter) {
-    const sdl::WindowPlan plan = sdl::plan_windows(kTwo, 0, pc::Options{});
+    const sdl::WindowPlan plan = sdl::plan_windows(kTwo, 0, cli::Options{});
     EXPECT_EQ(plan.show_windowed, (Area{2080, 0, 960, 720}));
 }
 

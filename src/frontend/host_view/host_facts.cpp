@@ -9,8 +9,8 @@ bool is_contestant(int c) { return c >= 1 && c <= kContestants; }
 std::size_t index(int c) { return static_cast<std::size_t>(c - 1); }
 
 // Whether the phase belongs to the question opened last (its buzzes count).
-bool in_question(pc::show::Phase phase) {
-    using pc::show::Phase;
+bool in_question(show::Phase phase) {
+    using show::Phase;
     switch (phase) {
         case Phase::Open:
         case Phase::Answering:
@@ -28,13 +28,13 @@ bool in_question(pc::show::Phase phase) {
 
 }  // namespace
 
-void note_setup(Facts& facts, const pc::show::Setup& setup) {
+void note_setup(Facts& facts, const show::Setup& setup) {
     facts.setup = setup;
     facts.setup_told = true;
     ++facts.generation;
 }
 
-void note_phase(Facts& facts, pc::show::Phase phase, int contestant) {
+void note_phase(Facts& facts, show::Phase phase, int contestant) {
     facts.phase = phase;
     facts.phase_contestant = contestant;
     facts.phase_told = true;
@@ -48,7 +48,7 @@ void note_question(Facts& facts, int number) {
     ++facts.generation;
 }
 
-void note_buzz(Facts& facts, const pc::show::Buzz& entry) {
+void note_buzz(Facts& facts, const show::Buzz& entry) {
     if (facts.question == 0 || !in_question(facts.phase)) return;
     facts.buzzes.push_back(entry);
     ++facts.generation;
@@ -72,7 +72,7 @@ void note_owner(Facts& facts, int line, int contestant) {
     ++facts.generation;
 }
 
-void note_entry(Facts& facts, const pc::show::Entry& entry) {
+void note_entry(Facts& facts, const show::Entry& entry) {
     facts.entry = entry;
     ++facts.generation;
 }

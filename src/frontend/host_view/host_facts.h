@@ -1,4 +1,4 @@
-// What the host view knows of the show: the game's events (pc/show_events.h) as each frontend is
+// What the host view knows of the show: the game's events (show/show_events.h) as each frontend is
 // told them, kept as the facts the view shows. Each frontend owns one and notes every event in
 // it on the main line; nothing here draws.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/show_events.h"
+#include "show/show_events.h"
 
 namespace host_view {
 
@@ -22,20 +22,20 @@ enum class Answer : std::uint8_t { None, Correct, Wrong };
 
 struct Facts {
     bool setup_told = false;
-    pc::show::Setup setup;
+    show::Setup setup;
 
-    pc::show::Phase phase = pc::show::Phase::SlideShow;
+    show::Phase phase = show::Phase::SlideShow;
     bool phase_told = false;
     int phase_contestant = 0;  // as told with the phase
 
     int question = 0;                            // the last question opened, 0 before the first
-    std::vector<pc::show::Buzz> buzzes;          // that question's buzz order, as appended
+    std::vector<show::Buzz> buzzes;              // that question's buzz order, as appended
     std::array<Answer, kContestants> answers{};  // that question's verdicts
 
     std::array<int, kContestants> line_owner{};  // contestant of each button line 1-4, 0 none
     std::array<std::int32_t, kContestants> scores{};
 
-    pc::show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
+    show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
 
     std::string resumed_from;  // the record this run went on from, as given; empty for a new show
 
@@ -43,17 +43,17 @@ struct Facts {
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them
 };
 
-void note_setup(Facts& facts, const pc::show::Setup& setup);
-void note_phase(Facts& facts, pc::show::Phase phase, int contestant);
+void note_setup(Facts& facts, const show::Setup& setup);
+void note_phase(Facts& facts, show::Phase phase, int contestant);
 // A question opened: its buzz order and verdicts start afresh.
 void note_question(Facts& facts, int number);
 // Entries outside a question (registration's claims, presses taken in while a lock ends) belong
 // to no question's order and are left out.
-void note_buzz(Facts& facts, const pc::show::Buzz& entry);
+void note_buzz(Facts& facts, const show::Buzz& entry);
 void note_verdict(Facts& facts, int contestant, bool correct);
 void note_score(Facts& facts, int contestant, std::int32_t score);
 void note_owner(Facts& facts, int line, int contestant);
-void note_entry(Facts& facts, const pc::show::Entry& entry);
+void note_entry(Facts& facts, const show::Entry& entry);
 void note_resumed(Facts& facts, const char* record_path);
 // The show began at now_us (the frontend's clock, as the buzz stamps are).
 void note_show_started(Facts& facts, std::int64_t now_us);

@@ -10,7 +10,7 @@
 namespace host_view {
 namespace {
 
-using pc::show::Phase;
+using show::Phase;
 
 // Attributes: foreground in bits 0-3, background in bits 4-6 (pc/video.h).
 constexpr std::uint8_t kTextAttr = 0x07;      // grey on black
@@ -137,11 +137,11 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     }
 }
 
-const char* tie_rule(pc::show::TieBreak rule) {
+const char* tie_rule(show::TieBreak rule) {
     switch (rule) {
-        case pc::show::TieBreak::QuickestFirst: return "ties: the quickest so far first";
-        case pc::show::TieBreak::SlowestFirst: return "ties: the slowest so far first";
-        case pc::show::TieBreak::Random: break;
+        case show::TieBreak::QuickestFirst: return "ties: the quickest so far first";
+        case show::TieBreak::SlowestFirst: return "ties: the slowest so far first";
+        case show::TieBreak::Random: break;
     }
     return "ties: in random order";
 }
@@ -157,7 +157,7 @@ void buzz_order(Painter& p, const Facts& facts) {
     p.put_right(row, kColumns - kMargin, tie_rule(facts.setup.tie_break), kHeaderAttr);
     int shown = 0, position = 0;
     std::int64_t first_us = 0;
-    for (const pc::show::Buzz& b : facts.buzzes) {
+    for (const show::Buzz& b : facts.buzzes) {
         if (shown == kMaxBuzzRows) break;
         const int r = row + 1 + shown++;
         if (b.contestant == 0) {

@@ -3,7 +3,7 @@
 namespace host_view {
 namespace {
 
-using pc::show::Phase;
+using show::Phase;
 
 constexpr const char* kEscEnds = "Esc: credits and end.";
 
@@ -30,7 +30,7 @@ PhaseText registration(const Facts& facts) {
 }
 
 PhaseText locked(const Facts& facts) {
-    const bool hands_off = facts.setup.gate != pc::show::Gate::HostOnly;
+    const bool hands_off = facts.setup.gate != show::Gate::HostOnly;
     return {question_word(facts.question + 1) + " LOCKED - " +
                 (hands_off ? "buzzers must stay up." : "buzzers are ignored."),
             "Any key but Esc" + with_mouse(facts, " or both buttons") + " opens it. " + kEscEnds};
@@ -48,7 +48,7 @@ PhaseText judging(const Facts& facts) {
 }
 
 PhaseText score_entry(const Facts& facts) {
-    const pc::show::Entry& e = facts.entry;
+    const show::Entry& e = facts.entry;
     PhaseText t;
     t.headline = "SCORE ENTRY for " + label_of(facts, e.target) + ": " + entry_amount(e);
     t.keys = std::string("Enter adds") + (e.board ? " and shows the board" : "") +
@@ -60,7 +60,7 @@ PhaseText score_entry(const Facts& facts) {
 }
 
 PhaseText scoreboard(const Facts& facts) {
-    const pc::show::Entry& e = facts.entry;
+    const show::Entry& e = facts.entry;
     return {"SCOREBOARD is up; score entry for " + label_of(facts, e.target) + " stands at " + entry_amount(e) + ".",
             "A digit starts a new amount; + - F1-F4 Del act as in score entry; any other key" +
                 with_mouse(facts, " or both buttons") + ": done."};
@@ -77,7 +77,7 @@ std::string label_of(const Facts& facts, int contestant) {
     return name_of(facts, contestant) + " (" + std::to_string(contestant) + ")";
 }
 
-std::string entry_amount(const pc::show::Entry& entry) {
+std::string entry_amount(const show::Entry& entry) {
     return (entry.sign < 0 ? "-" : "+") + (entry.digits.empty() ? std::string("0") : entry.digits);
 }
 

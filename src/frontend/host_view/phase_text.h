@@ -21,6 +21,6 @@ PhaseText phase_text(const Facts& facts);
 std::string label_of(const Facts& facts, int contestant);
 
 // The amount Enter would add, with its sign: "+100", "-0" when nothing was typed.
-std::string entry_amount(const pc::show::Entry& entry);
+std::string entry_amount(const show::Entry& entry);
 
 }  // namespace host_view

@@ -79,7 +79,7 @@ std::string file_name(long long seconds, int attempt) {
     return out + ".jsonl";
 }
 
-Open open_file(const pc::Options& options, bool default_place, std::string& message) {
+Open open_file(const cli::Options& options, bool default_place, std::string& message) {
     close_file();
     if (options.no_record) return Open::Off;
     std::FILE* file = nullptr;

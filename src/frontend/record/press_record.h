@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "pc/command_line.h"
+#include "cli/command_line.h"
 
 namespace record {
 
@@ -18,7 +18,7 @@ enum class Open { Opened, Off, Failed };
 // Opens the record the options ask for: --record FILE, else (when default_place) a new file in
 // default_dir(), else none (Off); --no-record: none. Writes the opening line first when one is
 // set. Failed: message says why, for stderr.
-Open open_file(const pc::Options& options, bool default_place, std::string& message);
+Open open_file(const cli::Options& options, bool default_place, std::string& message);
 void close_file();
 bool is_open();
 // Where the record goes ("" when none).

@@ -61,7 +61,7 @@ bool four(const json& object, const char* key, std::int64_t low, std::int64_t hi
 // What one line does to the state being rebuilt.
 class Rebuild {
 public:
-    explicit Rebuild(pc::ResumeState& state) : state_(state) {}
+    explicit Rebuild(show::ResumeState& state) : state_(state) {}
 
     // Applies a parsed line; false when it is not a valid record line.
     bool apply(const json& line) {
@@ -84,18 +84,18 @@ private:
     bool quiz(const json& line) {
         const auto list = line.find("contestants");
         if (list == line.end() || !list->is_array() || list->size() > kContestants) return false;
-        std::array<pc::show::SetupContestant, 4> contestants{};
+        std::array<show::SetupContestant, 4> contestants{};
         for (const json& c : *list) {
             std::int64_t number = 0;
             if (!c.is_object() || !integer(c, "contestant", 1, kContestants, number)) return false;
             const auto name = c.find("name");
-            pc::show::SetupContestant& entry = contestants[static_cast<std::size_t>(number - 1)];
+            show::SetupContestant& entry = contestants[static_cast<std::size_t>(number - 1)];
             if (name == c.end() || !name->is_string() || entry.plays) return false;
             entry = {name->get<std::string>(), true};
         }
         // A new run: it starts from nothing.
         const std::string path = state_.record_path;
-        state_ = pc::ResumeState{};
+        state_ = show::ResumeState{};
         state_.record_path = path;
         state_.contestants = contestants;
         has_quiz_ = true;
@@ -104,7 +104,7 @@ private:
 
     bool resumed(const json& line) {
         std::int64_t questions = 0;
-        pc::ResumeState next = state_;
+        show::ResumeState next = state_;
         if (!integer(line, "question", 0, std::numeric_limits<int>::max(), questions) ||
             !four(line, "owners", 0, kContestants, next.owners) ||
             !four(line, "scores", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
@@ -161,7 +161,7 @@ private:
         return true;
     }
 
-    pc::ResumeState& state_;
+    show::ResumeState& state_;
     bool has_quiz_ = false;
 };
 
@@ -280,8 +280,8 @@ ReadResult read_record(const std::string& path) {
     return result;
 }
 
-bool load_resume(const pc::Options& options, const char* program) {
-    pc::clear_resume_state();
+bool load_resume(const cli::Options& options, const char* program) {
+    show::clear_resume_state();
     if (options.resume_path.empty()) return true;
     const ReadResult read = read_record(options.resume_path);
     for (const std::string& note : read.notes) std::fprintf(stderr, "%s: %s\n", program, note.c_str());
@@ -292,7 +292,7 @@ bool load_resume(const pc::Options& options, const char* program) {
     std::fprintf(stderr, "%s: resuming from %s, up to line %d: %d question%s opened so far\n", program,
                  read.state.record_path.c_str(), read.state.record_line, read.state.questions,
                  read.state.questions == 1 ? "" : "s");
-    pc::set_resume_state(read.state);
+    show::set_resume_state(read.state);
     return true;
 }
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "pc/command_line.h"
-#include "pc/resume_state.h"
+#include "cli/command_line.h"
+#include "show/resume_state.h"
 
 namespace record {
 
 struct ReadResult {
     bool ok = false;
-    pc::ResumeState state;           // when ok
+    show::ResumeState state;         // when ok
     std::vector<std::string> notes;  // damaged lines skipped, for stderr (also when ok)
     std::string error;               // when not ok: why nothing can be resumed
 };
@@ -30,9 +30,9 @@ struct ReadResult {
 // Reads the record at path. The file must be a regular file.
 ReadResult read_record(const std::string& path);
 
-// Reads the record --resume names, if any, and sets pc::set_resume_state. Notes and a summary go
+// Reads the record --resume names, if any, and sets show::set_resume_state. Notes and a summary go
 // to stderr, each line after "PROGRAM: "; false (after saying why on stderr) when it cannot be
 // resumed from.
-bool load_resume(const pc::Options& options, const char* program);
+bool load_resume(const cli::Options& options, const char* program);
 
 }  // namespace record

@@ -17,7 +17,7 @@ std::vector<std::int64_t> widened(const std::array<T, N>& values) {
 
 }  // namespace
 
-std::string quiz_line(std::int64_t t_us, const std::array<pc::show::SetupContestant, 4>& contestants) {
+std::string quiz_line(std::int64_t t_us, const std::array<show::SetupContestant, 4>& contestants) {
     std::vector<JsonLine> list;
     for (std::size_t i = 0; i < contestants.size(); ++i) {
         if (!contestants[i].plays) continue;
@@ -28,7 +28,7 @@ std::string quiz_line(std::int64_t t_us, const std::array<pc::show::SetupContest
     return JsonLine("quiz", t_us).objects("contestants", list).text();
 }
 
-std::string resumed_line(std::int64_t t_us, const pc::ResumeState& state) {
+std::string resumed_line(std::int64_t t_us, const show::ResumeState& state) {
     return JsonLine("resumed", t_us)
         .string("from", state.record_path)
         .number("question", state.questions)
@@ -42,7 +42,7 @@ std::string question_line(std::int64_t t_us, int number) {
     return JsonLine("question", t_us).number("number", number).text();
 }
 
-std::string buzz_line(const pc::show::Buzz& entry) {
+std::string buzz_line(const show::Buzz& entry) {
     if (entry.position == 1) g_first_buzz_us = entry.t_us;
     JsonLine line("buzz", entry.t_us);
     line.number_or_null("contestant", entry.contestant, 0)

@@ -1,4 +1,4 @@
-// The show's events (pc/show_events.h) as lines of the press record, for every frontend:
+// The show's events (show/show_events.h) as lines of the press record, for every frontend:
 //   {"event":"quiz","t_us":..,"contestants":[{"contestant":1,"name":"Ada"},..]}   the first line
 //   {"event":"resumed","t_us":..,"from":PATH,"question":N,"owners":[4 contestants by line],
 //    "scores":[4 by contestant],"first_buzzes":[4 by line]}   a run resumed from PATH
@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "pc/resume_state.h"
-#include "pc/show_events.h"
+#include "show/resume_state.h"
+#include "show/show_events.h"
 
 namespace record {
 
 // The contestants who play, by number.
-std::string quiz_line(std::int64_t t_us, const std::array<pc::show::SetupContestant, 4>& contestants);
-std::string resumed_line(std::int64_t t_us, const pc::ResumeState& state);
+std::string quiz_line(std::int64_t t_us, const std::array<show::SetupContestant, 4>& contestants);
+std::string resumed_line(std::int64_t t_us, const show::ResumeState& state);
 std::string question_line(std::int64_t t_us, int number);
 // The gap is measured from the last entry at position 1 built before (the question's first).
-std::string buzz_line(const pc::show::Buzz& entry);
+std::string buzz_line(const show::Buzz& entry);
 std::string verdict_line(std::int64_t t_us, int contestant, bool correct);
 std::string score_line(std::int64_t t_us, int contestant, std::int32_t amount, std::int32_t score);
 std::string owner_line(std::int64_t t_us, int line, int contestant);

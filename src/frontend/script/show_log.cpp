@@ -8,10 +8,10 @@
 #include "frontend/record/show_lines.h"
 #include "frontend/script/host_view.h"
 #include "frontend/script/virtual_machine.h"
-#include "pc/resume_state.h"
-#include "pc/show_events.h"
+#include "show/resume_state.h"
+#include "show/show_events.h"
 
-namespace pc::show {
+namespace show {
 namespace {
 
 std::int64_t now_us() { return script::now_ms() * 1000; }
@@ -63,8 +63,9 @@ void entry(const Entry& entry) { host_view::note_entry(script::host_facts(), ent
 
 void resumed(const char* record_path) {
     script::log_line(std::string("resumed ") + record_path);
-    if (const pc::ResumeState* state = pc::resume_state()) record::write_line(record::resumed_line(now_us(), *state));
+    if (const show::ResumeState* state = show::resume_state())
+        record::write_line(record::resumed_line(now_us(), *state));
     host_view::note_resumed(script::host_facts(), record_path);
 }
 
-}  // namespace pc::show
+}  // namespace show

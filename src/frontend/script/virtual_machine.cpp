@@ -13,10 +13,10 @@
 #include "frontend/script/host_view.h"
 #include "frontend/script/snapshot.h"
 #include "pc/game_port.h"
-#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "pc/platform.h"
 #include "pc/timer.h"
 
 namespace script {
@@ -183,15 +183,14 @@ void reset() {
 
 }  // namespace script
 
-namespace pc::host {
+namespace pc::platform {
 
-CommandLineShape command_line_shape() {
-    return {
-        script::kProgram,
-        {{"SCRIPT", "The script of timed inputs to run"}, {"LOG", "Where to write the log of what the program does"}}};
-}
-
-void boot(const Options& options) {
+Program boot(int argc, const char* const* argv) {
+    const cli::Options& options =
+        cli::read_command_line(argc, argv,
+                               {script::kProgram,
+                                {{"SCRIPT", "The script of timed inputs to run"},
+                                 {"LOG", "Where to write the log of what the program does"}}});
     const char* program = script::kProgram;
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);
@@ -216,6 +215,7 @@ void boot(const Options& options) {
     // Line by line, so that a run that dies half-way still leaves what it observed.
     std::setvbuf(s.log_file, nullptr, _IOLBF, 0);
     script::load(sc);
+    return options.check ? Program::Check : Program::Show;
 }
 
 void poll_events() { script::take_in_due(); }
@@ -239,7 +239,7 @@ std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state
 // place). One that cannot be written ends the start, as in the real program.
 bool open_display() {
     std::string message;
-    if (record::open_file(pc::options(), false, message) == record::Open::Failed) {
+    if (record::open_file(cli::options(), false, message) == record::Open::Failed) {
         std::fprintf(stderr, "%s: %s\n", script::kProgram, message.c_str());
         return false;
     }
@@ -289,4 +289,4 @@ void shutdown() {
     }
 }
 
-}  // namespace pc::host
+}  // namespace pc::platform

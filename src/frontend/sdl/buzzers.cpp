@@ -9,13 +9,13 @@
 #include <fstream>
 #include <mutex>
 
+#include "cli/command_line.h"
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/record/json_line.h"
 #include "frontend/record/press_record.h"
 #include "frontend/sdl/joystick_fallback.h"
 #include "frontend/sdl/trace.h"
 #include "pc/ascii.h"
-#include "pc/command_line.h"
 #include "pc/game_port.h"
 
 namespace sdl {
@@ -174,7 +174,7 @@ bool buzzers_start() {
     linux_input::InputSetup setup;
     setup.dir = buzzer_input_dir();
     setup.settle_us = kSettleUs;
-    setup.tie_window_us = std::int64_t{1000} * pc::options().tie_window_ms;
+    setup.tie_window_us = std::int64_t{1000} * cli::options().tie_window_ms;
     setup.on_change = on_change;
     setup.on_unreadable = on_unreadable;
     setup.on_wake = on_wake;
@@ -184,7 +184,7 @@ bool buzzers_start() {
     return g_started;
 }
 
-record::Open buzzers_open_record(const pc::Options& options, std::string& message) {
+record::Open buzzers_open_record(const cli::Options& options, std::string& message) {
     std::lock_guard lock(g_table_mutex);
     const record::Open result = record::open_file(options, true, message);
     if (result != record::Open::Opened) return result;

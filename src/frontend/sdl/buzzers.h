@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "frontend/linux_input/input_thread.h"
 #include "frontend/record/press_record.h"
 #include "frontend/sdl/buzzer_table.h"
-#include "pc/command_line.h"
 
 namespace sdl {
 
@@ -32,7 +32,7 @@ bool buzzers_start();
 // Opens the press record (press_record.h) and writes the devices attached now into it, the
 // keyboard buzzers first; from then on every change goes in. Result and message as
 // record::open_file's.
-record::Open buzzers_open_record(const pc::Options& options, std::string& message);
+record::Open buzzers_open_record(const cli::Options& options, std::string& message);
 // Stops the input thread and the fallback; every line reads released and no device is attached.
 void buzzers_close();
 

@@ -16,9 +16,9 @@
 #include "frontend/linux_input/input_thread.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 
-namespace pc::host {
+namespace pc::platform {
 namespace {
 
 constexpr const char* kThroughSdl = "read through SDL's joystick events: presses taken in together are a tie";
@@ -153,4 +153,4 @@ Equipment survey_equipment() {
     return equipment;
 }
 
-}  // namespace pc::host
+}  // namespace pc::platform

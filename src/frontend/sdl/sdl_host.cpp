@@ -25,14 +25,14 @@
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window.h"
 #include "pc/game_port.h"
-#include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "pc/platform.h"
 #include "pc/timer.h"
 #include "pc/video.h"
 
-namespace pc::host {
+namespace pc::platform {
 namespace {
 
 // SDL's joystick subsystem stays closed unless a buzzer needs it (joystick_fallback.h): with it
@@ -158,11 +158,10 @@ int main_line_wait_ms(int pace_ms) {
 
 }  // namespace
 
-CommandLineShape command_line_shape() {
-    return {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}};
-}
-
-void boot(const Options& options) {
+Program boot(int argc, const char* const* argv) {
+    const cli::Options& options = cli::read_command_line(
+        argc, argv,
+        {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
     if (!record::load_resume(options, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
@@ -182,6 +181,7 @@ void boot(const Options& options) {
     sdl::buzzers_start();
     pc::mouse_set_present(sdl::system_has_pointing_device());
     pc::start_tick_thread();
+    return options.check ? Program::Check : Program::Show;
 }
 
 void poll_events() {
@@ -230,16 +230,16 @@ bool open_display() {
     if (!sdl::window_open()) return false;
     // The show begins: so does its record (a refused start leaves none).
     std::string message;
-    if (sdl::buzzers_open_record(pc::options(), message) == record::Open::Failed) {
+    if (sdl::buzzers_open_record(cli::options(), message) == record::Open::Failed) {
         std::fprintf(stderr, "QuizBell: %s\n", message.c_str());
         // A file the user named must be written; the default place is only a convenience.
-        if (!pc::options().record_path.empty()) {
+        if (!cli::options().record_path.empty()) {
             sdl::window_close();
             return false;
         }
     }
     g_display_open = true;
-    sdl::audio_open(pc::options().min_tone_ms);  // without a sound device the tones are silent
+    sdl::audio_open(cli::options().min_tone_ms);  // without a sound device the tones are silent
     show_lock_flags();
     return true;
 }
@@ -288,4 +288,4 @@ void shutdown() {
     watchdog.join();
 }
 
-}  // namespace pc::host
+}  // namespace pc::platform

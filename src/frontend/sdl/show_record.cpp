@@ -1,15 +1,15 @@
 // The show's events into the press record (see frontend/record/ for the file and its lines,
-// pc/show_events.h for the events), and into the host view (host_window.h). Phases and score
+// show/show_events.h for the events), and into the host view (host_window.h). Phases and score
 // entry as it is typed go to the host view only: the record keeps to what happened.
 #include "frontend/host_view/host_facts.h"
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/record/press_record.h"
 #include "frontend/record/show_lines.h"
 #include "frontend/sdl/host_window.h"
-#include "pc/resume_state.h"
-#include "pc/show_events.h"
+#include "show/resume_state.h"
+#include "show/show_events.h"
 
-namespace pc::show {
+namespace show {
 namespace {
 
 std::int64_t now_us() { return linux_input::monotonic_us(); }
@@ -52,8 +52,9 @@ void setup(const Setup& setup) {
 void entry(const Entry& entry) { host_view::note_entry(sdl::host_facts(), entry); }
 
 void resumed(const char* record_path) {
-    if (const pc::ResumeState* state = pc::resume_state()) record::write_line(record::resumed_line(now_us(), *state));
+    if (const show::ResumeState* state = show::resume_state())
+        record::write_line(record::resumed_line(now_us(), *state));
     host_view::note_resumed(sdl::host_facts(), record_path);
 }
 
-}  // namespace pc::show
+}  // namespace show

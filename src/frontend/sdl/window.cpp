@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "frontend/host_view/host_facts.h"
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/display_fit.h"
@@ -15,8 +16,7 @@
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sdl/window_place.h"
 #include "pc/animation.h"
-#include "pc/command_line.h"
-#include "pc/host.h"
+#include "pc/platform.h"
 #include "pc/render.h"
 #include "pc/video.h"
 
@@ -70,7 +70,7 @@ bool content_due() { return g.repaint || !g.presented_once || pc::display_genera
 bool frame_due(std::uint32_t now_ms) {
     if (!g.window) return false;
     return content_due() || (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
-           pc::animation_frame_at(pc::host::clock_ms()) != g.presented_animation_frame;
+           pc::animation_frame_at(pc::platform::clock_ms()) != g.presented_animation_frame;
 }
 
 // Milliseconds until a due frame may be presented: at most one a refresh, but a change (a new
@@ -124,7 +124,7 @@ std::vector<Area> display_areas() {
 
 void present(std::uint32_t now_ms) {
     const bool blink_on = blink_phase_on(now_ms);
-    const std::int64_t machine_ms = pc::host::clock_ms();
+    const std::int64_t machine_ms = pc::platform::clock_ms();
     pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
     const bool full = content_due();
@@ -160,7 +160,7 @@ bool window_open() {
     // have no window pixels of their own, and keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const WindowPlan plan = plan_windows(display_areas(), pointer_display(), pc::options());
+    const WindowPlan plan = plan_windows(display_areas(), pointer_display(), cli::options());
     if (!plan.note.empty()) std::fprintf(stderr, "%s\n", plan.note.c_str());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (plan.show.full_screen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
@@ -257,7 +257,7 @@ int window_wait_limit_ms(int max_ms) {
         const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);
         limit_ms = std::min(limit_ms, left);
     }
-    const std::int64_t next_frame_ms = g.window ? pc::animation_ms_to_change(pc::host::clock_ms()) : -1;
+    const std::int64_t next_frame_ms = g.window ? pc::animation_ms_to_change(pc::platform::clock_ms()) : -1;
     if (next_frame_ms >= 0) limit_ms = static_cast<int>(std::min<std::int64_t>(limit_ms, next_frame_ms));
     return limit_ms;
 }

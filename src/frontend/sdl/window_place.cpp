@@ -49,7 +49,7 @@ void side_by_side(const Area& bounds, WindowPlan& plan) {
 
 }  // namespace
 
-WindowPlan plan_windows(const std::vector<Area>& displays_in, int pointer, const pc::Options& options) {
+WindowPlan plan_windows(const std::vector<Area>& displays_in, int pointer, const cli::Options& options) {
     const std::vector<Area> displays = displays_in.empty() ? std::vector<Area>{kNoDisplay} : displays_in;
     const int count = static_cast<int>(displays.size());
     WindowPlan plan;

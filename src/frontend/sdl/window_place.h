@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "frontend/host_view/host_screen.h"
-#include "pc/command_line.h"
 #include "pc/font.h"
 
 namespace sdl {
@@ -48,6 +48,6 @@ inline constexpr int kShowWindowHeight = 720;
 
 // displays: each display's bounds, in SDL's order (none is taken as one display of 1024 x 768);
 // pointer: the display under the pointer, -1 when unknown.
-WindowPlan plan_windows(const std::vector<Area>& displays, int pointer, const pc::Options& options);
+WindowPlan plan_windows(const std::vector<Area>& displays, int pointer, const cli::Options& options);
 
 }  // namespace sdl

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace cli {
 
 struct Options {
     std::string quiz_dir;                  // empty: the current directory
@@ -55,8 +55,14 @@ enum class CommandLineResult {
 // prints what --help, --version or an error asks for.
 CommandLineResult parse_command_line(int argc, const char* const* argv, const CommandLineShape& shape, Options& out);
 
-// The options of this run (set once by pc::power_on, before the frontend boots).
+// What every frontend does first when it boots: reads argv against the shape (--help, --version
+// and mistakes end the process here, with status 0 or 2), keeps the options for options(), and
+// changes to the quiz folder they name (one that cannot be entered ends the process with status 2).
+// Nothing is registered to run at exit yet, so these ends are plain.
+const Options& read_command_line(int argc, const char* const* argv, const CommandLineShape& shape);
+
+// The options of this run (set once by read_command_line, before the frontend boots).
 const Options& options();
 void set_options(const Options& options);
 
-}  // namespace pc
+}  // namespace cli

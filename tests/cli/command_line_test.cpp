@@ -7,24 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "pc/command_line.h"
+#include "cli/command_line.h"
 #include "support/program_run.h"
 
 namespace {
 
-using pc::CommandLineResult;
-using pc::Options;
+using cli::CommandLineResult;
+using cli::Options;
 
-const pc::CommandLineShape kReal{"quizbell", {{"[QUIZ_DIR]", "the quiz"}}};
-const pc::CommandLineShape kScripted{"quizbell-scripted", {{"SCRIPT", "s"}, {"LOG", "l"}}};
+const cli::CommandLineShape kReal{"quizbell", {{"[QUIZ_DIR]", "the quiz"}}};
+const cli::CommandLineShape kScripted{"quizbell-scripted", {{"SCRIPT", "s"}, {"LOG", "l"}}};
 
-CommandLineResult parse(const pc::CommandLineShape& shape, std::vector<std::string> args, Options& out) {
+CommandLineResult parse(const cli::CommandLineShape& shape, std::vector<std::string> args, Options& out) {
     args.insert(args.begin(), shape.program);
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const CommandLineResult result = pc::parse_command_line(static_cast<int>(argv.size()), argv.data(), shape, out);
+    const CommandLineResult result = cli::parse_command_line(static_cast<int>(argv.size()), argv.data(), shape, out);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     return result;
@@ -92,7 +92,7 @@ TEST_P(RefusedLine, IsAnErrorWithTheUsage) {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     Options out;
     testing::internal::CaptureStderr();
-    const CommandLineResult result = pc::parse_command_line(static_cast<int>(argv.size()), argv.data(), kReal, out);
+    const CommandLineResult result = cli::parse_command_line(static_cast<int>(argv.size()), argv.data(), kReal, out);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, CommandLineResult::Error);
     ASSERT_EQ(err.rfind("quizbell: ", 0), 0u) << err;
@@ -118,7 +118,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStdout) {
         const char* argv[] = {"quizbell", flag};
         Options out;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(pc::parse_command_line(2, argv, kReal, out), CommandLineResult::Exit) << flag;
+        EXPECT_EQ(cli::parse_command_line(2, argv, kReal, out), CommandLineResult::Exit) << flag;
         const std::string said = testing::internal::GetCapturedStdout();
         if (std::string(flag) == "--version")
             EXPECT_EQ(said, "quizbell 1.1\n");

@@ -1,5 +1,5 @@
 // What happened in the show, as the game tells it: a seam of its own beside the machine, defined
-// by each frontend at link time like pc::host. Both frontends draw the host view from it (phase
+// by each frontend at link time like pc::platform. Both frontends draw the host view from it (phase
 // and the keys that act, buzz order with gaps and ties, contestants and scores, the amount being
 // typed); the SDL frontend also writes the press record, the scripted frontend LOG lines. The
 // game calls these on the main line and never formats files or draws for them.
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pc::show {
+namespace show {
 
 // Where the show is; a host view names it. Told when the phase begins.
 enum class Phase : std::uint8_t {
@@ -92,9 +92,9 @@ struct Entry {
 void entry(const Entry& entry);
 
 // This run goes on from the press record at record_path (the path as given, made absolute; what
-// it restored is in pc/resume_state.h): told once the console is taken over, before anything else
+// it restored is in show/resume_state.h): told once the console is taken over, before anything else
 // of the show. The buzzer owners and scores restored from it are told next as owner and score
 // events (a score with amount 0), as any others: the host view has them from nowhere else.
 void resumed(const char* record_path);
 
-}  // namespace pc::show
+}  // namespace show

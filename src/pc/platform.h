@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
-#include "pc/command_line.h"
 #include "pc/equipment.h"
+#include "pc/machine.h"
 
-namespace pc::host {
+namespace pc::platform {
 
-// The positional arguments this frontend's command line takes (the options are shared).
-CommandLineShape command_line_shape();
-
-// Called by pc::power_on once the command line is read (and the program is in its quiz folder).
-void boot(const Options& options);
+// Called once by pc::power_on: reads the command line (the frontend's own positional arguments,
+// the options shared), enters the quiz folder and boots the frontend. Returns what to run.
+Program boot(int argc, const char* const* argv);
 
 // Takes in the frontend's pending input events (keys, mouse, buzzers, window, signals). Never blocks.
 void poll_events();
@@ -67,4 +65,4 @@ void file_event(const char* dos_name, bool ok);
 // frontend runs (threads, display) before the program's data goes away.
 void shutdown();
 
-}  // namespace pc::host
+}  // namespace pc::platform

@@ -1,17 +1,17 @@
-#include "pc/resume_state.h"
+#include "show/resume_state.h"
 
 #include <cstdio>
 #include <optional>
 
 #include "pc/cp437.h"
 
-namespace pc {
+namespace show {
 namespace {
 
 std::optional<ResumeState> g_state;
 
 // "1 "Ada", 2 "Bob"" (names in UTF-8), the contestants who play.
-std::string listed(const std::array<show::SetupContestant, 4>& contestants) {
+std::string listed(const std::array<SetupContestant, 4>& contestants) {
     std::string out;
     for (std::size_t i = 0; i < contestants.size(); ++i) {
         if (!contestants[i].plays) continue;
@@ -27,13 +27,12 @@ const ResumeState* resume_state() { return g_state ? &*g_state : nullptr; }
 void set_resume_state(const ResumeState& state) { g_state = state; }
 void clear_resume_state() { g_state.reset(); }
 
-bool resume_quiz_matches(const ResumeState& state, const std::array<show::SetupContestant, 4>& quiz,
-                         std::string& message) {
-    std::array<show::SetupContestant, 4> ours = quiz;
+bool resume_quiz_matches(const ResumeState& state, const std::array<SetupContestant, 4>& quiz, std::string& message) {
+    std::array<SetupContestant, 4> ours = quiz;
     bool same = true;
     for (std::size_t i = 0; i < ours.size(); ++i) {
-        ours[i].name = ours[i].plays ? cp437_text_to_utf8(ours[i].name) : std::string();
-        const show::SetupContestant& theirs = state.contestants[i];
+        ours[i].name = ours[i].plays ? pc::cp437_text_to_utf8(ours[i].name) : std::string();
+        const SetupContestant& theirs = state.contestants[i];
         same = same && ours[i].plays == theirs.plays && (!ours[i].plays || ours[i].name == theirs.name);
     }
     if (same) return true;
@@ -42,7 +41,7 @@ bool resume_quiz_matches(const ResumeState& state, const std::array<show::SetupC
     return false;
 }
 
-bool resume_fits(const std::array<show::SetupContestant, 4>& quiz) {
+bool resume_fits(const std::array<SetupContestant, 4>& quiz) {
     if (!g_state) return true;
     std::string message;
     if (resume_quiz_matches(*g_state, quiz, message)) return true;
@@ -50,4 +49,4 @@ bool resume_fits(const std::array<show::SetupContestant, 4>& quiz) {
     return false;
 }
 
-}  // namespace pc
+}  // namespace show

@@ -1,9 +1,13 @@
-#include "pc/command_line.h"
+#include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -11,7 +15,7 @@
 #define QB_VERSION "1.1"
 #endif
 
-namespace pc {
+namespace cli {
 namespace {
 
 Options g_options;
@@ -116,7 +120,24 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
     return CommandLineResult::Run;
 }
 
+const Options& read_command_line(int argc, const char* const* argv, const CommandLineShape& shape) {
+    Options options;
+    switch (parse_command_line(argc, argv, shape, options)) {
+        case CommandLineResult::Run: break;
+        case CommandLineResult::Exit: std::exit(0);
+        case CommandLineResult::Error: std::exit(2);
+    }
+    set_options(options);
+    const std::string& dir = g_options.quiz_dir;
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot use the quiz folder '%s': %s\n", shape.program, dir.c_str(),
+                     std::strerror(errno));
+        std::exit(2);
+    }
+    return g_options;
+}
+
 const Options& options() { return g_options; }
 void set_options(const Options& options) { g_options = options; }
 
-}  // namespace pc
+}  // namespace cli
