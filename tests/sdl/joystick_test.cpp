@@ -10,7 +10,6 @@
 
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
-#include "frontend/sdl/joystick_fallback.h"
 #include "pc/game_port.h"
 #include "pc/platform.h"
 #include "sdl/boot_for_test.h"
@@ -25,7 +24,7 @@ class VirtualJoysticks : public ::testing::Test {
 protected:
     void SetUp() override {
         sdltest::boot_for_test(input_dir_.path());
-        sdl::fallback_open();
+        sdl::buzzers_fall_back();
     }
 
     void TearDown() override {

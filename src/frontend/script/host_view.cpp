@@ -4,16 +4,19 @@
 
 #include "frontend/host_view/host_screen.h"
 #include "frontend/script/virtual_machine.h"
+#include "frontend/sources/source_info.h"
 #include "pc/game_port.h"
 
 namespace script {
 namespace {
 
 constexpr const char* kButtonsName = "script buttons 1-4";
+// The script's buttons as a kind of buzzer source: pressed at the times the script gives.
+constexpr sources::SourceKind kScriptKind{"script", "script", "script", sources::Stamps::AsWritten, "button ", 1};
 
 host_view::Facts g_facts;
 bool g_attached = true;
-host_view::Buzzer g_buttons{kButtonsName, host_view::BuzzerSource::Script};
+host_view::Buzzer g_buttons{kButtonsName, &kScriptKind};
 
 }  // namespace
 
@@ -35,7 +38,7 @@ void host_button_pressed(int button, std::int64_t t_us) {
 void host_view_reset() {
     g_facts = host_view::Facts{};
     g_attached = true;
-    g_buttons = host_view::Buzzer{kButtonsName, host_view::BuzzerSource::Script};
+    g_buttons = host_view::Buzzer{kButtonsName, &kScriptKind};
 }
 
 std::string host_view_text() {

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/linux_input/input_thread.h"
 #include "frontend/sdl/audio.h"
-#include "frontend/sdl/buzzers.h"
+#include "frontend/sources/input_nodes/input_nodes.h"
 #include "pc/platform.h"
 
 namespace pc::platform {
@@ -46,7 +45,8 @@ std::vector<SdlJoystick> sdl_joysticks() {
 std::vector<BuzzerDevice> buzzer_devices() {
     std::vector<SdlJoystick> joysticks = sdl_joysticks();
     std::vector<BuzzerDevice> devices;
-    for (const linux_input::DeviceStatus& status : sdl::buzzer_device_list()) {
+    namespace nodes = sources::input_nodes;
+    for (const nodes::DeviceStatus& status : nodes::list_devices(nodes::input_dir())) {
         BuzzerDevice device{status.info.name, status.info.path, status.stamped, ""};
         SdlJoystick* joystick = nullptr;
         for (SdlJoystick& j : joysticks)

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
@@ -24,6 +23,7 @@
 #include "frontend/sdl/signals.h"
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window.h"
+#include "frontend/sources/monotonic_clock.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -245,7 +245,7 @@ bool open_display() {
 }
 
 void speaker(int freq_hz) {
-    sdl::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(linux_input::monotonic_us()));
+    sdl::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(sources::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
@@ -270,7 +270,7 @@ void shutdown() {
     // The record is ended first, once the input thread (which writes press lines) has stopped:
     // closing the windows is what may hang until the watchdog ends the process.
     sdl::buzzers_close();
-    record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
+    record::write_line(record::end_line(sources::monotonic_us(), pc::exit_status()));
     record::close_file();
     sdl::leds_restore();
     sdl::audio_close();

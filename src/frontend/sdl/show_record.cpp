@@ -2,17 +2,17 @@
 // show/show_events.h for the events), and into the host view (host_window.h). Phases and score
 // entry as it is typed go to the host view only: the record keeps to what happened.
 #include "frontend/host_view/host_facts.h"
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/record/press_record.h"
 #include "frontend/record/show_lines.h"
 #include "frontend/sdl/host_window.h"
+#include "frontend/sources/monotonic_clock.h"
 #include "show/resume_state.h"
 #include "show/show_events.h"
 
 namespace show {
 namespace {
 
-std::int64_t now_us() { return linux_input::monotonic_us(); }
+std::int64_t now_us() { return sources::monotonic_us(); }
 
 }  // namespace
 

@@ -8,13 +8,13 @@
 
 #include "cli/command_line.h"
 #include "frontend/host_view/host_facts.h"
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/display_fit.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sdl/window_place.h"
+#include "frontend/sources/monotonic_clock.h"
 #include "pc/animation.h"
 #include "pc/platform.h"
 #include "pc/render.h"
@@ -138,7 +138,7 @@ void present(std::uint32_t now_ms) {
     g.repaint = false;
     g.last_present_ms = now_ms;
     trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld", g.presented_generation,
-          pc::video_mode().number, SDL_GetTicks() - now_ms, static_cast<long long>(linux_input::monotonic_us()));
+          pc::video_mode().number, SDL_GetTicks() - now_ms, static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ bool window_open() {
     g.presented_once = false;
     g.repaint = true;
     // The show begins: its running time counts from here.
-    host_view::note_show_started(host_facts(), linux_input::monotonic_us());
+    host_view::note_show_started(host_facts(), sources::monotonic_us());
     if (plan.host_view) host_window_open(plan.host);
     window_present_if_due();
     return true;
