@@ -229,7 +229,7 @@ TEST_F(InputThreadTest, AWakeAsksForTheCallback) {
 TEST_F(InputThreadTest, TheDeviceListNamesEachBuzzerAndWhetherItHasStamps) {
     make_fifo("event0");
     dir_.write("event1", "a regular file is no event device");
-    const std::vector<nodes::DeviceStatus> list = nodes::list_devices(dir_.path().string());
+    const std::vector<li::DeviceStatus> list = nodes::list_devices(dir_.path().string());
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].info.path, node("event0"));
     EXPECT_TRUE(list[0].stamped);

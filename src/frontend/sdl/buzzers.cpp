@@ -90,4 +90,14 @@ std::uint32_t buzzers_wake_event_type() { return g_wake_type.load(); }
 
 void buzzers_settle() { buzzers::settle(); }
 
+std::vector<sources::DeviceStatus> buzzer_device_list() {
+    std::vector<sources::DeviceStatus> devices;
+    for (const sources::Source* source : kSources) {
+        if (source->list == nullptr) continue;
+        std::vector<sources::DeviceStatus> listed = source->list();
+        devices.insert(devices.end(), listed.begin(), listed.end());
+    }
+    return devices;
+}
+
 }  // namespace sdl

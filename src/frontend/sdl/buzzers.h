@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "frontend/record/press_record.h"
+#include "frontend/sources/source.h"
 
 namespace sdl {
 
@@ -42,5 +44,9 @@ std::uint32_t buzzers_wake_event_type();
 
 // Blocks until every report taken so far has reached the game port (tests, the buzzer test).
 void buzzers_settle();
+
+// The buzzer devices the sources would read now and whether each can be read with time stamps,
+// found afresh; the program need not be running. For checks before the show.
+std::vector<sources::DeviceStatus> buzzer_device_list();
 
 }  // namespace sdl

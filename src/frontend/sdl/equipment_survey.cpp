@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "frontend/sdl/audio.h"
-#include "frontend/sources/input_nodes/input_nodes.h"
+#include "frontend/sdl/buzzers.h"
 #include "pc/platform.h"
 
 namespace pc::platform {
@@ -45,8 +45,7 @@ std::vector<SdlJoystick> sdl_joysticks() {
 std::vector<BuzzerDevice> buzzer_devices() {
     std::vector<SdlJoystick> joysticks = sdl_joysticks();
     std::vector<BuzzerDevice> devices;
-    namespace nodes = sources::input_nodes;
-    for (const nodes::DeviceStatus& status : nodes::list_devices(nodes::input_dir())) {
+    for (const sources::DeviceStatus& status : sdl::buzzer_device_list()) {
         BuzzerDevice device{status.info.name, status.info.path, status.stamped, ""};
         SdlJoystick* joystick = nullptr;
         for (SdlJoystick& j : joysticks)

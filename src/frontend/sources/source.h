@@ -91,13 +91,24 @@ void watch_polled(int fd, void (*ready)(void* state), void* state);
 // Any thread: whether the input thread reads the device at path now.
 bool reads_path(const std::string& path);
 
+// A device a source would read, and whether it can be read with time stamps.
+struct DeviceStatus {
+    SourceInfo info;  // path always; the rest when it could be opened
+    bool stamped = false;
+    int error = 0;    // errno, when it cannot
+    std::string why;  // the step that failed
+};
+
 // What every source implements: one row of the frontend's list of sources. Each is started in
 // the list's order on the main line before the input thread runs (the devices there then are
 // attached before the show begins), and stopped in the reverse order once the thread has ended:
-// no report of it goes into the merge after that. Either may be null.
+// no report of it goes into the merge after that. Any of them may be null.
 struct Source {
     void (*start)();
     void (*stop)();
+    // The devices it would read now, found afresh without starting it: for checks before the
+    // show (--check).
+    std::vector<DeviceStatus> (*list)();
 };
 
 }  // namespace sources

@@ -73,9 +73,11 @@ void stop() {
     g_nodes.unreadable.clear();
 }
 
+std::vector<DeviceStatus> list_present() { return list_devices(input_dir()); }
+
 }  // namespace
 
-const Source kSource{start, stop};
+const Source kSource{start, stop, list_present};
 
 std::string input_dir() {
     const char* dir = std::getenv(kInputDirVariable);

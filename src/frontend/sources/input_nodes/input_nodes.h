@@ -19,16 +19,9 @@ inline constexpr const char* kInputDirVariable = "QUIZBELL_INPUT_DIR";
 // The folder the buzzers are looked for in: QUIZBELL_INPUT_DIR, or "" for /dev/input.
 std::string input_dir();
 
-// Starts with the nodes there are (attached at once), follows them on the input thread.
+// Starts with the nodes there are (attached at once), follows them on the input thread; lists the
+// nodes of input_dir().
 extern const Source kSource;
-
-// One buzzer device and whether it can be read with time stamps.
-struct DeviceStatus {
-    SourceInfo info;  // path always; the rest when it could be opened
-    bool stamped = false;
-    int error = 0;    // errno, when it cannot
-    std::string why;  // the step that failed
-};
 
 // The buzzer devices there are (under dir, or /dev/input when empty), found afresh: nothing need
 // run. For checks before the show.

@@ -103,7 +103,7 @@ void drop(SDL_JoystickID id) {
 
 }  // namespace
 
-const Source kSource{nullptr, fallback_close};
+const Source kSource{nullptr, fallback_close, nullptr};
 
 void fallback_open(bool (*may_take)(const std::string& path)) {
     if (g_open) return;

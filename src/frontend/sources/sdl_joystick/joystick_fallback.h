@@ -19,7 +19,8 @@ inline constexpr SourceKind kKind{
     "sdl",           "SDL fallback", "through SDL, no time stamps: presses taken in together are ties",
     Stamps::TakenIn, "button ",      1};
 
-// Opens nothing at start (the frontend opens it when a device wants it); its stop closes it.
+// Opens nothing at start (the frontend opens it when a device wants it); its stop closes it. The
+// quiz check lists SDL's joysticks itself, beside the devices the other sources list.
 extern const Source kSource;
 
 // Opens SDL's joystick subsystem (once) and takes every device may_take allows (by its path,
