@@ -58,6 +58,8 @@ void note_resumed(Facts& facts, const char* record_path);
 // The show began at now_us (the frontend's clock, as the buzz stamps are).
 void note_show_started(Facts& facts, std::int64_t now_us);
 
+// Whether the phase told last belongs to the question opened last: its buzzes and verdicts count.
+bool in_question(const Facts& facts);
 // The buzzer line (1-4) contestant owns, 0 for none.
 int line_of(const Facts& facts, int contestant);
 // Whether the view lists contestant: one with a PLAYER list or a buzzer.

@@ -185,18 +185,6 @@ int marked(const Facts& facts, const char*& word) {
     }
 }
 
-bool question_phase(const Facts& facts) {
-    switch (facts.phase) {
-        case Phase::Open:
-        case Phase::Answering:
-        case Phase::ScoreEntry:
-        case Phase::Scoreboard:
-        case Phase::NoAnswer:
-        case Phase::AllWrong: return facts.phase_told;
-        default: return false;
-    }
-}
-
 void contestants(Painter& p, const Facts& facts) {
     const int row = kContestantHeaderRow;
     p.put(row, 3, "#  Contestant", kHeaderAttr);
@@ -216,7 +204,7 @@ void contestants(Painter& p, const Facts& facts) {
         p.put(r, 47, line != 0 ? "buzzer " + std::to_string(line) : std::string("no buzzer"),
               line != 0 ? attr : kDimAttr);
         p.put_right(r, 68, std::to_string(facts.scores[i]), attr);
-        const Answer answer = question_phase(facts) ? facts.answers[i] : Answer::None;
+        const Answer answer = in_question(facts) ? facts.answers[i] : Answer::None;
         if (c == mark)
             p.put(r, 70, word, kHeadlineAttr);
         else if (answer != Answer::None)
