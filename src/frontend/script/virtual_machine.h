@@ -23,6 +23,7 @@
 //   T resumed PATH             the run goes on from the record at PATH (--resume), first thing
 //                              once the console is taken over
 //   T exit STATUS | T stopped  last: the program ended by itself, or was stopped (status 143)
+// The show's lines (question to resumed) are written by the show's fan-out (frontend/show_fanout/).
 // The same script gives the same LOG, byte for byte. --record FILE also writes the press record
 // (frontend/record/) of the run's show, stamped with the virtual time; without it there is none.
 #pragma once
