@@ -75,7 +75,7 @@ const Told kTold[] = {
      [] { show::owner(4, 2); },
      {"1234 owner 4 2"},
      {R"({"event":"owner","t_us":1234000,"line":4,"contestant":2})"},
-     [](const host_view::Facts& f) { return f.line_owner[3] == 2; }},
+     [](const host_view::Facts& f) { return f.button_owner[3] == 2; }},
     {"SetupNamesThePlayersInTheRecordOnly",
      [] { show::setup(a_setup()); },
      {},

@@ -48,9 +48,9 @@ void note_score(Facts& facts, int contestant, std::int32_t score) {
     ++facts.generation;
 }
 
-void note_owner(Facts& facts, int line, int contestant) {
-    if (line < 1 || line > kContestants) return;
-    facts.line_owner[static_cast<std::size_t>(line - 1)] = contestant;
+void note_owner(Facts& facts, int button, int contestant) {
+    if (button < 1 || button > kContestants) return;
+    facts.button_owner[static_cast<std::size_t>(button - 1)] = contestant;
     ++facts.generation;
 }
 
@@ -86,15 +86,15 @@ bool in_question(const Facts& facts) {
     return false;
 }
 
-int line_of(const Facts& facts, int contestant) {
-    for (int line = 1; line <= kContestants; ++line)
-        if (facts.line_owner[static_cast<std::size_t>(line - 1)] == contestant) return line;
+int button_of(const Facts& facts, int contestant) {
+    for (int button = 1; button <= kContestants; ++button)
+        if (facts.button_owner[static_cast<std::size_t>(button - 1)] == contestant) return button;
     return 0;
 }
 
 bool listed(const Facts& facts, int contestant) {
     if (!is_contestant(contestant)) return false;
-    return (facts.setup_told && facts.setup.contestants[index(contestant)].plays) || line_of(facts, contestant) != 0;
+    return (facts.setup_told && facts.setup.contestants[index(contestant)].plays) || button_of(facts, contestant) != 0;
 }
 
 std::string name_of(const Facts& facts, int contestant) {

@@ -123,7 +123,7 @@ private:
         return true;
     }
 
-    // The arbitration adds one to a line's count when a press alone finds the order empty: the
+    // The arbitration adds one to a button's count when a press alone finds the order empty: the
     // entry at position 1 that is not part of a tie.
     bool buzz(const json& line) {
         std::int64_t button = 0, position = 0;

@@ -22,7 +22,7 @@ void buzzer_rows_pressed(int button, std::int64_t t_us) {
     g_buttons.pressed = true;
     g_buttons.last_press_us = t_us;
     g_buttons.last_button = button - 1;  // button k of the script is the device's k-th
-    g_buttons.last_line = button;
+    g_buttons.last_port_button = button;
 }
 
 std::vector<host_view::Buzzer> buzzer_rows() {

@@ -18,7 +18,7 @@
 //   T verdict C correct|incorrect   the host's verdict on contestant C (again when reversed)
 //   T score C AMOUNT SCORE     AMOUNT points added to contestant C's score (negative: taken
 //                              off), SCORE the new score
-//   T owner LINE C             button LINE (1-4) now belongs to contestant C (registration,
+//   T owner BUTTON C           button BUTTON (1-4) now belongs to contestant C (registration,
 //                              LEARN = NO at start, or the record a run resumes from)
 //   T resumed PATH             the run goes on from the record at PATH (--resume), first thing
 //                              once the console is taken over

@@ -45,10 +45,10 @@ void score(int contestant, std::int32_t amount, std::int32_t score) {
     host_view::note_score(facts(), contestant, score);
 }
 
-void owner(int line, int contestant) {
-    log("owner " + std::to_string(line) + " " + std::to_string(contestant));
-    record::write_line(record::owner_line(now_us(), line, contestant));
-    host_view::note_owner(facts(), line, contestant);
+void owner(int button, int contestant) {
+    log("owner " + std::to_string(button) + " " + std::to_string(contestant));
+    record::write_line(record::owner_line(now_us(), button, contestant));
+    host_view::note_owner(facts(), button, contestant);
 }
 
 // Only the record names the contestants (its first line, written when it opens if it is not open
