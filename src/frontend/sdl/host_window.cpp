@@ -57,7 +57,7 @@ host_view::Buzzer buzzer_of(std::string name, host_view::BuzzerSource source, bo
     b.pressed = last.seen;
     b.last_press_us = last.t_us;
     b.last_button = last.button;
-    b.last_line = last.line;
+    b.last_port_button = last.line;
     return b;
 }
 

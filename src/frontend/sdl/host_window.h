@@ -1,5 +1,5 @@
 // The host view's window (frontend/host_view): the facts of the show as the game tells them here
-// (show_record.cpp), the buzzer devices of the input thread, drawn through the program's font.
+// (show_sinks.cpp), the buzzer devices of the input thread, drawn through the program's font.
 // It only reflects the game; its keys and mouse buttons are the game's, as in the show's window
 // (events.cpp takes them from either). Presented only when its text changes, and at each second
 // of the running time. Main line only.
