@@ -35,8 +35,8 @@ struct HostWindow {
 HostWindow g;
 
 // Text stays sharp: whole screen pixels a font pixel.
-FitRect fit_view(int output_w, int output_h) {
-    return fit_whole_scale(output_w, output_h, kHostViewWidth, kHostViewHeight);
+display::FitRect fit_view(int output_w, int output_h) {
+    return display::fit_whole_scale(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight);
 }
 
 host_view::BuzzerSource source_of(linux_input::DeviceSource source) {
@@ -86,7 +86,7 @@ std::int64_t second_of(std::int64_t now_us) {
 
 host_view::Facts& host_facts() { return g.facts; }
 
-bool host_window_open(const WindowSpot& spot) {
+bool host_window_open(const display::WindowSpot& spot) {
     if (g.window) return true;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (spot.full_screen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "frontend/display/display_fit.h"
+#include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
 #include "frontend/linux_input/monotonic_clock.h"
-#include "frontend/sdl/display_fit.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
-#include "frontend/sdl/window_place.h"
 #include "pc/animation.h"
 #include "pc/platform.h"
 #include "pc/render.h"
@@ -30,7 +30,7 @@ struct WindowState {
     WindowPtr window;
     bool video_subsystem = false;
     WindowPainter painter;
-    Area windowed;  // where the window goes when it leaves full screen (on windowed_display)
+    display::Area windowed;  // where the window goes when it leaves full screen (on windowed_display)
     int windowed_display = 0;
 
     pc::DisplayFrame frame;
@@ -57,7 +57,7 @@ bool display_blinks() {
     if (!g.blinks_known || generation != g.blinks_generation) {
         const pc::VideoMode& mode = pc::video_mode();
         g.blinks = mode.kind == pc::ModeKind::Text &&
-                   (text_blinks(pc::text_memory(), mode.width, mode.height) || pc::cursor_visible());
+                   (display::text_blinks(pc::text_memory(), mode.width, mode.height) || pc::cursor_visible());
         g.blinks_known = true;
         g.blinks_generation = generation;
     }
@@ -69,7 +69,7 @@ bool content_due() { return g.repaint || !g.presented_once || pc::display_genera
 // An animation's frames change on the machine's clock, the blink on SDL's.
 bool frame_due(std::uint32_t now_ms) {
     if (!g.window) return false;
-    return content_due() || (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
+    return content_due() || (display_blinks() && display::blink_phase_on(now_ms) != g.presented_blink_on) ||
            pc::animation_frame_at(pc::platform::clock_ms()) != g.presented_animation_frame;
 }
 
@@ -112,8 +112,8 @@ int pointer_display() {
 }
 
 // The bounds of every display, in SDL's order.
-std::vector<Area> display_areas() {
-    std::vector<Area> areas;
+std::vector<display::Area> display_areas() {
+    std::vector<display::Area> areas;
     for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
         SDL_Rect bounds{};
         if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 0, 0};
@@ -123,12 +123,13 @@ std::vector<Area> display_areas() {
 }
 
 void present(std::uint32_t now_ms) {
-    const bool blink_on = blink_phase_on(now_ms);
+    const bool blink_on = display::blink_phase_on(now_ms);
     const std::int64_t machine_ms = pc::platform::clock_ms();
     pc::render_display(g.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
     const bool full = content_due();
-    paint_window(g.painter, g.window.get(), g.frame.image, fit_4_3, full, g.frame.active_x > 0 || g.frame.active_y > 0);
+    paint_window(g.painter, g.window.get(), g.frame.image, display::fit_4_3, full,
+                 g.frame.active_x > 0 || g.frame.active_y > 0);
     if (full) g.last_content_ms = now_ms;
 
     g.presented_once = true;
@@ -160,13 +161,13 @@ bool window_open() {
     // have no window pixels of their own, and keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const WindowPlan plan = plan_windows(display_areas(), pointer_display(), cli::options());
+    const display::WindowPlan plan = display::plan_windows(display_areas(), pointer_display(), cli::options());
     if (!plan.note.empty()) std::fprintf(stderr, "%s\n", plan.note.c_str());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (plan.show.full_screen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
     // Full-screen, the window is also made the display's size at its origin, so it covers the
     // display even where no window manager carries the full-screen request out.
-    const Area& at = plan.show.area;
+    const display::Area& at = plan.show.area;
     g.window.reset(SDL_CreateWindow("QuizBell", at.x, at.y, at.w, at.h, flags));
     SDL_Surface* surface = g.window ? SDL_GetWindowSurface(g.window.get()) : nullptr;
     if (surface == nullptr) {
@@ -231,8 +232,8 @@ void window_toggle_fullscreen() {
         // Where it was planned to go, unless it has been moved to another display since.
         const bool planned = display == g.windowed_display && g.windowed.w > 0;
         const auto centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
-        SDL_SetWindowSize(g.window.get(), planned ? g.windowed.w : kShowWindowWidth,
-                          planned ? g.windowed.h : kShowWindowHeight);
+        SDL_SetWindowSize(g.window.get(), planned ? g.windowed.w : display::kShowWindowWidth,
+                          planned ? g.windowed.h : display::kShowWindowHeight);
         SDL_SetWindowPosition(g.window.get(), planned ? g.windowed.x : centred, planned ? g.windowed.y : centred);
     }
     g.repaint = true;
@@ -254,7 +255,7 @@ int window_wait_limit_ms(int max_ms) {
     if (frame_due(now_ms)) return std::min(max_ms, frame_wait_ms(now_ms));
     int limit_ms = max_ms;
     if (g.window && display_blinks()) {
-        const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);
+        const int left = display::kBlinkHalfPeriodMs - static_cast<int>(now_ms % display::kBlinkHalfPeriodMs);
         limit_ms = std::min(limit_ms, left);
     }
     const std::int64_t next_frame_ms = g.window ? pc::animation_ms_to_change(pc::platform::clock_ms()) : -1;

@@ -1,10 +1,10 @@
-#include "frontend/sdl/frame_scaler.h"
+#include "frontend/display/frame_scaler.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace sdl {
+namespace display {
 namespace {
 
 std::size_t to_size(int value) { return static_cast<std::size_t>(value); }
@@ -168,4 +168,4 @@ void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t p
     }
 }
 
-}  // namespace sdl
+}  // namespace display
