@@ -108,6 +108,29 @@ TEST(Scale, ClipsToTheTargetAndRefusesAnEmptyImage) {
     EXPECT_EQ(display::scaler_draw(scaler, {0, 0, 2, 2}, out.target()).w, 0);
 }
 
+// One scaler kept from frame to frame, as a window keeps it, while the image and the window change
+// size: each frame draws as a scaler made for it alone would.
+TEST(Scale, AKeptScalerDrawsAsANewOneWhenTheSizesChange) {
+    struct Step {
+        int image_w, image_h;
+        display::FitRect fit;
+    };
+    const Step steps[] = {{2, 2, {0, 0, 4, 4}}, {2, 2, {1, 0, 6, 4}}, {3, 2, {1, 0, 6, 4}},
+                          {3, 2, {0, 0, 3, 2}}, {2, 3, {0, 0, 4, 6}}, {2, 3, {0, 0, 4, 6}}};
+    display::FrameScaler kept;
+    for (const Step& step : steps) {
+        const pc::RgbaImage image = numbered_image(step.image_w, step.image_h);
+        display::FrameScaler fresh;
+        ASSERT_TRUE(display::scaler_take_frame(kept, image, kXrgb, step.fit, 4));
+        ASSERT_TRUE(display::scaler_take_frame(fresh, image, kXrgb, step.fit, 4));
+        Output from_kept(6, 6), from_fresh(6, 6);
+        display::scaler_draw(kept, display::scaler_whole_image(kept), from_kept.target());
+        display::scaler_draw(fresh, display::scaler_whole_image(fresh), from_fresh.target());
+        EXPECT_EQ(from_kept.pixels, from_fresh.pixels)
+            << step.image_w << "x" << step.image_h << " in a fit " << step.fit.w << " wide";
+    }
+}
+
 TEST(PackPixel, PutsChannelsWhereTheLayoutSaysAndSetsTheFillBits) {
     EXPECT_EQ(display::pack_pixel(kXrgb, 0x12, 0x34, 0x56), 0x00123456u);
     const display::PixelLayout abgr{0, 8, 16, 0xff000000u};
@@ -151,6 +174,7 @@ TEST(FrameChanges, SeparateRunsApartUnlessThereAreTooMany) {
     ASSERT_EQ(two.size(), 2u);
     expect_rect(two[0], 0, 0, 1, 1);
     expect_rect(two[1], 3, 3, 1, 1);
+    EXPECT_EQ(changes_after({{0, 0}, {3, 3}}, 2).size(), 2u);  // as many as allowed stay apart
     const std::vector<display::FitRect> merged = changes_after({{0, 0}, {3, 3}}, 1);
     ASSERT_EQ(merged.size(), 1u);
     expect_rect(merged[0], 0, 0, 4, 4);
