@@ -6,9 +6,9 @@
 
 #include "frontend/host_view/host_screen.h"
 #include "frontend/linux_input/monotonic_clock.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/sdl_handles.h"
-#include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
 
 namespace sdl {
@@ -100,8 +100,8 @@ bool host_window_open(const display::WindowSpot& spot) {
     g.presented_once = false;
     g.repaint = true;
     g.second = -1;
-    trace(SDL_GetTicks(), "host view on display %d, %dx%d%s", spot.display, spot.area.w, spot.area.h,
-          spot.full_screen ? " full screen" : "");
+    linux_system::trace(SDL_GetTicks(), "host view on display %d, %dx%d%s", spot.display, spot.area.w, spot.area.h,
+                        spot.full_screen ? " full screen" : "");
     host_window_present_if_due();
     return true;
 }
@@ -145,7 +145,7 @@ void host_window_present_if_due() {
     g.presented = screen;
     g.presented_once = true;
     g.repaint = false;
-    trace(SDL_GetTicks(), "host view presented");
+    linux_system::trace(SDL_GetTicks(), "host view presented");
 }
 
 int host_window_wait_limit_ms(int max_ms) {

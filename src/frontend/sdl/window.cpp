@@ -12,9 +12,9 @@
 #include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
 #include "frontend/linux_input/monotonic_clock.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
-#include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
 #include "pc/platform.h"
 #include "pc/render.h"
@@ -88,8 +88,9 @@ void present(std::uint32_t now_ms) {
     paint_window(show_window.painter, show_window.window.get(), show_window.frame.image, display::fit_4_3, full,
                  show_window.frame.active_x > 0 || show_window.frame.active_y > 0);
     display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, full);
-    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld", show_window.schedule.presented_generation,
-          pc::video_mode().number, SDL_GetTicks() - now_ms, static_cast<long long>(linux_input::monotonic_us()));
+    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld",
+                        show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
+                        static_cast<long long>(linux_input::monotonic_us()));
 }
 
 }  // namespace
@@ -125,8 +126,8 @@ bool window_open() {
         window_close();
         return false;
     }
-    trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
-          SDL_GetPixelFormatName(surface->format->format));
+    linux_system::trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
+                        SDL_GetPixelFormatName(surface->format->format));
     show_window.windowed = plan.show_windowed;
     show_window.windowed_display = plan.show.display;
     SDL_ShowCursor(SDL_DISABLE);
