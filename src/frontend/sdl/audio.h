@@ -9,7 +9,7 @@ namespace sdl {
 inline constexpr int kAudioRateHz = 44100;
 
 // Opens the sound device, held still (no callbacks, no wake-ups) until the first tone. Each tone
-// started sounds at least min_tone_ms (tone_generator.h). False when there is none.
+// started sounds at least min_tone_ms (sound/tone_generator.h). False when there is none.
 bool audio_open(int min_tone_ms);
 
 // Sounds freq_hz from now until the next call (and at least the shortest length from its start);

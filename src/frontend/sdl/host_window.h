@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
+#include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
-#include "frontend/sdl/window_place.h"
 
 namespace sdl {
 
@@ -19,7 +19,7 @@ host_view::Facts& host_facts();
 
 // Opens the window at spot (SDL's video subsystem up). False, after a message on stderr, when it
 // cannot be opened: the show goes on without it.
-bool host_window_open(const WindowSpot& spot);
+bool host_window_open(const display::WindowSpot& spot);
 void host_window_close();
 
 // Whether SDL's window id is the host view's.

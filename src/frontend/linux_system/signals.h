@@ -3,9 +3,9 @@
 // point. A system call the main line is blocked in is interrupted, not restarted.
 #pragma once
 
-namespace sdl {
+namespace linux_system {
 
 // Called once, on the main line.
 void install_signal_handlers();
 
-}  // namespace sdl
+}  // namespace linux_system

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/tone_generator.h"
+#include "frontend/sound/tone_generator.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferSamples = 512;  // as the sound device asks for them
 
-sdl::ToneGenerator generator(int min_ms = 0) {
-    sdl::ToneGenerator tone;
+sound::ToneGenerator generator(int min_ms = 0) {
+    sound::ToneGenerator tone;
     tone.rate_hz = kRate;
-    tone.min_samples = sdl::tone_samples(tone, min_ms);
+    tone.min_samples = sound::tone_samples(tone, min_ms);
     return tone;
 }
 
@@ -42,7 +42,7 @@ struct Call {
 
 // Plays the calls through the generator as the sound device would: buffer by buffer, each fill
 // seeing the tone asked for at its start and the last tone started since the previous fill.
-std::vector<std::int16_t> play(sdl::ToneGenerator& tone, const std::vector<Call>& calls, int total_ms) {
+std::vector<std::int16_t> play(sound::ToneGenerator& tone, const std::vector<Call>& calls, int total_ms) {
     const std::size_t total = static_cast<std::size_t>(kRate) * static_cast<std::size_t>(total_ms) / 1000;
     std::vector<std::int16_t> out(total);
     int target_hz = 0, started_hz = 0;
@@ -54,7 +54,7 @@ std::vector<std::int16_t> play(sdl::ToneGenerator& tone, const std::vector<Call>
             if (target_hz > 0) started_hz = target_hz;
         }
         const std::size_t length = std::min<std::size_t>(kBufferSamples, total - at);
-        sdl::tone_fill(tone, target_hz, started_hz, std::span<std::int16_t>(out.data() + at, length));
+        sound::tone_fill(tone, target_hz, started_hz, std::span<std::int16_t>(out.data() + at, length));
         started_hz = 0;
     }
     return out;
@@ -74,9 +74,9 @@ std::pair<std::size_t, std::size_t> sounding(const std::vector<std::int16_t>& sa
 class Frequency : public ::testing::TestWithParam<int> {};
 
 TEST_P(Frequency, OneSecondHasTwoSignChangesPerCycle) {
-    sdl::ToneGenerator tone = generator();
+    sound::ToneGenerator tone = generator();
     std::vector<std::int16_t> samples(kRate);
-    sdl::tone_fill(tone, GetParam(), GetParam(), samples);
+    sound::tone_fill(tone, GetParam(), GetParam(), samples);
     EXPECT_NEAR(sign_changes(samples), 2 * GetParam(), 2);
 }
 
@@ -84,32 +84,32 @@ INSTANTIATE_TEST_SUITE_P(Tones, Frequency, ::testing::Values(37, 500, 1000, 5000
                          [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "Hz"; });
 
 TEST(Ramp, StartsFromSilenceAndReachesFullLevelWithinTheRamp) {
-    sdl::ToneGenerator tone = generator();
+    sound::ToneGenerator tone = generator();
     std::vector<std::int16_t> samples(kRate / 100);
-    sdl::tone_fill(tone, 1000, 1000, samples);
-    EXPECT_LT(std::abs(samples[0]), sdl::kToneAmplitude / 50);
-    const std::size_t after_ramp = kRate * sdl::kToneRampMs / 1000 + 1;
-    EXPECT_EQ(std::abs(samples[after_ramp]), sdl::kToneAmplitude);
+    sound::tone_fill(tone, 1000, 1000, samples);
+    EXPECT_LT(std::abs(samples[0]), sound::kToneAmplitude / 50);
+    const std::size_t after_ramp = kRate * sound::kToneRampMs / 1000 + 1;
+    EXPECT_EQ(std::abs(samples[after_ramp]), sound::kToneAmplitude);
 }
 
 TEST(Ramp, StopFadesOutThenStaysSilent) {
-    sdl::ToneGenerator tone = generator();
+    sound::ToneGenerator tone = generator();
     std::vector<std::int16_t> on(kRate / 10);
-    sdl::tone_fill(tone, 1000, 1000, on);
+    sound::tone_fill(tone, 1000, 1000, on);
     std::vector<std::int16_t> off(kRate / 10);
-    sdl::tone_fill(tone, 0, 0, off);
-    EXPECT_GT(std::abs(off[0]), sdl::kToneAmplitude * 9 / 10);  // no jump to zero
-    EXPECT_LT(std::abs(off[kRate * sdl::kToneRampMs / 1000 / 2]), sdl::kToneAmplitude * 6 / 10);
-    for (std::size_t i = kRate * sdl::kToneRampMs / 1000 + 1; i < off.size(); ++i) ASSERT_EQ(off[i], 0);
-    EXPECT_TRUE(sdl::tone_silent(tone));
+    sound::tone_fill(tone, 0, 0, off);
+    EXPECT_GT(std::abs(off[0]), sound::kToneAmplitude * 9 / 10);  // no jump to zero
+    EXPECT_LT(std::abs(off[kRate * sound::kToneRampMs / 1000 / 2]), sound::kToneAmplitude * 6 / 10);
+    for (std::size_t i = kRate * sound::kToneRampMs / 1000 + 1; i < off.size(); ++i) ASSERT_EQ(off[i], 0);
+    EXPECT_TRUE(sound::tone_silent(tone));
 }
 
 TEST(Silence, NothingAskedIsAllZero) {
-    sdl::ToneGenerator tone = generator();
+    sound::ToneGenerator tone = generator();
     std::vector<std::int16_t> samples(1000, 1);
-    sdl::tone_fill(tone, 0, 0, samples);
+    sound::tone_fill(tone, 0, 0, samples);
     for (std::int16_t s : samples) ASSERT_EQ(s, 0);
-    EXPECT_TRUE(sdl::tone_silent(tone));
+    EXPECT_TRUE(sound::tone_silent(tone));
 }
 
 // How long one tone sounds: the shortest length, how long the program keeps it on, and whether
@@ -126,14 +126,14 @@ class ToneLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ToneLength, SoundsForTheLongerOfTheProgramsTimeAndTheShortestLength) {
     const LengthCase& c = GetParam();
-    sdl::ToneGenerator tone = generator(c.min_ms);
+    sound::ToneGenerator tone = generator(c.min_ms);
     // Started at 1 ms: the first fill (at 0) sees nothing, the next one sees the tone.
     const auto samples = play(tone, {{1, 1000}, {1 + c.on_ms, 0}}, 2000);
     const auto [first, last] = sounding(samples);
     ASSERT_LT(first, last) << "no sound at all";
     EXPECT_GE(ms_of(last - first), c.lowest_ms);
     EXPECT_LE(ms_of(last - first), c.highest_ms);
-    EXPECT_TRUE(sdl::tone_silent(tone));
+    EXPECT_TRUE(sound::tone_silent(tone));
 }
 
 // A buffer is 11.6 ms: the device sees a start or stop up to that late. The ramp adds 3 ms.
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Tones, ToneLength,
                          [](const ::testing::TestParamInfo<LengthCase>& p) { return std::string(p.param.name); });
 
 TEST(ToneLength, ANewToneReplacesOneStillSoundingAndGetsItsOwnShortestLength) {
-    sdl::ToneGenerator tone = generator(300);
+    sound::ToneGenerator tone = generator(300);
     // The buzz tone for 15 ms, the correct tone 100 ms later for 15 ms.
     const auto samples = play(tone, {{1, 1000}, {16, 0}, {100, 5000}, {115, 0}}, 1000);
     const auto [first, last] = sounding(samples);
@@ -163,7 +163,7 @@ TEST(ToneLength, ANewToneReplacesOneStillSoundingAndGetsItsOwnShortestLength) {
 
 TEST(ToneLength, TheLowToneSoundsManyOfItsCyclesInTheShortestLength) {
     // 37 Hz kept 15 ms was less than one cycle; with 300 ms it is eleven.
-    sdl::ToneGenerator tone = generator(300);
+    sound::ToneGenerator tone = generator(300);
     const auto samples = play(tone, {{1, 37}, {16, 0}}, 1000);
     EXPECT_NEAR(sign_changes(samples), 2 * 37 * 300 / 1000, 1);
 }

@@ -1,10 +1,10 @@
-#include "frontend/sdl/frame_scaler.h"
+#include "frontend/display/frame_scaler.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace sdl {
+namespace display {
 namespace {
 
 std::size_t to_size(int value) { return static_cast<std::size_t>(value); }
@@ -45,6 +45,103 @@ void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
     }
 }
 
+bool same_layout(const PixelLayout& a, const PixelLayout& b) {
+    return a.r_shift == b.r_shift && a.g_shift == b.g_shift && a.b_shift == b.b_shift && a.fill_bits == b.fill_bits;
+}
+
+// Nothing to draw: no frame is kept to compare the next one with.
+void forget_frame(FrameScaler& scaler) {
+    scaler.rgba.clear();
+    scaler.pixels.clear();
+    scaler.image_w = scaler.image_h = 0;
+}
+
+// A frame that cannot be compared with the one before: taken in whole, and all of it changed.
+void take_whole_frame(FrameScaler& scaler, const pc::RgbaImage& image) {
+    std::memcpy(scaler.rgba.data(), image.pixels.data(), scaler.rgba.size());
+    convert_span(scaler, 0, image.width, 0, image.height);
+    scaler.changes.push_back(scaler_whole_image(scaler));
+}
+
+// Columns [x0, x1) of one row; empty when x1 <= x0.
+struct Span {
+    int x0 = 0, x1 = 0;
+};
+
+// Where a row of width RGBA pixels differs between now and before: from its first differing
+// pixel to its last.
+Span changed_columns(const std::uint8_t* now, const std::uint8_t* before, int width) {
+    if (std::memcmp(now, before, to_size(width) * 4) == 0) return {};
+    Span span{0, width};
+    while (std::memcmp(now + 4 * span.x0, before + 4 * span.x0, 4) == 0) ++span.x0;
+    while (std::memcmp(now + 4 * (span.x1 - 1), before + 4 * (span.x1 - 1), 4) == 0) --span.x1;
+    return span;
+}
+
+// A run of consecutive changed rows [y0, y1), spanning the columns [x0, x1) changed in any of
+// them; none while y1 == y0.
+struct RowRun {
+    int y0 = 0, y1 = 0;
+    int x0 = 0, x1 = 0;
+};
+
+void extend_run(RowRun& run, int y, const Span& span) {
+    if (run.y1 == run.y0) {
+        run = {y, y + 1, span.x0, span.x1};
+        return;
+    }
+    run.y1 = y + 1;
+    run.x0 = std::min(run.x0, span.x0);
+    run.x1 = std::max(run.x1, span.x1);
+}
+
+// A row that did not change ends the run: it becomes one changed rectangle.
+void end_run(RowRun& run, std::vector<FitRect>& changes) {
+    if (run.y1 == run.y0) return;
+    changes.push_back({run.x0, run.y0, run.x1 - run.x0, run.y1 - run.y0});
+    run = {};
+}
+
+// Takes in what differs from the frame before (of the same size and layout), row by row: only
+// the changed pixels are copied and converted, and each run of changed rows is noted as a change.
+void take_changed_rows(FrameScaler& scaler, const pc::RgbaImage& image) {
+    const std::size_t row_bytes = to_size(image.width) * 4;
+    RowRun run;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* now = image.pixels.data() + to_size(y) * row_bytes;
+        std::uint8_t* before = scaler.rgba.data() + to_size(y) * row_bytes;
+        const Span span = changed_columns(now, before, image.width);
+        if (span.x1 <= span.x0) {
+            end_run(run, scaler.changes);
+            continue;
+        }
+        std::memcpy(before + 4 * span.x0, now + 4 * span.x0, to_size(span.x1 - span.x0) * 4);
+        convert_span(scaler, span.x0, span.x1, y, y + 1);
+        extend_run(run, y, span);
+    }
+    end_run(run, scaler.changes);
+}
+
+// Replaces the changes (in row order) by one rectangle around them all.
+void merge_changes(std::vector<FitRect>& changes) {
+    const FitRect first = changes.front(), last = changes.back();
+    int all_x0 = first.x, all_x1 = first.x + first.w;
+    for (const FitRect& r : changes) {
+        all_x0 = std::min(all_x0, r.x);
+        all_x1 = std::max(all_x1, r.x + r.w);
+    }
+    changes.assign(1, FitRect{all_x0, first.y, all_x1 - all_x0, last.y + last.h - first.y});
+}
+
+// The image column each output column of fit shows, worked out again only when a width changed.
+void update_source_columns(FrameScaler& scaler, const FitRect& fit, bool same_width) {
+    const std::size_t columns = to_size(std::max(0, fit.w));
+    if (same_width && fit.w == scaler.fit.w && columns == scaler.source_x.size()) return;
+    scaler.source_x.resize(columns);
+    for (int x = 0; x < fit.w; ++x)
+        scaler.source_x[to_size(x)] = static_cast<int>(static_cast<std::int64_t>(x) * scaler.image_w / fit.w);
+}
+
 }  // namespace
 
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
@@ -52,74 +149,24 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
     scaler.changes.clear();
     const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
     if (count == 0 || image.pixels.size() < count * 4) {
-        scaler.rgba.clear();
-        scaler.pixels.clear();
-        scaler.image_w = scaler.image_h = 0;
+        forget_frame(scaler);
         return false;
     }
     const bool same_width = image.width == scaler.image_w;
-    const bool comparable = same_width && image.height == scaler.image_h && layout.r_shift == scaler.layout.r_shift &&
-                            layout.g_shift == scaler.layout.g_shift && layout.b_shift == scaler.layout.b_shift &&
-                            layout.fill_bits == scaler.layout.fill_bits && scaler.rgba.size() == count * 4;
+    const bool comparable = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout) &&
+                            scaler.rgba.size() == count * 4;
     scaler.image_w = image.width;
     scaler.image_h = image.height;
     scaler.layout = layout;
     scaler.pixels.resize(count);
     scaler.rgba.resize(count * 4);
-    const std::size_t row_bytes = to_size(image.width) * 4;
-
-    if (!comparable) {
-        std::memcpy(scaler.rgba.data(), image.pixels.data(), count * 4);
-        convert_span(scaler, 0, image.width, 0, image.height);
-        scaler.changes.push_back(scaler_whole_image(scaler));
+    if (comparable) {
+        take_changed_rows(scaler, image);
+        if (static_cast<int>(scaler.changes.size()) > max_rects) merge_changes(scaler.changes);
     } else {
-        FitRect run;  // the run of changed rows being gathered; h == 0 while there is none
-        int run_x1 = 0;
-        for (int y = 0; y <= image.height; ++y) {
-            int x0 = -1, x1 = -1;
-            if (y < image.height) {
-                const std::uint8_t* now = image.pixels.data() + to_size(y) * row_bytes;
-                std::uint8_t* before = scaler.rgba.data() + to_size(y) * row_bytes;
-                if (std::memcmp(now, before, row_bytes) != 0) {
-                    x0 = 0;
-                    while (std::memcmp(now + 4 * x0, before + 4 * x0, 4) == 0) ++x0;
-                    x1 = image.width;
-                    while (std::memcmp(now + 4 * (x1 - 1), before + 4 * (x1 - 1), 4) == 0) --x1;
-                    std::memcpy(before + 4 * x0, now + 4 * x0, to_size(x1 - x0) * 4);
-                    convert_span(scaler, x0, x1, y, y + 1);
-                }
-            }
-            if (x0 >= 0) {
-                if (run.h == 0) {
-                    run = {x0, y, 0, 0};
-                    run_x1 = x1;
-                }
-                run.x = std::min(run.x, x0);
-                run_x1 = std::max(run_x1, x1);
-                run.h = y - run.y + 1;
-            } else if (run.h > 0) {
-                run.w = run_x1 - run.x;
-                scaler.changes.push_back(run);
-                run = {};
-            }
-        }
-        if (static_cast<int>(scaler.changes.size()) > max_rects) {
-            const FitRect first = scaler.changes.front(), last = scaler.changes.back();
-            int all_x0 = first.x, all_x1 = first.x + first.w;
-            for (const FitRect& r : scaler.changes) {
-                all_x0 = std::min(all_x0, r.x);
-                all_x1 = std::max(all_x1, r.x + r.w);
-            }
-            scaler.changes.assign(1, FitRect{all_x0, first.y, all_x1 - all_x0, last.y + last.h - first.y});
-        }
+        take_whole_frame(scaler, image);
     }
-
-    // The column table, worked out once a size.
-    if (!same_width || fit.w != scaler.fit.w || to_size(std::max(0, fit.w)) != scaler.source_x.size()) {
-        scaler.source_x.resize(to_size(std::max(0, fit.w)));
-        for (int x = 0; x < fit.w; ++x)
-            scaler.source_x[to_size(x)] = static_cast<int>(static_cast<std::int64_t>(x) * image.width / fit.w);
-    }
+    update_source_columns(scaler, fit, same_width);
     scaler.fit = fit;
     return true;
 }
@@ -168,4 +215,4 @@ void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t p
     }
 }
 
-}  // namespace sdl
+}  // namespace display

@@ -1,4 +1,4 @@
-#include "frontend/sdl/leds.h"
+#include "frontend/linux_system/leds.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 
 #include "pc/keyboard.h"
 
-namespace sdl {
+namespace linux_system {
 namespace {
 
 struct Led {
@@ -112,4 +112,4 @@ void leds_restore() {
     g_searched = false;
 }
 
-}  // namespace sdl
+}  // namespace linux_system

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/sdl/display_fit.h"
+#include "frontend/display/display_fit.h"
 #include "pc/render.h"
 
-namespace sdl {
+namespace display {
 
 // Where the colour channels go in a 32-bit pixel; fill_bits are set in every pixel (alpha).
 struct PixelLayout {
@@ -58,4 +58,4 @@ FitRect scaler_whole_image(const FrameScaler& scaler);
 // Fills target outside rect with pixel.
 void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t pixel);
 
-}  // namespace sdl
+}  // namespace display

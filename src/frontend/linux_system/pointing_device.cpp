@@ -1,11 +1,11 @@
-#include "frontend/sdl/pointing_device.h"
+#include "frontend/linux_system/pointing_device.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 
-namespace sdl {
+namespace linux_system {
 namespace {
 
 bool kernel_lists_a_mouse() {
@@ -32,4 +32,4 @@ bool desktop_session() {
 
 bool system_has_pointing_device() { return kernel_lists_a_mouse() || desktop_session(); }
 
-}  // namespace sdl
+}  // namespace linux_system

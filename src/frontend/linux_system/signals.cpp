@@ -1,4 +1,4 @@
-#include "frontend/sdl/signals.h"
+#include "frontend/linux_system/signals.h"
 
 #include <pthread.h>
 
@@ -8,7 +8,7 @@
 #include "frontend/linux_input/input_thread.h"
 #include "pc/machine.h"
 
-namespace sdl {
+namespace linux_system {
 namespace {
 
 constexpr int kSignalStatusBase = 128;
@@ -38,4 +38,4 @@ void install_signal_handlers() {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
 }
 
-}  // namespace sdl
+}  // namespace linux_system

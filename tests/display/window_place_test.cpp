@@ -4,24 +4,24 @@
 #include <functional>
 #include <vector>
 
-#include "frontend/sdl/window_place.h"
+#include "frontend/display/window_place.h"
 #include "support/case_name.h"
 
 namespace {
 
-using sdl::Area;
-using sdl::WindowSpot;
+using display::Area;
+using display::WindowSpot;
 
 }  // namespace
 
-namespace sdl {
+namespace display {
 // gtest prints these in failures.
 void PrintTo(const Area& a, std::ostream* os) { *os << "{" << a.x << "," << a.y << " " << a.w << "x" << a.h << "}"; }
 void PrintTo(const WindowSpot& s, std::ostream* os) {
     *os << "display " << s.display << (s.full_screen ? " full " : " window ");
     PrintTo(s.area, os);
 }
-}  // namespace sdl
+}  // namespace display
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_P(Place, ShowAndHostViewGoWhereTheDisplaysAndOptionsSay) {
     const PlaceCase& c = GetParam();
     cli::Options options;
     if (c.options) c.options(options);
-    const sdl::WindowPlan plan = sdl::plan_windows(c.displays, c.pointer, options);
+    const display::WindowPlan plan = display::plan_windows(c.displays, c.pointer, options);
     EXPECT_EQ(plan.show, c.show);
     ASSERT_EQ(plan.host_view, c.host_view);
     if (c.host_view) {
@@ -144,7 +144,7 @@ TEST(Place, ADisplayThatIsNotThereIsSaidAndLeftToTheProgram) {
     cli::Options options;
     options.display = 5;
     options.host_display = 2;
-    const sdl::WindowPlan plan = sdl::plan_windows(kTwo, 0, options);
+    const display::WindowPlan plan = display::plan_windows(kTwo, 0, options);
     EXPECT_EQ(plan.note,
               "QuizBell: --display 5: there is no such display (2 displays, numbered from 0)\n"
               "QuizBell: --host-display 2: there is no such display (2 displays, numbered from 0)");
@@ -155,7 +155,7 @@ TEST(Place, ADisplayThatIsNotThereIsSaidAndLeftToTheProgram) {
 
 // Alt+Enter takes the show out of full screen into its planned window.
 TEST(Place, TheShowsWindowedPlaceIsKeptForAltEnter) {
-    const sdl::WindowPlan plan = sdl::plan_windows(kTwo, 0, cli::Options{});
+    const display::WindowPlan plan = display::plan_windows(kTwo, 0, cli::Options{});
     EXPECT_EQ(plan.show_windowed, (Area{2080, 0, 960, 720}));
 }
 

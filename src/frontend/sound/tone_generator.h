@@ -3,13 +3,13 @@
 // shortest a listener can hear as a tone, --min-tone-ms) unless a new tone replaces it: on
 // today's machines a picture draws in milliseconds, so a tone held only while it draws would be a
 // click. A tone the program keeps on longer lasts as long as the program keeps it. Plain state;
-// the audio module guards it.
+// the SDL frontend's audio (sdl/audio.cpp) guards it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-namespace sdl {
+namespace sound {
 
 inline constexpr int kToneRampMs = 3;
 // A tone the device never saw sounding still plays this long (with a minimum of 0 too).
@@ -36,4 +36,4 @@ void tone_fill(ToneGenerator& tone, int target_hz, int started_hz, std::span<std
 // Nothing sounds now and nothing is owed: the next fill with no tone asked for is all silence.
 bool tone_silent(const ToneGenerator& tone);
 
-}  // namespace sdl
+}  // namespace sound

@@ -3,8 +3,8 @@
 // pointer.
 #pragma once
 
-namespace sdl {
+namespace linux_system {
 
 bool system_has_pointing_device();
 
-}  // namespace sdl
+}  // namespace linux_system

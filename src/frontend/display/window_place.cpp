@@ -1,8 +1,8 @@
-#include "frontend/sdl/window_place.h"
+#include "frontend/display/window_place.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace display {
 namespace {
 
 constexpr int kGapPx = 8;  // between the two windows, and to the display's edge
@@ -86,4 +86,4 @@ WindowPlan plan_windows(const std::vector<Area>& displays_in, int pointer, const
     return plan;
 }
 
-}  // namespace sdl
+}  // namespace display

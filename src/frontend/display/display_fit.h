@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace sdl {
+namespace display {
 
 struct FitRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -28,4 +28,4 @@ bool text_blinks(const std::uint8_t* text, int columns, int rows);
 inline constexpr int kBlinkHalfPeriodMs = 267;
 bool blink_phase_on(std::uint32_t time_ms);
 
-}  // namespace sdl
+}  // namespace display

@@ -1,11 +1,11 @@
-#include "frontend/sdl/trace.h"
+#include "frontend/linux_system/trace.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-namespace sdl {
+namespace linux_system {
 namespace {
 bool g_enabled = false;
 }
@@ -30,4 +30,4 @@ void trace(std::uint32_t time_ms, const char* format, ...) {
                  static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1)), line);
 }
 
-}  // namespace sdl
+}  // namespace linux_system

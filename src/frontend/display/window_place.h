@@ -17,7 +17,7 @@
 #include "frontend/host_view/host_screen.h"
 #include "pc/font.h"
 
-namespace sdl {
+namespace display {
 
 struct Area {
     int x = 0, y = 0, w = 0, h = 0;
@@ -50,4 +50,4 @@ inline constexpr int kShowWindowHeight = 720;
 // pointer: the display under the pointer, -1 when unknown.
 WindowPlan plan_windows(const std::vector<Area>& displays, int pointer, const cli::Options& options);
 
-}  // namespace sdl
+}  // namespace display

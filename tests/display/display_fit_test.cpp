@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/display_fit.h"
+#include "frontend/display/display_fit.h"
 
 namespace {
 
 struct FitCase {
     const char* name;
     int output_w, output_h;
-    sdl::FitRect rect;
+    display::FitRect rect;
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -19,7 +19,7 @@ class Fit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Fit, IsTheLargestCentred4By3) {
     const FitCase& c = GetParam();
-    const sdl::FitRect r = sdl::fit_4_3(c.output_w, c.output_h);
+    const display::FitRect r = display::fit_4_3(c.output_w, c.output_h);
     EXPECT_EQ(r.x, c.rect.x);
     EXPECT_EQ(r.y, c.rect.y);
     EXPECT_EQ(r.w, c.rect.w);
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Fit,
 TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
     const struct {
         int w, h;
-        sdl::FitRect rect;
+        display::FitRect rect;
     } cases[] = {
         {640, 480, {0, 0, 640, 480}},       {1920, 1080, {320, 60, 1280, 960}},  // 2: 3 would be 1440 high
         {1279, 959, {319, 239, 640, 480}},                                       // not yet 2
@@ -45,7 +45,7 @@ TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        const sdl::FitRect r = sdl::fit_whole_scale(c.w, c.h, 640, 480);
+        const display::FitRect r = display::fit_whole_scale(c.w, c.h, 640, 480);
         EXPECT_EQ(r.x, c.rect.x);
         EXPECT_EQ(r.y, c.rect.y);
         EXPECT_EQ(r.w, c.rect.w);
@@ -54,28 +54,28 @@ TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
 }
 
 TEST(IntegerScale, SharpOnlyAtWholeMultiplesOnBothAxes) {
-    EXPECT_TRUE(sdl::is_integer_scale({0, 0, 1280, 960}, 640, 480));
-    EXPECT_TRUE(sdl::is_integer_scale({0, 0, 640, 480}, 640, 480));
-    EXPECT_FALSE(sdl::is_integer_scale({0, 0, 1440, 1080}, 720, 400));
-    EXPECT_FALSE(sdl::is_integer_scale({0, 0, 320, 240}, 640, 480));
-    EXPECT_FALSE(sdl::is_integer_scale({0, 0, 640, 480}, 0, 0));
+    EXPECT_TRUE(display::is_integer_scale({0, 0, 1280, 960}, 640, 480));
+    EXPECT_TRUE(display::is_integer_scale({0, 0, 640, 480}, 640, 480));
+    EXPECT_FALSE(display::is_integer_scale({0, 0, 1440, 1080}, 720, 400));
+    EXPECT_FALSE(display::is_integer_scale({0, 0, 320, 240}, 640, 480));
+    EXPECT_FALSE(display::is_integer_scale({0, 0, 640, 480}, 0, 0));
 }
 
 TEST(TextBlinks, SeesBit7OfAnyVisibleAttribute) {
     std::vector<std::uint8_t> text(80 * 25 * 2 + 2, 0x07);
-    EXPECT_FALSE(sdl::text_blinks(text.data(), 80, 25));
+    EXPECT_FALSE(display::text_blinks(text.data(), 80, 25));
     text.back() = 0x87;  // one cell past the screen
-    EXPECT_FALSE(sdl::text_blinks(text.data(), 80, 25));
+    EXPECT_FALSE(display::text_blinks(text.data(), 80, 25));
     text[80 * 25 * 2 - 1] = 0x87;  // the last cell
-    EXPECT_TRUE(sdl::text_blinks(text.data(), 80, 25));
-    EXPECT_FALSE(sdl::text_blinks(text.data(), 40, 25));
+    EXPECT_TRUE(display::text_blinks(text.data(), 80, 25));
+    EXPECT_FALSE(display::text_blinks(text.data(), 40, 25));
 }
 
 TEST(BlinkPhase, FlipsEveryHalfPeriod) {
-    EXPECT_TRUE(sdl::blink_phase_on(0));
-    EXPECT_TRUE(sdl::blink_phase_on(266));
-    EXPECT_FALSE(sdl::blink_phase_on(267));
-    EXPECT_TRUE(sdl::blink_phase_on(534));
+    EXPECT_TRUE(display::blink_phase_on(0));
+    EXPECT_TRUE(display::blink_phase_on(266));
+    EXPECT_FALSE(display::blink_phase_on(267));
+    EXPECT_TRUE(display::blink_phase_on(534));
 }
 
 }  // namespace

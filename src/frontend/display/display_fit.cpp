@@ -1,8 +1,8 @@
-#include "frontend/sdl/display_fit.h"
+#include "frontend/display/display_fit.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace display {
 
 FitRect fit_4_3(int output_w, int output_h) {
     if (output_w <= 0 || output_h <= 0) return {};
@@ -43,4 +43,4 @@ bool text_blinks(const std::uint8_t* text, int columns, int rows) {
 
 bool blink_phase_on(std::uint32_t time_ms) { return (time_ms / kBlinkHalfPeriodMs) % 2 == 0; }
 
-}  // namespace sdl
+}  // namespace display

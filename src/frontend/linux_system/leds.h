@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sdl {
+namespace linux_system {
 
 // The window title for the lock flag byte: "QuizBell" and the lit locks, e.g. "QuizBell  [Caps]".
 std::string led_title(std::uint8_t flags);
@@ -18,4 +18,4 @@ void leds_show(std::uint8_t flags);
 // Puts back the LED states found, and lets the keyboards go.
 void leds_restore();
 
-}  // namespace sdl
+}  // namespace linux_system

@@ -1,8 +1,8 @@
-#include "frontend/sdl/tone_generator.h"
+#include "frontend/sound/tone_generator.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace sound {
 
 int tone_samples(const ToneGenerator& tone, int ms) {
     return static_cast<int>(static_cast<std::int64_t>(tone.rate_hz) * ms / 1000);
@@ -37,4 +37,4 @@ void tone_fill(ToneGenerator& tone, int target_hz, int started_hz, std::span<std
 
 bool tone_silent(const ToneGenerator& tone) { return tone.gain <= 0.0 && tone.owed_samples == 0; }
 
-}  // namespace sdl
+}  // namespace sound
