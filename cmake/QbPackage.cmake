@@ -2,7 +2,9 @@
 #
 #   bin/quizbell, bin/quizbell-scripted                the program, and the same on a virtual clock
 #                                                      fed from a script (docs/scripted.md)
-#   share/doc/quizbell/                                the manual and the rest of docs/, the README
+#   share/man/man1/quizbell.1.gz, quizbell-scripted.1.gz  their manual pages
+#   share/doc/quizbell/                                the manual and the rest of docs/, the README,
+#                                                      copyright and changelog.gz
 #   share/quizbell/demo/                               the demo quiz
 #   share/applications/quizbell.desktop                the desktop entry (runs the demo by default)
 #   share/icons/hicolor/{scalable,256x256}/apps/       the icon
@@ -16,6 +18,24 @@ set(QB_DEMO_DIR ${CMAKE_INSTALL_DATADIR}/quizbell/demo)
 set(QB_UDEV_RULES_DIR lib/udev/rules.d CACHE STRING "Where the buzzers' udev rule is installed, below the prefix")
 
 install(TARGETS quizbell quizbell-scripted RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual pages are written by the programs themselves (their hidden --manual-page), from the
+# same option table as their --help: a page written by hand would miss the next option. The build
+# keeps the plain page (for man -l and the test) and the compressed one it installs.
+set(QB_MAN_PAGES)
+foreach(program quizbell quizbell-scripted)
+  set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
+  add_custom_command(OUTPUT ${page} ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND sh -c "\"$1\" --manual-page >\"$2\" && gzip -9n -c \"$2\" >\"$2.gz\"" sh
+            $<TARGET_FILE:${program}> ${page}
+    DEPENDS ${program}
+    COMMENT "Writing the manual page ${program}(1)"
+    VERBATIM)
+  list(APPEND QB_MAN_PAGES ${page}.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${QB_MAN_PAGES})
+install(FILES ${QB_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${QB_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QB_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/ DESTINATION ${QB_DEMO_DIR}
