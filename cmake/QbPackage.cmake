@@ -55,19 +55,37 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/quizbell.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-quizbell-buzzers.rules DESTINATION ${QB_UDEV_RULES_DIR})
 
-# The Debian package.
+# The Debian package's copyright file and changelog, in the places Debian's policy names for them.
+set(QB_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${QB_CHANGELOG_GZ}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+  COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" sh ${PROJECT_SOURCE_DIR}/packaging/changelog ${QB_CHANGELOG_GZ}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${QB_CHANGELOG_GZ})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${QB_CHANGELOG_GZ} DESTINATION ${QB_DOC_DIR})
+
+# The Debian package. Whoever builds a package to hand on names themselves as its maintainer:
+# cmake -DQB_PACKAGE_MAINTAINER="Name <address>". The default is nobody's (a reserved domain).
+set(QB_PACKAGE_MAINTAINER "QuizBell packagers <packagers@quizbell.invalid>"
+    CACHE STRING "The Debian package's maintainer, as Name <address>")
 set(CPACK_PACKAGE_NAME quizbell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quiz show buzzer system for up to four contestants")
-set(CPACK_PACKAGE_DESCRIPTION
-    "QuizBell runs a quiz show on a Linux desktop: contestants buzz in with USB buzzers, gamepads or\n"
-    "the keyboard, the host judges and scores, and pictures and text screens are shown at every\n"
-    "event. A quiz is a folder with a QUIZBELL.INI file and its media; a demo quiz is included.")
-set(CPACK_PACKAGE_CONTACT "QuizBell maintainers <quizbell@localhost>" CACHE STRING "The package's maintainer")
+# The long description below the summary: one string (a list would be joined with semicolons),
+# lines under 80 columns, so that apt show prints them as they are.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QuizBell runs a quiz show on a Linux desktop: contestants buzz in with USB
+buzzers, gamepads or the keyboard, the host judges and scores, and pictures
+and text screens are shown at every event. A quiz is a folder with a
+QUIZBELL.INI file and its media; a demo quiz is included.")
+set(CPACK_PACKAGE_CONTACT "${QB_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QB_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian's games section is for programs in /usr/games; the program lives in /usr/bin, where the
+# manual and the desktop entry find it.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries come from what the program links (dpkg-shlibdeps); the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data")
