@@ -65,6 +65,10 @@ for file in usr/bin/quizbell usr/bin/quizbell-scripted usr/share/doc/quizbell/ma
 done
 grep -qx "Path=/usr/share/quizbell/demo" "$root/usr/share/applications/quizbell.desktop" ||
   fail "the desktop entry does not run the installed demo"
+# Started from the menu without a terminal (a refused start shows a window), offered for folders.
+for line in "Terminal=false" "MimeType=inode/directory;" "Exec=quizbell %f"; do
+  grep -qxF "$line" "$root/usr/share/applications/quizbell.desktop" || fail "the desktop entry lacks $line"
+done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/quizbell.desktop" || fail "desktop entry"
 fi
