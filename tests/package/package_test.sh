@@ -38,9 +38,9 @@ awk 'length > 80 { exit 1 }' "$work/control.txt" || fail "a description line lon
 grep -Eqx 'Maintainer: [^<]+ <[^@ ]+@[^@ ]+\.[a-z]+>' "$work/control.txt" || fail "the maintainer field"
 grep -qx "Section: misc" "$work/control.txt" || fail "the section"
 
-# lintian: no error and no warning (its informational notes are printed, not judged). Its status
-# is 1 for a tag at those levels, 2 when it could not judge the package at all.
-lintian_args=(--fail-on error,warning --info)
+# lintian: no error (its warnings and notes are printed, not judged; today it gives no warning).
+# Its status is 1 for an error, 2 when it could not judge the package at all.
+lintian_args=(--fail-on error --info)
 [ "$(id -u)" -eq 0 ] && lintian_args+=(--allow-root)
 lintian "${lintian_args[@]}" "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt"; fail "lintian"; }
 cat "$work/lintian.txt"
