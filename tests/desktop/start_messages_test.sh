@@ -2,7 +2,8 @@
 # What a host started from the desktop menu sees, on a virtual X server:
 #   - a refused start (CHECKPORT = YES, no buzzer) with standard output not a terminal opens a
 #     message window titled QuizBell that stays until it is closed (as a window manager closes it),
-#     and prints on standard output exactly what it prints with no display at all;
+#     and prints on standard output exactly what it prints with no display at all; a long list of
+#     messages still fits the screen;
 #   - the same start with standard output a terminal opens no window and ends at once;
 #   - a show without a sound device: none of the sound library's own lines on stderr, one of ours.
 #   start_messages_test.sh QUIZBELL HOST_VIEW_PROBE DESKTOP_PROBE
@@ -50,6 +51,23 @@ window=$(quizbell_windows | head -n 1)
 "$VIEW" close "$((window))" || fail "cannot ask the message window to close"
 await_exit 1 "after its message window was closed"
 message_window && fail "the message window is still there"
+
+# Two hundred mistakes: the window still fits the screen (its first lines and its last).
+mkdir long
+{
+    printf '%s\r\n' 'CHECKPORT = NO' 'MOUSE = NO'
+    i=0
+    while [ $i -lt 200 ]; do printf 'NOTAWORD%d = 1\r\n' $i; i=$((i + 1)); done
+} >long/QUIZBELL.INI
+"$QUIZBELL" long >"$WORK/out" 2>"$WORK/err" &
+QB_PID=$!
+retry 100 message_window || fail "no message window appeared for the long list"
+window=$(quizbell_windows | head -n 1)
+height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
+[ "$height" -le 768 ] || fail "the message window is $height pixels high, more than the screen"
+grep -q "Detected (200) Errors" "$WORK/out" || fail "standard output lacks the long list's refusal"
+"$VIEW" close "$((window))" || fail "cannot ask the message window to close"
+await_exit 1 "after the long list's message window was closed"
 
 # Standard output a terminal: the messages are read there; no window, an end at once.
 script -qec "'$QUIZBELL' refused" /dev/null >"$WORK/terminal" 2>&1 </dev/null &
