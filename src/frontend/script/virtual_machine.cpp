@@ -10,7 +10,8 @@
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
-#include "frontend/script/host_view.h"
+#include "frontend/script/buzzer_rows.h"
+#include "frontend/script/show_sinks.h"
 #include "frontend/script/snapshot.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
@@ -83,7 +84,7 @@ void take_in_due() {
             switch (e.kind) {
                 case EventKind::Press:
                     s.lines = static_cast<std::uint8_t>(s.lines & ~pc::game_port_button_line(e.button));
-                    host_button_pressed(e.button, s.now_ms * 1000);
+                    buzzer_rows_pressed(e.button, s.now_ms * 1000);
                     break;
                 case EventKind::Release:
                     s.lines = static_cast<std::uint8_t>(s.lines | pc::game_port_button_line(e.button));
@@ -106,7 +107,7 @@ void take_in_due() {
         // Stamped with the virtual time, so a buzz entry carries the time of its press.
         if (s.lines != lines_before) {
             pc::game_port_push_lines(s.lines, s.now_ms * 1000);
-            host_buttons_held(s.lines);
+            buzzer_rows_held(s.lines);
         }
         if (s.mouse != mouse_before) pc::mouse_push_buttons(s.mouse);
     }
@@ -167,7 +168,7 @@ void load(const Script& sc) {
     s.stop_at_ms = last + kTailMs;
     s.port_present = sc.port_present;
     pc::game_port_set_attached(sc.port_present);
-    host_buttons_attached(sc.port_present);
+    buzzer_rows_attached(sc.port_present);
     pc::mouse_set_present(sc.mouse_present);
 }
 
@@ -178,7 +179,8 @@ void reset() {
     State& s = g_state;
     if (s.log_file != nullptr) std::fclose(s.log_file);
     s = State{};
-    host_view_reset();
+    host_facts() = host_view::Facts{};
+    buzzer_rows_reset();
 }
 
 }  // namespace script

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "frontend/sdl/tone_generator.h"
+#include "frontend/sound/tone_generator.h"
 
 namespace sdl {
 namespace {
@@ -34,14 +34,15 @@ Uint32 g_stopped_ms = 0;
 Uint32 g_started_ms = 0;
 int g_min_tone_ms = 0;
 // Touched only by the audio callback (and by open/close while the device is closed).
-ToneGenerator g_tone;
+sound::ToneGenerator g_tone;
 
 void fill_audio(void*, Uint8* stream, int length_bytes) {
     const auto samples = static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t);
     const int target_hz = g_target_hz.load();
     const int started_hz = g_started_hz.exchange(0);
-    tone_fill(g_tone, target_hz, started_hz, std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
-    g_silent.store(target_hz == 0 && started_hz == 0 && tone_silent(g_tone));
+    sound::tone_fill(g_tone, target_hz, started_hz,
+                     std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
+    g_silent.store(target_hz == 0 && started_hz == 0 && sound::tone_silent(g_tone));
 }
 
 void hold(bool on) {
@@ -96,10 +97,10 @@ bool audio_open(int min_tone_ms) {
     want.channels = 1;
     want.samples = kBufferSamples;
     want.callback = fill_audio;
-    g_tone = ToneGenerator{};
+    g_tone = sound::ToneGenerator{};
     g_tone.rate_hz = kAudioRateHz;
     g_min_tone_ms = std::max(0, min_tone_ms);
-    g_tone.min_samples = tone_samples(g_tone, g_min_tone_ms);
+    g_tone.min_samples = sound::tone_samples(g_tone, g_min_tone_ms);
     SDL_AudioSpec have{};
     g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (g_device == 0) {

@@ -11,10 +11,10 @@
 
 #include "cli/command_line.h"
 #include "frontend/linux_input/monotonic_clock.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/record/json_line.h"
 #include "frontend/record/press_record.h"
 #include "frontend/sdl/joystick_fallback.h"
-#include "frontend/sdl/trace.h"
 #include "pc/ascii.h"
 #include "pc/game_port.h"
 
@@ -102,8 +102,8 @@ void on_change(const linux_input::MergedChange& change) {
     if (lines == g_pushed_lines) return;
     g_pushed_lines = lines;
     pc::game_port_push_lines(lines, change.t_us);
-    trace(SDL_GetTicks(), "port 0x%02X stamp_us %" PRId64 " pushed_us %" PRId64, lines, change.t_us,
-          linux_input::monotonic_us());
+    linux_system::trace(SDL_GetTicks(), "port 0x%02X stamp_us %" PRId64 " pushed_us %" PRId64, lines, change.t_us,
+                        linux_input::monotonic_us());
     wake_main_line();
 }
 

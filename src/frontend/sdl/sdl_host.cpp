@@ -14,6 +14,10 @@
 #include <thread>
 
 #include "frontend/linux_input/monotonic_clock.h"
+#include "frontend/linux_system/leds.h"
+#include "frontend/linux_system/pointing_device.h"
+#include "frontend/linux_system/signals.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
@@ -21,11 +25,7 @@
 #include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
-#include "frontend/sdl/leds.h"
 #include "frontend/sdl/message_box.h"
-#include "frontend/sdl/pointing_device.h"
-#include "frontend/sdl/signals.h"
-#include "frontend/sdl/trace.h"
 #include "frontend/sdl/window.h"
 #include "pc/console_out.h"
 #include "pc/game_port.h"
@@ -81,10 +81,10 @@ void show_lock_flags() {
     if (!g_display_open) return;
     const auto flags = static_cast<std::uint8_t>(pc::keyboard_flags() & pc::kLockFlags);
     if (g_leds_shown && flags == g_shown_flags) return;
-    if (g_leds_shown) sdl::leds_show(flags);
+    if (g_leds_shown) linux_system::leds_show(flags);
     g_leds_shown = true;
     g_shown_flags = flags;
-    sdl::window_set_title(sdl::led_title(flags).c_str());
+    sdl::window_set_title(linux_system::led_title(flags).c_str());
 }
 
 std::int64_t now_us() {
@@ -179,7 +179,7 @@ Program boot(int argc, const char* const* argv) {
     if (!record::load_resume(options, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
-    sdl::trace_init();
+    linux_system::trace_init();
     SDL_SetMainReady();
     // Signals are ours: they end the program through its exit routines.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -187,12 +187,12 @@ Program boot(int argc, const char* const* argv) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Before SDL_Init, which can take a while (device discovery): a stop meanwhile waits for the
     // first input query instead of ending the process where it stands.
-    sdl::install_signal_handlers();
+    linux_system::install_signal_handlers();
     g_sdl = SDL_Init(kBootSubsystems) == 0;
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();
-    pc::mouse_set_present(sdl::system_has_pointing_device());
+    pc::mouse_set_present(linux_system::system_has_pointing_device());
     pc::start_tick_thread();
     g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
@@ -262,7 +262,8 @@ bool open_display() {
 }
 
 void speaker(int freq_hz) {
-    sdl::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(linux_input::monotonic_us()));
+    linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz,
+                        static_cast<long long>(linux_input::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
@@ -291,7 +292,7 @@ void shutdown() {
     sdl::buzzers_close();
     record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
     record::close_file();
-    sdl::leds_restore();
+    linux_system::leds_restore();
     sdl::audio_close();
     sdl::window_close();
     g_display_open = false;
