@@ -1,6 +1,7 @@
 #include "frontend/sdl/audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,10 +66,29 @@ int ms_until_quiet() {
     return static_cast<int>(left);
 }
 
+// ALSA's library writes its own complaints to stderr: a dozen lines for one missing sound card,
+// before SDL says in one (SDL_GetError) that there is no device. SDL loads the library when it
+// looks for a device; loaded first, with a handler that says nothing, it keeps quiet. It stays
+// loaded: SDL uses it, and its handler, until the process ends.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;  // no ALSA, nothing to quieten
+    using SetHandler = int (*)(AlsaErrorHandler);
+    const auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) set_handler(alsa_says_nothing);
+}
+
 }  // namespace
 
 bool audio_open(int min_tone_ms) {
     if (g_device != 0) return true;
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_subsystem = true;
     SDL_AudioSpec want{};

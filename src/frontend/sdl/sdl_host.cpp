@@ -2,10 +2,12 @@
 // refusals need none); the window and the sound device open only when the program takes over the
 // console.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -23,7 +25,9 @@
 #include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
+#include "frontend/sdl/message_box.h"
 #include "frontend/sdl/window.h"
+#include "pc/console_out.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -59,6 +63,8 @@ constexpr int kShortWaitMs = 2;
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
 bool g_sdl = false;  // the boot subsystems are up
 bool g_display_open = false;
+bool g_show = false;           // the show runs (not --check)
+bool g_display_tried = false;  // start-up got as far as opening the display
 
 // What the main line's next deadline depends on (see main_line_wait_ms).
 bool g_calendar_read = false;
@@ -156,6 +162,13 @@ int main_line_wait_ms(int pace_ms) {
     return sdl::window_wait_limit_ms(static_cast<int>(limit));
 }
 
+// A start the program refused (a status of its own, before it tried to open the display) where
+// nobody reads its standard output: started from the desktop menu, without a terminal.
+bool refused_unseen() {
+    return g_show && !g_display_tried && pc::exit_status() != 0 && !pc::exit_was_requested() &&
+           isatty(STDOUT_FILENO) == 0;
+}
+
 }  // namespace
 
 Program boot(int argc, const char* const* argv) {
@@ -181,6 +194,7 @@ Program boot(int argc, const char* const* argv) {
     sdl::buzzers_start();
     pc::mouse_set_present(linux_system::system_has_pointing_device());
     pc::start_tick_thread();
+    g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
 }
 
@@ -227,6 +241,7 @@ std::int64_t calendar_seconds() {
 }
 
 bool open_display() {
+    g_display_tried = true;
     if (!sdl::window_open()) return false;
     // The show begins: so does its record (a refused start leaves none).
     std::string message;
@@ -239,7 +254,9 @@ bool open_display() {
         }
     }
     g_display_open = true;
-    sdl::audio_open(cli::options().min_tone_ms);  // without a sound device the tones are silent
+    // Without a sound device the tones are silent; the show goes on, and says so once.
+    if (!sdl::audio_open(cli::options().min_tone_ms))
+        std::fprintf(stderr, "QuizBell: no sound device (%s): the show runs silent\n", SDL_GetError());
     show_lock_flags();
     return true;
 }
@@ -255,6 +272,8 @@ void mode_set(int) {}
 void file_event(const char*, bool) {}
 
 void shutdown() {
+    // Before the watchdog: the message window stays until the host closes it.
+    if (refused_unseen()) sdl::show_refusal(pc::console_passthrough_text());
     // A window system that went away first (an X server ended before the program) can leave SDL
     // waiting for ever while it closes the window. The program's exit routines have run by now,
     // so a shutdown that takes longer than this ends the process where it stands, as a failure
