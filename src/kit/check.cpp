@@ -5,6 +5,7 @@
 
 #include "kit/mode_table.h"
 #include "kit/picture_types.h"
+#include "pc/video.h"
 
 namespace kit {
 namespace {
@@ -42,9 +43,10 @@ std::string mode_size(int number) {
 }
 
 KitPictureCheck not_on_offer(int mode) {
+    const ModeInfo* info = find_mode(mode);
+    const bool direct_colour = info != nullptr && info->kind == pc::ModeKind::DirectColour;
     return verdict(kKitPictureRefused, "needs the SVGA mode " + mode_size(mode) +
-                                           (mode == kKitTrueColour ? " in true colour" : "") +
-                                           ", and the SVGA modes are off");
+                                           (direct_colour ? " in true colour" : "") + ", and the SVGA modes are off");
 }
 
 }  // namespace kit

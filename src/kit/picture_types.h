@@ -52,7 +52,7 @@ std::string kit_picture_extensions();
 namespace kit {
 // GIF: 640 x 480 in 256 colours when the SVGA modes are on, else 320 x 200 (the header is not read).
 int gif_mode(const std::uint8_t* header);
-// True colour: the direct-colour mode (the header is not read).
+// True colour: the direct-colour mode (the header is not read); a true-colour PCX takes it too.
 int photo_mode(const std::uint8_t* header);
 KitPictureCheck check_pcx(const char* path);
 KitPictureCheck check_gif(const char* path);
