@@ -24,9 +24,9 @@ struct KitPictureType {
     // when the file cannot be opened or read or is not of the type. Null: the mode is chosen
     // without reading the file.
     int (*read_header)(const char* path, std::uint8_t* header);
-    // The mode the picture is shown in, whether or not it is on offer now (the caller asks
-    // kit_test_mode); -1 when no mode can show it. Reads header, as read_header left it, and the
-    // kit's state, never the file: the show and the check ask the same function.
+    // The mode the picture is shown in, as the kit stands now: one that may not be on offer (the
+    // caller asks kit_test_mode), or -1 when no mode can show it. Reads header, as read_header left
+    // it, and the kit's state, never the file: the show and the check ask the same function.
     int (*mode)(const std::uint8_t* header);
     // Asked once the mode is on offer, before the screen changes: 0 when the file's header is one
     // the kit shows, -1 to refuse the file. Null: nothing more is looked at before the mode is set
