@@ -1,4 +1,5 @@
-// The clock: calendar seconds (time of day).
+// The clock: calendar seconds (time of day), and the platform's millisecond clock that the main
+// line's rhythms are timed by.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +8,15 @@ namespace pc {
 
 // Whole seconds since the epoch, as the C library's time() gives them.
 std::int32_t calendar_seconds();
+
+// Milliseconds since boot on the platform's clock (real, or virtual in the scripted frontend).
+std::int64_t clock_ms();
+
+inline constexpr std::int64_t kNoDeadline = -1;
+
+// The main line's next deadline on that clock (the next step of a rhythm it keeps, such as
+// registration's blink): until then its input queries may block, but no longer. A later call
+// replaces it (kNoDeadline drops it); one that has passed is forgotten.
+void wake_at_ms(std::int64_t at_ms);
 
 }  // namespace pc

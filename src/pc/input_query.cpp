@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/platform.h"
 
@@ -17,6 +18,13 @@ struct QueryState {
 };
 
 QueryState g_queries;
+std::int64_t g_wake_at_ms = kNoDeadline;
+
+// The program's deadline for the next wait, once it has not passed yet.
+std::int64_t next_deadline_ms() {
+    if (g_wake_at_ms != kNoDeadline && g_wake_at_ms <= platform::clock_ms()) g_wake_at_ms = kNoDeadline;
+    return g_wake_at_ms;
+}
 
 }  // namespace
 
@@ -28,7 +36,7 @@ void begin_query() {
 void end_query(Query query, unsigned value, bool found_waiting) {
     const auto i = static_cast<std::size_t>(query);
     if (g_queries.seen[i] && g_queries.last[i] == value && !found_waiting) {
-        platform::wait_for_input(1);
+        platform::wait_for_input(next_deadline_ms());
         stop_if_requested();
     }
     g_queries.seen[i] = true;
@@ -36,3 +44,9 @@ void end_query(Query query, unsigned value, bool found_waiting) {
 }
 
 }  // namespace pc::detail
+
+namespace pc {
+
+void wake_at_ms(std::int64_t at_ms) { detail::g_wake_at_ms = at_ms; }
+
+}  // namespace pc

@@ -222,9 +222,10 @@ void poll_events() { script::take_in_due(); }
 
 void take_in_stop_requests() {}
 
-void wait_for_input(int max_ms) {
+// A pass's wait costs 1 virtual ms, deadline or not: a run's times depend only on its script.
+void wait_for_input(std::int64_t) {
     script::log_leds_if_changed();
-    script::advance_ms(max_ms);
+    script::advance_ms(1);
 }
 
 void pause(int ms) {
