@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/script/virtual_machine.h"
+#include "pc/clock.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -50,6 +51,27 @@ TEST_F(InputQueues, AnUnchangedQueryYieldsOneVirtualMillisecond) {
     const auto before = script::now_ms();
     pc::game_port_read();
     EXPECT_EQ(script::now_ms(), before + 1);
+}
+
+// The program's deadline goes to every yield until the clock reaches it; a later call replaces it
+// and kNoDeadline drops it, so a rhythm that ended leaves no wake-up behind.
+TEST_F(InputQueues, EachYieldIsHandedTheProgramsDeadlineUntilItPasses) {
+    pc::key_ready();  // the answer the next queries repeat
+    const std::int64_t start = script::now_ms();
+    pc::wake_at_ms(start + 2);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), start + 2);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), start + 2) << "not reached yet at " << start + 1;
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), pc::kNoDeadline) << "reached: forgotten";
+    pc::wake_at_ms(script::now_ms() + 50);
+    pc::wake_at_ms(script::now_ms() + 10);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), script::now_ms() + 9) << "the later call holds";
+    pc::wake_at_ms(pc::kNoDeadline);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), pc::kNoDeadline);
 }
 
 TEST_F(InputQueues, ExtendedKeysArriveAsZeroThenScanCode) {
