@@ -15,8 +15,10 @@ std::int64_t clock_ms();
 inline constexpr std::int64_t kNoDeadline = -1;
 
 // The main line's next deadline on that clock (the next step of a rhythm it keeps, such as
-// registration's blink): until then its input queries may block, but no longer. A later call
-// replaces it (kNoDeadline drops it); one that has passed is forgotten.
+// registration's blink): until then its input queries may block, but no longer, and once it has
+// passed they do not block at all, so the pass that acts on it comes at once, however many
+// queries it makes first. It holds until a later call replaces it; a rhythm that ends drops it
+// with kNoDeadline.
 void wake_at_ms(std::int64_t at_ms);
 
 }  // namespace pc

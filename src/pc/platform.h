@@ -24,13 +24,12 @@ void poll_events();
 void take_in_stop_requests();
 
 // Yields the main line until input arrives, or deadline_ms on the platform's clock (clock_ms;
-// kNoDeadline for none) at the latest. A frontend may end the wait sooner for deadlines of its
-// own (a frame, the cursor's blink, the next calendar second once the program read the calendar),
-// and right after input came it does not block at all: the pass that takes the input in runs
-// through. A stop request (pc::request_stop, from a signal handler too) is seen by the caller
-// right after, so the wait must end at once for it (the SDL frontend's input thread wakes the main
-// line on a signal). The scripted frontend counts every such wait as 1 virtual millisecond,
-// whatever its deadline.
+// kNoDeadline for none) at the latest: a deadline that has passed ends the wait at once. A frontend may end the wait
+// sooner for deadlines of its own (a frame, the cursor's blink, the next calendar second once the program read the
+// calendar), and right after input came it does not block at all: the pass that takes the input in runs through. A stop
+// request (pc::request_stop, from a signal handler too) is seen by the caller right after, so the wait must end at once
+// for it (the SDL frontend's input thread wakes the main line on a signal). The scripted frontend counts every such
+// wait as 1 virtual millisecond, whatever its deadline.
 void wait_for_input(std::int64_t deadline_ms);
 
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
