@@ -12,6 +12,7 @@
 // Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
 // trials; each benchmark runs once (manual time). Built four times (QB_BUZZER_BENCH 1 to 4), one
 // benchmark each, as the CSV the bench table reads needs the same counters on every row.
+// QB_BENCH_QUIZBELL names another build of the program to measure (an older one, say).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -151,7 +152,9 @@ private:
             error_ = "cannot enter the quiz folder";
             return;
         }
-        std::vector<std::string> args{QB_QUIZBELL_PATH, "--record", dir_ + "/record.jsonl"};
+        const char* program = std::getenv("QB_BENCH_QUIZBELL");  // another build to measure
+        std::vector<std::string> args{program != nullptr ? program : QB_QUIZBELL_PATH, "--record",
+                                      dir_ + "/record.jsonl"};
         if (QB_BUZZER_BENCH == 4) args.push_back("--host-window");
         program_ = spawn(args, dir_ + "/out", dir_ + "/trace");
         std::string line;
