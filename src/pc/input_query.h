@@ -6,7 +6,9 @@
 // arrives or the main line's next deadline (pc::wake_at_ms, or the frontend's own: a frame, the
 // calendar's next second); so no waiting loop spins without seeing new input, and the CPU idles
 // while everyone waits. A rhythm of the program is therefore timed from the clock, never counted
-// in passes: a pass may come at any time after the last.
+// in passes: a pass may come at any time after the last. Once input came or the program changed
+// the display or the lock flags, each query's first yield lasts one pass only (1 ms), so code that
+// queries once on its way to its next output goes on at once, and a loop's second pass blocks.
 //
 // A query that finds its own input waiting in a queue (keys, a mouse state or port change not yet
 // applied) returns at once, so a backlog of typed-ahead keys is worked off without a pause per
