@@ -13,6 +13,7 @@
 #include "frontend/script/buzzer_rows.h"
 #include "frontend/script/show_sinks.h"
 #include "frontend/script/snapshot.h"
+#include "pc/clock.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -38,7 +39,8 @@ struct State {
     std::uint16_t mouse = 0;
     int logged_leds = 0;
     int tone_hz = 0;
-    bool port_present = true;  // the script's buzzers are attached
+    bool port_present = true;                         // the script's buzzers are attached
+    std::int64_t wait_deadline_ms = pc::kNoDeadline;  // handed to the last input-query wait
     std::vector<std::string> log;
     std::FILE* log_file = nullptr;
 };
@@ -173,6 +175,7 @@ void load(const Script& sc) {
 }
 
 const std::vector<std::string>& log_lines() { return g_state.log; }
+std::int64_t last_wait_deadline_ms() { return g_state.wait_deadline_ms; }
 void clear_log() { g_state.log.clear(); }
 
 void reset() {
@@ -224,9 +227,11 @@ void poll_events() { script::take_in_due(); }
 
 void take_in_stop_requests() {}
 
-void wait_for_input(int max_ms) {
+// A pass's wait costs 1 virtual ms, deadline or not: a run's times depend only on its script.
+void wait_for_input(std::int64_t deadline_ms) {
+    script::g_state.wait_deadline_ms = deadline_ms;
     script::log_leds_if_changed();
-    script::advance_ms(max_ms);
+    script::advance_ms(1);
 }
 
 void pause(int ms) {

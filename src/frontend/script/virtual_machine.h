@@ -55,6 +55,10 @@ void load(const Script& script);
 const std::vector<std::string>& log_lines();
 void clear_log();
 
+// The deadline the program handed its last input-query wait (pc::kNoDeadline: none), which this
+// frontend does not wait for (tests).
+std::int64_t last_wait_deadline_ms();
+
 // Puts the clock, the inputs and the log back as at start (tests).
 void reset();
 
