@@ -12,26 +12,23 @@
 // Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
 // trials; each benchmark runs once (manual time). Built four times (QB_BUZZER_BENCH 1 to 4), one
 // benchmark each, as the CSV the bench table reads needs the same counters on every row.
+// QB_BENCH_QUIZBELL names another build of the program to measure (an older one, say).
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "real_program.h"
 #include "support/button_report.h"
 
 #ifndef QB_BUZZER_BENCH
@@ -48,30 +45,13 @@ namespace {
 [[maybe_unused]] constexpr int kWaitSeconds = 5;
 constexpr std::int64_t kTimeoutUs = 10000000;
 
-std::int64_t now_us() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-bool on_path(const char* tool) {
-    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-[[maybe_unused]] std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-[[maybe_unused]] std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using bench::lines_of;
+using bench::median;
+using bench::now_us;
+using bench::read_file;
+using bench::run;
+using bench::spawn;
+using bench::worst;
 
 // The number after `key` in a line ("key 123" or "\"key\":123"), or -1.
 [[maybe_unused]] long long number_after(const std::string& line, const std::string& key) {
@@ -80,70 +60,10 @@ bool on_path(const char* tool) {
     return std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
 }
 
-[[maybe_unused]] double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-[[maybe_unused]] double worst(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o >= 0) dup2(o, 1);
-        if (e >= 0) dup2(e, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void run(const std::vector<std::string>& args) {
-    const pid_t pid = spawn(args, "/dev/null", "/dev/null");
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
-
 // One press or release of button 0 on a FIFO buzzer, stamped t_us.
 [[maybe_unused]] void write_report(int fd, bool down, std::int64_t t_us) {
     const auto events = qbtest::button_report(0, down, t_us);
     [[maybe_unused]] const ssize_t written = ::write(fd, events.data(), sizeof events);
-}
-
-// Sums over the program's threads: context switches (each a wake-up from a wait, or a
-// preemption) and nanoseconds on a CPU.
-struct ThreadTotals {
-    long long switches = 0;
-    long long main_switches = 0;
-    long long cpu_ns = 0;
-};
-
-[[maybe_unused]] ThreadTotals thread_totals(pid_t pid) {
-    ThreadTotals totals;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) return totals;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string task = tasks + "/" + entry->d_name;
-        long long switches = 0;
-        for (const std::string& line : lines_of(read_file(task + "/status")))
-            if (line.find("ctxt_switches:") != std::string::npos)
-                switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
-        totals.switches += switches;
-        if (std::to_string(pid) == entry->d_name) totals.main_switches = switches;
-        totals.cpu_ns += std::strtoll(read_file(task + "/schedstat").c_str(), nullptr, 10);
-    }
-    closedir(dir);
-    return totals;
 }
 
 // The program under test, started once for all the benchmarks.
@@ -186,10 +106,6 @@ public:
             kill(program_, SIGTERM);
             waitpid(program_, nullptr, 0);
         }
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
         for (int fd : fifos_)
             if (fd >= 0) ::close(fd);
         if (!dir_.empty() && std::getenv("QB_BENCH_KEEP") == nullptr) run({"rm", "-rf", dir_});
@@ -197,11 +113,10 @@ public:
 
 private:
     Show() {
-        for (const char* tool : {"Xvfb", "xdotool", "convert"})
-            if (!on_path(tool)) {
-                error_ = std::string(tool) + " is not installed";
-                return;
-            }
+        if (!display_.error().empty() || !bench::on_path("convert")) {
+            error_ = display_.error().empty() ? "ImageMagick's convert is not installed" : display_.error();
+            return;
+        }
         char pattern[] = "/tmp/quizbell-bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             error_ = "no temporary folder";
@@ -209,8 +124,7 @@ private:
         }
         dir_ = pattern;
         make_quiz();
-        start_display();
-        if (error_.empty()) start_program();
+        start_program();
     }
 
     void make_quiz() {
@@ -229,21 +143,6 @@ private:
         ::mkfifo((dir_ + "/input/event1").c_str(), 0600);
     }
 
-    void start_display() {
-        int n = 99;
-        while (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0 ||
-               access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0)
-            ++n;
-        display_ = ":" + std::to_string(n);
-        xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "/dev/null", "/dev/null");
-        setenv("DISPLAY", display_.c_str(), 1);
-        for (int tries = 0; tries < 50; ++tries) {
-            if (std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0) return;
-            ::usleep(100000);
-        }
-        error_ = "Xvfb did not start";
-    }
-
     void start_program() {
         setenv("QUIZBELL_INPUT_DIR", (dir_ + "/input").c_str(), 1);
         setenv("QUIZBELL_TRACE", "1", 1);
@@ -253,7 +152,9 @@ private:
             error_ = "cannot enter the quiz folder";
             return;
         }
-        std::vector<std::string> args{QB_QUIZBELL_PATH, "--record", dir_ + "/record.jsonl"};
+        const char* program = std::getenv("QB_BENCH_QUIZBELL");  // another build to measure
+        std::vector<std::string> args{program != nullptr ? program : QB_QUIZBELL_PATH, "--record",
+                                      dir_ + "/record.jsonl"};
         if (QB_BUZZER_BENCH == 4) args.push_back("--host-window");
         program_ = spawn(args, dir_ + "/out", dir_ + "/trace");
         std::string line;
@@ -268,10 +169,9 @@ private:
         run({"sh", "-c", "xdotool search --sync --onlyvisible --name '^QuizBell( |$)' windowfocus"});
     }
 
+    bench::VirtualDisplay display_;
     std::string error_;
     std::string dir_;
-    std::string display_;
-    pid_t xvfb_ = -1;
     pid_t program_ = -1;
     int fifos_[2] = {-1, -1};
     std::size_t seen_ = 0;
@@ -286,16 +186,11 @@ void measure_waiting(benchmark::State& state) {
     }
     for (auto _ : state) {
         ::sleep(2);  // past the brisk passes after the question opened
-        const ThreadTotals before = thread_totals(show.pid());
-        const std::int64_t start = now_us();
-        ::sleep(kWaitSeconds);
-        const ThreadTotals after = thread_totals(show.pid());
-        const double seconds = static_cast<double>(now_us() - start) / 1e6;
-        state.SetIterationTime(seconds);
-        state.counters["wakeups_per_s"] = static_cast<double>(after.switches - before.switches) / seconds;
-        state.counters["main_line_wakeups_per_s"] =
-            static_cast<double>(after.main_switches - before.main_switches) / seconds;
-        state.counters["cpu_percent"] = 100.0 * static_cast<double>(after.cpu_ns - before.cpu_ns) / (seconds * 1e9);
+        const bench::Cost cost = bench::measure_cost(show.pid(), kWaitSeconds);
+        state.SetIterationTime(kWaitSeconds);
+        state.counters["wakeups_per_s"] = cost.wakeups_per_s;
+        state.counters["main_line_wakeups_per_s"] = cost.main_line_wakeups_per_s;
+        state.counters["cpu_percent"] = cost.cpu_percent;
     }
 }
 #endif

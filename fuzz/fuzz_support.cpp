@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "config/directive_parser.h"
@@ -11,6 +12,7 @@
 #include "frontend/script/virtual_machine.h"
 #include "game/settings.h"
 #include "kit/kit.h"
+#include "kit/picture_types.h"
 #include "media/media_list.h"
 #include "media/show_file.h"
 #include "pc/ansi_driver.h"
@@ -99,9 +101,13 @@ int picture_input(const char* file_name, const std::uint8_t* data, std::size_t s
     return show_picture(write_file(file_name, data, size).c_str());
 }
 
-int pcx_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.PCX", data, size); }
-
-int gif_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.GIF", data, size); }
+int picture_type_input(const char* fuzz_target, const std::uint8_t* data, std::size_t size) {
+    for (const KitPictureType& type : kit_picture_types())
+        if (std::strcmp(type.fuzz_target, fuzz_target) == 0)
+            return picture_input(("X" + std::string(type.extensions.front())).c_str(), data, size);
+    std::fprintf(stderr, "quizbell fuzz: no picture type has the fuzz target %s\n", fuzz_target);
+    std::abort();
+}
 
 int screen_image_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
@@ -109,8 +115,6 @@ int screen_image_input(const std::uint8_t* data, std::size_t size) {
     const char* name = (data[0] & 1) != 0 ? "X.BSV" : "X.BIN";
     return show_file(write_file(name, data + 1, size - 1).c_str());
 }
-
-int photo_input(const std::uint8_t* data, std::size_t size) { return picture_input("X.PNG", data, size); }
 
 int picture_check_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();

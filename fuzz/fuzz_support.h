@@ -28,14 +28,14 @@ int picture_input(const char* file_name, const std::uint8_t* data, std::size_t s
 // Each resets the machine first and gives the result of the call under test.
 // QUIZBELL.INI in the scratch directory, which it makes the current directory: ErrorCount.
 int config_input(const std::uint8_t* data, std::size_t size);
-int pcx_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.PCX
-int gif_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.GIF
+// A picture type's target, the row of the kit's table whose fuzz_target it is: picture_input of
+// the bytes as X and the type's first extension (X.PCX, X.GIF, X.PNG). Aborts for a name no row has.
+int picture_type_input(const char* fuzz_target, const std::uint8_t* data, std::size_t size);
 // show_file of the rest of the bytes as X.BIN when the first byte is even, X.BSV when odd; 0 and
 // nothing shown for no bytes.
 int screen_image_input(const std::uint8_t* data, std::size_t size);
 // The bytes through the ANSI console driver; 0.
 int console_input(const std::uint8_t* data, std::size_t size);
-int photo_input(const std::uint8_t* data, std::size_t size);  // show_picture of X.PNG
 // kit_check_picture of the rest of the bytes as X.PCX, X.GIF, X.PNG or X.JPG by the first byte's
 // low two bits, the SVGA modes on offer when its next bit is set; the verdict (0 for none).
 int picture_check_input(const std::uint8_t* data, std::size_t size);

@@ -16,11 +16,12 @@ program_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick netpbm giflib-tools           # independent encoders for the picture tests
-  xvfb xdotool                              # the desktop test
+  xvfb xdotool x11-utils xfonts-base        # the desktop tests (xwininfo; fonts for message windows)
   libx11-dev                                # the host view's test closes a window as a window manager does
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
-  desktop-file-utils                        # the package test checks the desktop entry
+  desktop-file-utils lintian                # the package test checks the desktop entry and the package
+  man-db                                    # the manual page test renders the page with man -l
 )
 
 packages=("${program_packages[@]}")

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/manual_page.h"
+
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
@@ -90,16 +92,53 @@ void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out)
     }
 }
 
+// Thrown by --manual-page's callback: CLI11 runs it before it checks the required positionals.
+struct ManualPageAsked {};
+
+// The whole table: what --help lists, what parse reads, what the manual page describes.
+void describe(CLI::App& app, const CommandLineShape& shape, Options& out) {
+    app.set_version_flag("--version", std::string(shape.program) + " " QB_VERSION);
+    add_options(app, out);
+    add_positionals(app, shape, out);
+    // For the build, which writes the manual page with it; --help leaves it out (no group).
+    app.add_flag_callback("--manual-page", [] { throw ManualPageAsked{}; })->group("");
+}
+
 }  // namespace
+
+std::vector<OptionHelp> option_table(const CommandLineShape& shape) {
+    Options unused;
+    CLI::App app{"", shape.program};
+    describe(app, shape, unused);
+    std::vector<OptionHelp> table;
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_group().empty() || option->get_lnames().empty()) continue;
+        OptionHelp row;
+        for (const std::string& name : option->get_snames()) row.names.push_back("-" + name);
+        for (const std::string& name : option->get_lnames()) row.names.push_back("--" + name);
+        if (option->get_type_size() != 0) {
+            // "MS:INT in [0 - 1000]": the value's name, then what its check allows.
+            const std::string type = option->get_type_name();
+            const std::size_t colon = type.find(':');
+            row.value = type.substr(0, colon);
+            if (colon != std::string::npos) row.accepts = type.substr(colon + 1);
+        }
+        for (const CLI::Option* other : option->get_excludes()) row.excludes.push_back(other->get_name());
+        row.help = option->get_description();
+        table.push_back(row);
+    }
+    return table;
+}
 
 CommandLineResult parse_command_line(int argc, const char* const* argv, const CommandLineShape& shape, Options& out) {
     out = Options{};
     CLI::App app{"QuizBell - the quiz show buzzer system", shape.program};
-    app.set_version_flag("--version", std::string(shape.program) + " " QB_VERSION);
-    add_options(app, out);
-    add_positionals(app, shape, out);
+    describe(app, shape, out);
     try {
         app.parse(argc, argv);
+    } catch (const ManualPageAsked&) {
+        std::fputs(manual_page(shape).c_str(), stdout);
+        return CommandLineResult::Exit;
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
         return CommandLineResult::Exit;

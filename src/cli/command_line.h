@@ -47,9 +47,22 @@ struct CommandLineShape {
 // What parse_command_line decided.
 enum class CommandLineResult {
     Run,    // go on with the options filled in
-    Exit,   // --help or --version was answered on stdout: end with status 0
+    Exit,   // --help, --version or --manual-page was answered on stdout: end with status 0
     Error,  // a one-line error and the usage went to stderr: end with status 2
 };
+
+// One entry of the option table as --help shows it: for the manual page.
+struct OptionHelp {
+    std::vector<std::string> names;     // "-h", "--help": the short name first, as --help lists them
+    std::string value;                  // what the option takes ("FILE", "MS"); empty for a flag
+    std::string accepts;                // what --help says of the value ("INT in [0 - 1000]"), or empty
+    std::vector<std::string> excludes;  // the options it cannot go with ("--no-record")
+    std::string help;                   // the line --help gives
+};
+
+// The options of the table, in --help's order (--help and --version among them; none that --help
+// leaves out).
+std::vector<OptionHelp> option_table(const CommandLineShape& shape);
 
 // Reads argv against the shape. Fills out (paths made absolute against the current directory) and
 // prints what --help, --version or an error asks for.

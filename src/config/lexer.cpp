@@ -80,48 +80,67 @@ Token quotation(File& file) {
     }
 }
 
+// Blanks between tokens, up to the next character that is not one; a line end is not a blank here.
+void skip_blanks(File& file) {
+    std::int16_t c = 0;
+    do c = file.get_char();
+    while (is_blank(c) && !is_line_end(c));
+    file.push_back(c);
+}
+
+// From ";" or "#" on. The line end is pushed back and yields its own TK_END_OF_LINE; the end of
+// input ends the comment too, and the next call sees it again.
+Token comment(File& file) {
+    std::int16_t c = 0;
+    do c = file.get_char();
+    while (c != kEnd && !is_line_end(c));
+    file.push_back(c);
+    return make(TK_END_OF_LINE, std::nullopt);
+}
+
+// A line end takes in further line ends, empty lines and the next line's leading blanks.
+Token line_end(File& file) {
+    std::int16_t c = 0;
+    do c = file.get_char();
+    while (is_blank(c));
+    file.push_back(c);
+    return make(TK_END_OF_LINE, std::nullopt);
+}
+
+// The token that starts with c, which is no blank, comment mark or line end. The punctuation
+// comes first: ':' is a file-name character too.
+Token token_from(File& file, std::int16_t c) {
+    switch (c) {
+        case '"': return quotation(file);
+        case ':': return make(TK_COLON, ":");
+        case '=': return make(TK_EQUALS, "=");
+        case ',': return make(TK_COMMA, ",");
+        default: break;
+    }
+    if (FileNameMode == 1 && is_file_name_char(c)) return make(TK_FILENAME, collect(file, c, is_file_name_char, upper));
+    if (is_word_char(c)) {
+        std::string word = collect(file, c, is_word_char, as_is);
+        const TokenKind kind = keyword_kind(word);
+        return make(kind, std::move(word));
+    }
+    if (c == kEnd) return make(TK_END_OF_FILE, "");
+    // The first character is taken whatever it is (a control character, a byte above 126); only
+    // printable characters follow it.
+    return make(TK_BAD, collect(file, c, is_printable, as_is));
+}
+
 }  // namespace
 
 Token next_token(File& file) {
     for (;;) {
         if (!file.is_open()) return make(TK_END_OF_FILE, std::nullopt);
-        std::int16_t c = file.get_char();
-
+        const std::int16_t c = file.get_char();
         if (c == ' ' || c == '\t') {
-            do c = file.get_char();
-            while (is_blank(c) && !is_line_end(c));
-            file.push_back(c);
+            skip_blanks(file);
             continue;
         }
-        if (c == ';' || c == '#') {
-            // The line end is pushed back and yields its own TK_END_OF_LINE; the end of input
-            // ends the comment too, and the next call sees it again.
-            do c = file.get_char();
-            while (c != kEnd && !is_line_end(c));
-            file.push_back(c);
-            return make(TK_END_OF_LINE, std::nullopt);
-        }
-        if (is_line_end(c)) {
-            // Takes in further line ends, empty lines and the next line's leading blanks.
-            do c = file.get_char();
-            while (is_blank(c));
-            file.push_back(c);
-            return make(TK_END_OF_LINE, std::nullopt);
-        }
-        if (c == '"') return quotation(file);
-        if (c == ':') return make(TK_COLON, ":");
-        if (c == '=') return make(TK_EQUALS, "=");
-        if (c == ',') return make(TK_COMMA, ",");
-        if (FileNameMode == 1 && is_file_name_char(c))
-            return make(TK_FILENAME, collect(file, c, is_file_name_char, upper));
-        if (is_word_char(c)) {
-            std::string word = collect(file, c, is_word_char, as_is);
-            const TokenKind kind = keyword_kind(word);
-            return make(kind, std::move(word));
-        }
-        if (c == kEnd) return make(TK_END_OF_FILE, "");
-        // The first character is taken whatever it is (a control character, a byte above 126);
-        // only printable characters follow it.
-        return make(TK_BAD, collect(file, c, is_printable, as_is));
+        if (c == ';' || c == '#') return comment(file);
+        if (is_line_end(c)) return line_end(file);
+        return token_from(file, c);
     }
 }

@@ -16,13 +16,13 @@ int apply_resume() {
     // Every score but 0 (where every view starts) is told, with nothing added.
     for (int player = 1; player <= kMaxPlayers; ++player)
         if (player_score(player) != 0) show::score(player, 0, player_score(player));
-    for (int line = 1; line <= kMaxPlayers; ++line) {
-        const std::int16_t owner = state->owners[static_cast<std::size_t>(line - 1)];
+    for (int button = 1; button <= kMaxPlayers; ++button) {
+        const std::int16_t owner = state->owners[static_cast<std::size_t>(button - 1)];
         // Only the quiz's contestants own buttons the record gave them; with LEARN = NO,
         // registration gives every button its own contestant again, as at every start.
         if (owner < 1 || owner > kMaxPlayers || player_media(owner).is_empty()) continue;
-        button_owner(line) = owner;
-        show::owner(line, owner);
+        button_owner(button) = owner;
+        show::owner(button, owner);
     }
     return state->questions;
 }

@@ -8,6 +8,7 @@
 #include "input/arbitration.h"
 #include "input/host_controls.h"
 #include "media/media_list.h"
+#include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/speaker.h"
@@ -22,21 +23,48 @@ constexpr std::int16_t kBlinkStart = 100;
 constexpr std::int16_t kPassesPerColour = 100;
 constexpr std::int16_t kBlinkCycleEnd = 1700;
 constexpr std::int16_t kLitUpTo = 850;
+// The blink's passes are counted on the clock, one every 3 ms: the time one pass of the loop took
+// when each of its queries yielded for a millisecond (a border step every 300 ms). So the loop
+// can wait for its next step instead of running every pass, and the rhythm is the one it had.
+constexpr std::int64_t kPassMs = 3;
 
 // Escape at any key test of registration ends the program; other keys are dropped.
 void drop_key_or_quit() {
     if (pc::key_ready() && read_keystroke() == pc::kKeyEscape) pc::exit_program(0);
 }
 
-// Blinks the border and the LEDs until a key is waiting or a button came in.
+// One pass of the blink: the border at every 100th count, the LEDs lit up to count 850.
+void blink_pass(std::int16_t& counter) {
+    if (counter % kPassesPerColour == 0) set_border(static_cast<std::uint8_t>(counter / kPassesPerColour));
+    if (++counter > kBlinkCycleEnd) counter = 0;
+    set_leds(counter > kLitUpTo ? 0 : kLedsAll);
+}
+
+// The number of the next pass, from `pass` on (whose count is counter), that changes the border
+// or the LEDs.
+std::int64_t next_change(std::int16_t counter, std::int64_t pass) {
+    const bool lit = counter <= kLitUpTo;
+    for (;; ++pass) {
+        if (counter % kPassesPerColour == 0) return pass;
+        if (++counter > kBlinkCycleEnd) counter = 0;
+        if ((counter <= kLitUpTo) != lit) return pass;
+    }
+}
+
+// Blinks the border and the LEDs until a key is waiting or a button came in. Each pass of the
+// loop runs the blink's passes that the clock says are due, in order (none is skipped, so every
+// colour shows), and the loop's waits end at the next pass that changes what shows.
 void blink_until_press() {
+    const std::int64_t start_ms = pc::clock_ms();
+    std::int64_t passes = 0;  // blink passes run
     std::int16_t counter = kBlinkStart;
     while (!pc::key_ready() && BuzzCount == 0) {
         poll_step();
-        if (counter % kPassesPerColour == 0) set_border(static_cast<std::uint8_t>(counter / kPassesPerColour));
-        if (++counter > kBlinkCycleEnd) counter = 0;
-        set_leds(counter > kLitUpTo ? 0 : kLedsAll);
+        const std::int64_t due = (pc::clock_ms() - start_ms) / kPassMs + 1;
+        for (; passes < due; ++passes) blink_pass(counter);
+        pc::wake_at_ms(start_ms + next_change(counter, passes) * kPassMs);
     }
+    pc::wake_at_ms(pc::kNoDeadline);
 }
 
 // One attempt of the player: true when a button was taken for them.

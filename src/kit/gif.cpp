@@ -1,12 +1,16 @@
-// GIF pictures: centred and scaled to fit the current mode; the first frame as a still, or every
-// frame played by the adapter.
+// GIF pictures (their row in picture_types.cpp): their mode; centred and scaled to fit it, the
+// first frame as a still, or every frame played by the adapter; and the check.
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/check.h"
 #include "kit/gif_animation.h"
 #include "kit/gif_format.h"
 #include "kit/kit.h"
+#include "kit/mode_table.h"
 #include "kit/picture.h"
+#include "kit/picture_types.h"
 #include "pc/animation.h"
 #include "pc/video.h"
 
@@ -40,6 +44,8 @@ int play(std::span<const std::uint8_t> file, const kit::GifBlocks& blocks, const
 
 }  // namespace
 
+int kit::gif_mode(const std::uint8_t*) { return kit_test_mode(kKitSvga640, 1) != 0 ? kKitSvga640 : kKitVga256; }
+
 int kit_show_gif(const char* path, int) {
     if (path == nullptr || pc::video_mode().kind != pc::ModeKind::Graphics) return -1;
     // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
@@ -51,4 +57,47 @@ int kit_show_gif(const char* path, int) {
     const kit::IndexedFit fit = kit::fit_indexed(static_cast<int>(canvas_w), static_cast<int>(canvas_h));
     if (kit::gif_plays(blocks, fit.width, fit.height)) return play(file, blocks, fit);
     return show_still(file);
+}
+
+KitPictureCheck kit::check_gif(const char* path) {
+    std::vector<std::uint8_t> file;
+    KitPictureCheck failure;
+    if (!read_whole(path, indexed_file_limit, file, failure)) return failure;
+    const int mode = gif_mode(nullptr);
+    const ModeInfo& screen = *find_mode(mode);
+    const GifBlocks blocks = scan_gif(file, kMaxAnimationFrames + 1);
+    if (!blocks.readable || blocks.frames.empty())
+        return verdict(kKitPictureDamaged, "not a GIF file, or no picture in it");
+
+    long width = 0, height = 0;
+    if (blocks.frames.size() == 1) {
+        Picture picture;
+        if (decode_gif(file, picture) != GifResult::Complete)
+            return verdict(kKitPictureDamaged, "the picture data ends early or is broken");
+        width = picture.width;
+        height = picture.height;
+    } else {
+        gif_canvas(blocks, width, height);
+        const IndexedFit fit =
+            fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
+        if (!gif_plays(blocks, fit.width, fit.height))
+            return verdict(kKitPictureRefused,
+                           std::to_string(blocks.frames.size()) +
+                               (blocks.frames.size() > kMaxAnimationFrames ? " frames or more" : " frames") +
+                               ": too many to play, only the first is shown");
+        pc::Animation animation{fit.x, fit.y, fit.width, fit.height, {}, 0};
+        Picture palette;
+        const GifResult result = decode_gif_animation(file, blocks, animation, palette);
+        if (result != GifResult::Complete)
+            return verdict(kKitPictureDamaged,
+                           "cut short or broken at frame " + std::to_string(animation.frames.size()));
+    }
+    if (width > screen.width || height > screen.height) {
+        const IndexedFit fit =
+            fit_indexed(static_cast<int>(width), static_cast<int>(height), screen.width, screen.height);
+        return verdict(kKitPictureScaled, "a picture of " + size_text(width, height) + ", shown scaled down to " +
+                                              size_text(fit.width, fit.height) + " in the " + mode_size(mode) +
+                                              " mode");
+    }
+    return ok();
 }

@@ -5,7 +5,95 @@
 
 namespace kit::gif {
 namespace {
+
 constexpr int kMaxCodes = 1 << kMaxCodeBits;
+
+// The codes of an LZW stream: code_bits bits each, packed from the least significant bit of each
+// byte up, as GIF writes them.
+class CodeReader {
+public:
+    explicit CodeReader(const std::vector<std::uint8_t>& data) : data_(data) {}
+    // The next code of code_bits bits, or -1 when the data ends first.
+    int next(int code_bits) {
+        while (bit_count_ < code_bits) {
+            if (in_ >= data_.size()) return -1;
+            bits_ |= static_cast<std::uint32_t>(data_[in_++]) << bit_count_;
+            bit_count_ += 8;
+        }
+        const int code = static_cast<int>(bits_ & ((1u << code_bits) - 1));
+        bits_ >>= code_bits;
+        bit_count_ -= code_bits;
+        return code;
+    }
+
+private:
+    const std::vector<std::uint8_t>& data_;
+    std::size_t in_ = 0;
+    std::uint32_t bits_ = 0;
+    int bit_count_ = 0;
+};
+
+// The decoder's table of strings. Codes below the clear code are the single indices; the clear
+// code and the end code follow; every code after them is an earlier code's string (its prefix)
+// plus one index (its suffix). Codes widen by a bit each time the table fills their range, up to
+// 12 bits; a full table takes no more strings until the next clear.
+class StringTable {
+public:
+    explicit StringTable(int min_code_bits) : min_code_bits_(min_code_bits), clear_(1 << min_code_bits) {
+        for (int i = 0; i < clear_; ++i) {
+            suffix_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+            first_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+        }
+        clear();
+    }
+    int clear_code() const { return clear_; }
+    int end_code() const { return clear_ + 1; }
+    int code_bits() const { return code_bits_; }
+    // Forgets every string added, back to the codes' first width.
+    void clear() {
+        code_bits_ = min_code_bits_ + 1;
+        next_ = clear_ + 2;
+    }
+    // Whether code may follow another: a code in the table, or the one it is about to add (while
+    // it has room for it).
+    bool may_follow(int code) const { return code < next_ || (code == next_ && next_ < kMaxCodes); }
+    // Puts code's string into the sink, as far as the sink takes it, and gives its first index. The
+    // code not in the table yet (an encoder uses a code as soon as it makes it) stands for
+    // previous's string and then previous's first index.
+    std::uint8_t write(int code, int previous, PixelSink& sink) {
+        int length = 0;
+        int walk = code < next_ ? code : previous;
+        if (code == next_) stack_[static_cast<std::size_t>(length++)] = first_[static_cast<std::size_t>(previous)];
+        while (walk >= clear_) {
+            stack_[static_cast<std::size_t>(length++)] = suffix_[static_cast<std::size_t>(walk)];
+            walk = prefix_[static_cast<std::size_t>(walk)];
+        }
+        stack_[static_cast<std::size_t>(length++)] = static_cast<std::uint8_t>(walk);
+        while (length > 0 && !sink.full()) sink.put(stack_[static_cast<std::size_t>(--length)]);
+        return static_cast<std::uint8_t>(walk);
+    }
+    // Adds previous's string and head as the next code, while the table has room.
+    void add(int previous, std::uint8_t head) {
+        if (next_ >= kMaxCodes) return;
+        const auto n = static_cast<std::size_t>(next_);
+        prefix_[n] = static_cast<std::uint16_t>(previous);
+        suffix_[n] = head;
+        first_[n] = first_[static_cast<std::size_t>(previous)];
+        ++next_;
+        if (next_ == (1 << code_bits_) && code_bits_ < kMaxCodeBits) ++code_bits_;
+    }
+
+private:
+    int min_code_bits_;
+    int clear_;
+    int code_bits_ = 0;
+    int next_ = 0;  // the code the next string gets
+    std::array<std::uint16_t, kMaxCodes> prefix_{};
+    std::array<std::uint8_t, kMaxCodes> suffix_{};
+    std::array<std::uint8_t, kMaxCodes> first_{};  // each string's first index
+    std::array<std::uint8_t, kMaxCodes> stack_{};  // a string's indices, last first
+};
+
 }  // namespace
 
 // Joins the data sub-blocks that follow; a file that ends inside them gives what it holds.
@@ -35,65 +123,24 @@ bool skip_sub_blocks(Reader& r) {
 }
 
 bool decode_lzw(const std::vector<std::uint8_t>& data, int min_code_bits, PixelSink& sink) {
-    const int clear = 1 << min_code_bits;
-    const int end = clear + 1;
-    std::array<std::uint16_t, kMaxCodes> prefix{};
-    std::array<std::uint8_t, kMaxCodes> suffix{};
-    std::array<std::uint8_t, kMaxCodes> first{};
-    std::array<std::uint8_t, kMaxCodes> stack{};
-    for (int i = 0; i < clear; ++i) {
-        suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-        first[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    }
-    int code_bits = min_code_bits + 1;
-    int next = clear + 2;
-    int previous = -1;
-    std::uint32_t bits = 0;
-    int bit_count = 0;
-    std::size_t in = 0;
-
+    CodeReader codes(data);
+    StringTable table(min_code_bits);
+    int previous = -1;  // the code before, whose string the next new code extends; -1 after a clear
     while (!sink.full()) {
-        while (bit_count < code_bits) {
-            if (in >= data.size()) return false;
-            bits |= static_cast<std::uint32_t>(data[in++]) << bit_count;
-            bit_count += 8;
-        }
-        const int code = static_cast<int>(bits & ((1u << code_bits) - 1));
-        bits >>= code_bits;
-        bit_count -= code_bits;
-
-        if (code == clear) {
-            code_bits = min_code_bits + 1;
-            next = clear + 2;
+        const int code = codes.next(table.code_bits());
+        if (code < 0 || code == table.end_code()) return false;
+        if (code == table.clear_code()) {
+            table.clear();
             previous = -1;
             continue;
         }
-        if (code == end) return false;
         if (previous < 0) {
-            if (code >= clear) return false;
+            // The first code after a clear stands for itself and adds nothing to the table.
+            if (code > table.clear_code()) return false;
             sink.put(static_cast<std::uint8_t>(code));
-            previous = code;
-            continue;
-        }
-        if (code > next || (code == next && next >= kMaxCodes)) return false;
-        // The string of code (for the one code not yet in the table: previous's, then its first).
-        int length = 0;
-        int walk = code < next ? code : previous;
-        if (code == next) stack[static_cast<std::size_t>(length++)] = first[static_cast<std::size_t>(previous)];
-        while (walk >= clear) {
-            stack[static_cast<std::size_t>(length++)] = suffix[static_cast<std::size_t>(walk)];
-            walk = prefix[static_cast<std::size_t>(walk)];
-        }
-        stack[static_cast<std::size_t>(length++)] = static_cast<std::uint8_t>(walk);
-        const std::uint8_t head = static_cast<std::uint8_t>(walk);
-        while (length > 0 && !sink.full()) sink.put(stack[static_cast<std::size_t>(--length)]);
-        if (next < kMaxCodes) {
-            const auto n = static_cast<std::size_t>(next);
-            prefix[n] = static_cast<std::uint16_t>(previous);
-            suffix[n] = head;
-            first[n] = first[static_cast<std::size_t>(previous)];
-            ++next;
-            if (next == (1 << code_bits) && code_bits < kMaxCodeBits) ++code_bits;
+        } else {
+            if (!table.may_follow(code)) return false;
+            table.add(previous, table.write(code, previous, sink));
         }
         previous = code;
     }

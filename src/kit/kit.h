@@ -1,5 +1,6 @@
 // The graphics kit: video modes, PCX header and mode choice, PCX, GIF and true-colour picture
-// display, checking a picture file, text reset.
+// display, checking a picture file, text reset. Which file is of which type, and in which mode it
+// is shown, is the table of picture types (picture_types.h).
 //
 // Modes (the kit's numbers; pages = how many whole screens the adapter's memory holds):
 //
@@ -38,12 +39,6 @@ inline constexpr int kKitSvga640 = 25;  // 640 x 480, 256 colours (after kit_svg
 inline constexpr int kKitFirstSvgaMode = 24;
 inline constexpr int kKitTrueColour = 28;  // 1024 x 768 direct colour (after kit_svga_init)
 inline constexpr std::size_t kPcxHeaderBytes = 128;
-
-// The kinds of picture file, by the extension found anywhere in the (upper-case) name, tested in
-// this order: ".PCX", ".GIF", then the true-colour types ".PNG", ".JPG", ".JPEG", ".BMP", ".WEBP".
-// (show_file tests the text types before these.)
-enum KitPictureType { kKitNoPicture, kKitPcx, kKitGif, kKitPhoto };
-KitPictureType kit_picture_type(const char* path);
 
 // Sets a mode from the table above: screen blank, default palette. 0 when set; -1 for a number
 // that names no mode or an SVGA mode before kit_svga_init (the display is then left alone).
@@ -93,7 +88,7 @@ int kit_show_photo(const char* path, int options);
 // needs kit_svga_init is refused before it).
 enum KitPictureVerdict {
     kKitPictureOk = 0,       // shows as intended (a true-colour picture: scaled to fit, as always)
-    kKitPictureUnknownType,  // the name names no picture type (kit_picture_type)
+    kKitPictureUnknownType,  // the name names no picture type (kit_picture_type, picture_types.h)
     kKitPictureDamaged,      // cannot be opened or read, is not of its type, or its data is broken
     kKitPictureRefused,      // a size, depth or layout the kit does not show, or a mode not on offer
     kKitPictureScaled,       // shown scaled down: a GIF larger than its mode
@@ -103,7 +98,7 @@ struct KitPictureCheck {
     std::string reason;  // a short text for a verdict other than ok, such as "24-bit PCX needs SVGA"
 };
 // Decodes the whole picture file (every frame of a GIF) without drawing anything and says whether
-// it would show as intended. The display is left as it was.
+// it would show as intended, in the mode its type's row names. The display is left as it was.
 KitPictureCheck kit_check_picture(const char* path);
 // Makes the SVGA modes (24 and up) available from now on. 0.
 int kit_svga_init(int method);

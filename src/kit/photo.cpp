@@ -1,15 +1,16 @@
-// True-colour pictures: PNG, JPEG, BMP and WebP through SDL2_image, in the direct-colour mode; and
-// telling the picture types apart by name.
+// True-colour pictures (their row in picture_types.cpp): PNG, JPEG, BMP and WebP through
+// SDL2_image, in the direct-colour mode; their header, drawing and check.
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "kit/check.h"
 #include "kit/kit.h"
 #include "kit/photo.h"
 #include "kit/photo_format.h"
 #include "kit/picture.h"
+#include "kit/picture_types.h"
 #include "kit/sdl_decode.h"
 #include "kit/true_colour.h"
 #include "pc/dos_file.h"
@@ -20,8 +21,6 @@ namespace {
 
 // Enough for the header of every format but a JPEG with much metadata before its frame header.
 constexpr std::size_t kPhotoHeadBytes = 64 * 1024;
-
-bool contains(const char* path, const char* extension) { return std::strstr(path, extension) != nullptr; }
 
 }  // namespace
 
@@ -65,15 +64,7 @@ int decode_photo_file(const char* path, TrueColourPicture& out, std::string& err
 
 }  // namespace kit
 
-KitPictureType kit_picture_type(const char* path) {
-    using kit::contains;
-    if (path == nullptr) return kKitNoPicture;
-    if (contains(path, ".PCX")) return kKitPcx;
-    if (contains(path, ".GIF")) return kKitGif;
-    for (const char* extension : {".PNG", ".JPG", ".JPEG", ".BMP", ".WEBP"})
-        if (contains(path, extension)) return kKitPhoto;
-    return kKitNoPicture;
-}
+int kit::photo_mode(const std::uint8_t*) { return kKitTrueColour; }
 
 int kit_photo_header(const char* path) {
     if (path == nullptr) return -1;
@@ -89,4 +80,32 @@ int kit_show_photo(const char* path, int) {
     if (result == -1) return -1;
     kit::draw_true_colour(picture);
     return result;
+}
+
+KitPictureCheck kit::check_photo(const char* path) {
+    std::vector<std::uint8_t> file;
+    KitPictureCheck failure;
+    if (!read_whole(path, photo_file_limit, file, failure)) return failure;
+    const PhotoHeader h = read_photo_header(file);
+    const std::string name = photo_format_name(h.format);
+    switch (h.result) {
+        case PhotoHeaderResult::Ok: break;
+        case PhotoHeaderResult::Unknown: return verdict(kKitPictureDamaged, "not a PNG, JPEG, BMP or WebP file");
+        case PhotoHeaderResult::Short: return verdict(kKitPictureDamaged, "a " + name + " that ends inside its header");
+        case PhotoHeaderResult::Damaged: return verdict(kKitPictureDamaged, "a " + name + " with a broken header");
+        case PhotoHeaderResult::Animated: return verdict(kKitPictureRefused, "an animated WebP, which is not shown");
+    }
+    if (!photo_size_ok(h.width, h.height))
+        return verdict(kKitPictureRefused, "a picture of " + size_text(h.width, h.height) + photo_limit_text());
+    if (!sdl_reads(h.format)) return verdict(kKitPictureRefused, "this system's SDL2_image cannot read " + name);
+    const int mode = photo_mode(nullptr);
+    if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
+
+    TrueColourPicture picture;
+    std::string error;
+    if (!sdl_decode_photo(file, h.format, picture, error))
+        return verdict(kKitPictureDamaged, "a " + name + " the decoder cannot read (" + error + ")");
+    if (h.format == PhotoFormat::Jpeg && !jpeg_is_whole(file))
+        return verdict(kKitPictureDamaged, "a JPEG that ends early (its missing part shows grey)");
+    return ok();
 }

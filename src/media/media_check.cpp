@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/picture_types.h"
 #include "media/show_file.h"
 #include "pc/dos_file.h"
 
@@ -57,9 +58,8 @@ MediaVerdict picture_verdict(const char* path) {
     switch (check.verdict) {
         case kKitPictureOk: return {};
         case kKitPictureUnknownType:
-            return fault(
-                "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP "
-                ".BIN .BSV .ANS .ASC): shows nothing");
+            return fault("a type QuizBell does not show (it shows " + kit_picture_extensions() +
+                         " .BIN .BSV .ANS .ASC): shows nothing");
         case kKitPictureDamaged: return fault("damaged: " + check.reason);
         case kKitPictureRefused: return fault("refused: " + check.reason);
         case kKitPictureScaled: return fault(check.reason);

@@ -1,4 +1,5 @@
-// Showing one media file by the extension found in its name, and the video-mode operations.
+// Showing one media file by the extension found in its name (a picture through its type's row in
+// the kit's table), and the video-mode operations.
 #include "media/show_file.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 
 #include "console/console.h"
 #include "kit/kit.h"
+#include "kit/picture_types.h"
 #include "pc/console_out.h"
 #include "pc/dos_file.h"
 #include "pc/video.h"
@@ -61,36 +63,6 @@ int show_text_file(const char* path) {
     return 0;
 }
 
-int show_pcx(const char* path) {
-    std::uint8_t header[kPcxHeaderBytes] = {};
-    if (kit_pcx_header(path, header) != 0) return -1;
-    const int mode = kit_pcx_mode(header);
-    if (mode < 0 || kit_test_mode(mode, kPictureVideoPages) == 0) return -1;
-    kit_set_mode(mode);
-    (void)kit_show_pcx(path, 0);
-    return 0;
-}
-
-// True-colour pictures: refused (the screen as it was) before the mode is set when the mode is not
-// on offer or the header is not one the kit shows.
-int show_photo(const char* path) {
-    if (kit_test_mode(kKitTrueColour, kPictureVideoPages) == 0 || kit_photo_header(path) != 0) return -1;
-    kit_set_mode(kKitTrueColour);
-    (void)kit_show_photo(path, 0);
-    return 0;
-}
-
-int show_gif(const char* path) {
-    if (kit_test_mode(kKitSvga640, kPictureVideoPages) != 0)
-        kit_set_mode(kKitSvga640);
-    else if (kit_test_mode(kKitVga256, kPictureVideoPages) != 0)
-        kit_set_mode(kKitVga256);
-    else
-        return -1;
-    (void)kit_show_gif(path, 0);
-    return 0;
-}
-
 }  // namespace
 
 MediaKind media_kind(const char* path) {
@@ -112,13 +84,17 @@ int show_file(const char* path) {
 }
 
 int show_picture(const char* path) {
-    switch (kit_picture_type(path)) {
-        case kKitPcx: return show_pcx(path);
-        case kKitGif: return show_gif(path);
-        case kKitPhoto: return show_photo(path);
-        case kKitNoPicture: break;
-    }
-    return -1;
+    const KitPictureType* type = kit_picture_type(path);
+    if (type == nullptr) return -1;
+    // A PCX header goes into a zeroed buffer of its own, as the kit's header call takes it.
+    std::uint8_t header[kPcxHeaderBytes] = {};
+    if (type->read_header != nullptr && type->read_header(path, header) != 0) return -1;
+    const int mode = type->mode(header);
+    if (mode < 0 || kit_test_mode(mode, kPictureVideoPages) == 0) return -1;
+    if (type->header_ok != nullptr && type->header_ok(path) != 0) return -1;
+    kit_set_mode(mode);
+    (void)type->show(path, 0);
+    return 0;
 }
 
 void set_text_mode() { kit_set_mode(kKitTextMode80); }

@@ -25,12 +25,14 @@ MediaKind media_kind(const char* path);
 // ".BIN"/".BSV" text-screen images (one read into FileBuffer, 80 x 25 cells from its start, or
 // from byte 7 when the path holds ".BSV"), ".ANS"/".ASC" text through the console (mode 3, screen
 // blanked grey on black, cursor hidden at the top-left, then the file in chunks of at most
-// kFileBufferBytes), then pictures by kit_picture_type (".PCX", ".GIF", ".PNG", ".JPG", ".JPEG",
-// ".BMP", ".WEBP"). 0 when put up; -1 when not, the screen unchanged.
+// kFileBufferBytes), then pictures by their type (kit/picture_types.h: ".PCX", ".GIF", then the
+// true-colour types). 0 when put up; -1 when not, the screen unchanged.
 int show_file(const char* path);
-// A PCX picture in the mode the kit names for its header (-1 when that is not available), a GIF
-// in mode 25, else 20, or a true-colour picture in mode 28 (-1 when that is not available or the
-// kit refuses the file's header). 0 once the mode is set, whatever the drawing gives; -1 before.
+// A picture through its type's row (kit/picture_types.h): the header its mode is chosen from is
+// read (a PCX's), the mode must be on offer (a PCX in the mode the kit names for its header, a GIF
+// in mode 25, else 20, a true-colour picture in mode 28), a last look at the header may refuse it
+// (a true-colour picture's), then the mode is set and the file drawn. 0 once the mode is set,
+// whatever the drawing gives; -1 before, the screen unchanged.
 int show_picture(const char* path);
 
 void set_text_mode();      // kit mode 3, screen cleared

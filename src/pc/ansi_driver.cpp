@@ -47,9 +47,9 @@ struct Driver {
     int row = 0, column = 0;
 };
 
-Driver g;
+Driver ansi;
 
-int param(std::size_t i) { return i < g.param_count ? g.params[i] : 0; }
+int param(std::size_t i) { return i < ansi.param_count ? ansi.params[i] : 0; }
 // A count or a 1-based coordinate: missing and 0 both mean 1.
 int param_at_least_1(std::size_t i) { return std::max(1, param(i)); }
 
@@ -65,44 +65,44 @@ std::uint8_t attribute_of(const Style& s) {
 }
 
 void blank_cells(int from, int to) {  // linear cell indices, to exclusive
-    const std::uint8_t attr = attribute_of(g.style);
+    const std::uint8_t attr = attribute_of(ansi.style);
     for (int i = from; i < to; ++i) {
-        g.cells[2 * i] = ' ';
-        g.cells[2 * i + 1] = attr;
+        ansi.cells[2 * i] = ' ';
+        ansi.cells[2 * i + 1] = attr;
     }
 }
 
-int cursor_index() { return g.row * g.columns + g.column; }
+int cursor_index() { return ansi.row * ansi.columns + ansi.column; }
 
 void scroll_up() {
-    const auto row_bytes = static_cast<std::size_t>(g.columns) * 2;
-    std::memmove(g.cells, g.cells + row_bytes, row_bytes * static_cast<std::size_t>(g.rows - 1));
-    blank_cells((g.rows - 1) * g.columns, g.rows * g.columns);
+    const auto row_bytes = static_cast<std::size_t>(ansi.columns) * 2;
+    std::memmove(ansi.cells, ansi.cells + row_bytes, row_bytes * static_cast<std::size_t>(ansi.rows - 1));
+    blank_cells((ansi.rows - 1) * ansi.columns, ansi.rows * ansi.columns);
 }
 
 void next_line() {
-    if (++g.row >= g.rows) {
+    if (++ansi.row >= ansi.rows) {
         scroll_up();
-        g.row = g.rows - 1;
+        ansi.row = ansi.rows - 1;
     }
 }
 
 void draw(std::uint8_t character) {
     const int i = cursor_index();
-    g.cells[2 * i] = character;
-    g.cells[2 * i + 1] = attribute_of(g.style);
-    if (++g.column < g.columns) return;
-    if (g.wrap) {
-        g.column = 0;
+    ansi.cells[2 * i] = character;
+    ansi.cells[2 * i + 1] = attribute_of(ansi.style);
+    if (++ansi.column < ansi.columns) return;
+    if (ansi.wrap) {
+        ansi.column = 0;
         next_line();
     } else {
-        g.column = g.columns - 1;
+        ansi.column = ansi.columns - 1;
     }
 }
 
 void tab() {
-    const int stop = std::min((g.column / kTabStop + 1) * kTabStop, g.columns - 1);
-    while (g.column < stop) draw(' ');
+    const int stop = std::min((ansi.column / kTabStop + 1) * kTabStop, ansi.columns - 1);
+    while (ansi.column < stop) draw(' ');
 }
 
 // Ground state: one byte of text or a control.
@@ -110,14 +110,14 @@ void ground(std::uint8_t b) {
     switch (b) {
         case kBel:
         case kSub: return;
-        case kBs: g.column = std::max(0, g.column - 1); return;
+        case kBs: ansi.column = std::max(0, ansi.column - 1); return;
         case kTab: tab(); return;
         case kLf:
-            g.column = 0;
+            ansi.column = 0;
             next_line();
             return;
-        case kCr: g.column = 0; return;
-        case kEsc: g.state = State::Escape; return;
+        case kCr: ansi.column = 0; return;
+        case kEsc: ansi.state = State::Escape; return;
         default: draw(b);
     }
 }
@@ -125,43 +125,43 @@ void ground(std::uint8_t b) {
 // --- One function per sequence kind. ---
 
 void cursor_position() {
-    g.row = std::min(param_at_least_1(0), g.rows) - 1;
-    g.column = std::min(param_at_least_1(1), g.columns) - 1;
+    ansi.row = std::min(param_at_least_1(0), ansi.rows) - 1;
+    ansi.column = std::min(param_at_least_1(1), ansi.columns) - 1;
 }
 
 void move_cursor(int row_step, int column_step) {
     const int n = param_at_least_1(0);
-    g.row = std::clamp(g.row + row_step * n, 0, g.rows - 1);
-    g.column = std::clamp(g.column + column_step * n, 0, g.columns - 1);
+    ansi.row = std::clamp(ansi.row + row_step * n, 0, ansi.rows - 1);
+    ansi.column = std::clamp(ansi.column + column_step * n, 0, ansi.columns - 1);
 }
 
 void save_cursor() {
-    g.saved = true;
-    g.saved_row = g.row;
-    g.saved_column = g.column;
+    ansi.saved = true;
+    ansi.saved_row = ansi.row;
+    ansi.saved_column = ansi.column;
 }
 
 void restore_cursor() {
-    if (!g.saved) return;
-    g.row = std::min(g.saved_row, g.rows - 1);
-    g.column = std::min(g.saved_column, g.columns - 1);
+    if (!ansi.saved) return;
+    ansi.row = std::min(ansi.saved_row, ansi.rows - 1);
+    ansi.column = std::min(ansi.saved_column, ansi.columns - 1);
 }
 
 void erase_display() {
-    const int end = g.rows * g.columns;
+    const int end = ansi.rows * ansi.columns;
     switch (param(0)) {
         case 0: blank_cells(cursor_index(), end); break;
         case 1: blank_cells(0, cursor_index() + 1); break;
         case 2:
             blank_cells(0, end);
-            g.row = g.column = 0;
+            ansi.row = ansi.column = 0;
             break;
         default: break;
     }
 }
 
 void erase_line() {
-    const int start = g.row * g.columns, end = start + g.columns;
+    const int start = ansi.row * ansi.columns, end = start + ansi.columns;
     switch (param(0)) {
         case 0: blank_cells(cursor_index(), end); break;
         case 1: blank_cells(start, cursor_index() + 1); break;
@@ -195,12 +195,12 @@ void apply_attribute(int p, Style& s) {
 }
 
 void select_graphic_rendition() {
-    if (g.param_count == 0) apply_attribute(0, g.style);
-    for (std::size_t i = 0; i < g.param_count; ++i) apply_attribute(g.params[i], g.style);
+    if (ansi.param_count == 0) apply_attribute(0, ansi.style);
+    for (std::size_t i = 0; i < ansi.param_count; ++i) apply_attribute(ansi.params[i], ansi.style);
 }
 
 void set_wrap(bool on) {
-    if (param(0) == kWrapModeParam) g.wrap = on;
+    if (param(0) == kWrapModeParam) ansi.wrap = on;
 }
 
 struct Sequence {
@@ -228,7 +228,7 @@ constexpr Sequence kSequences[] = {
 
 void dispatch(std::uint8_t final) {
     for (const Sequence& s : kSequences) {
-        if (s.final == final && (!g.marked || s.takes_marker)) {
+        if (s.final == final && (!ansi.marked || s.takes_marker)) {
             s.run();
             return;
         }
@@ -236,30 +236,30 @@ void dispatch(std::uint8_t final) {
 }
 
 void start_sequence() {
-    g.state = State::Params;
-    g.params.fill(0);
-    g.param_count = 0;
-    g.params_full = false;
-    g.marked = false;
-    g.sequence_bytes = 0;
+    ansi.state = State::Params;
+    ansi.params.fill(0);
+    ansi.param_count = 0;
+    ansi.params_full = false;
+    ansi.marked = false;
+    ansi.sequence_bytes = 0;
 }
 
 void begin_param_if_none() {
-    if (g.param_count == 0) g.param_count = 1;
+    if (ansi.param_count == 0) ansi.param_count = 1;
 }
 
 void next_param() {
     begin_param_if_none();
-    if (g.param_count < kMaxParams)
-        ++g.param_count;
+    if (ansi.param_count < kMaxParams)
+        ++ansi.param_count;
     else
-        g.params_full = true;
+        ansi.params_full = true;
 }
 
 void add_digit(std::uint8_t b) {
     begin_param_if_none();
-    if (g.params_full) return;
-    int& p = g.params[g.param_count - 1];
+    if (ansi.params_full) return;
+    int& p = ansi.params[ansi.param_count - 1];
     p = std::min(kMaxParamValue, p * 10 + (b - '0'));
 }
 
@@ -268,13 +268,13 @@ void escape(std::uint8_t b) {
         start_sequence();
         return;
     }
-    g.state = State::Ground;  // ESC followed by anything else: the ESC is dropped
+    ansi.state = State::Ground;  // ESC followed by anything else: the ESC is dropped
     ground(b);
 }
 
 void params(std::uint8_t b) {
-    if (++g.sequence_bytes > kMaxSequenceBytes) {
-        g.state = State::Ground;
+    if (++ansi.sequence_bytes > kMaxSequenceBytes) {
+        ansi.state = State::Ground;
         return;
     }
     if (b >= '0' && b <= '9') {
@@ -283,51 +283,51 @@ void params(std::uint8_t b) {
         next_param();
     } else if (b == '"' || b == '\'') {
         begin_param_if_none();
-        g.quote = b;
-        g.state = State::Quoted;
+        ansi.quote = b;
+        ansi.state = State::Quoted;
     } else if ((b >= '<' && b <= '?') || (b >= 0x20 && b <= 0x2F)) {
-        g.marked = true;
+        ansi.marked = true;
     } else if (b >= 0x40 && b <= 0x7E) {
-        g.state = State::Ground;
+        ansi.state = State::Ground;
         dispatch(b);
     } else {
-        g.state = State::Ground;  // a control or non-ASCII byte breaks the sequence
+        ansi.state = State::Ground;  // a control or non-ASCII byte breaks the sequence
         ground(b);
     }
 }
 
 void quoted(std::uint8_t b) {
-    if (++g.sequence_bytes > kMaxSequenceBytes)
-        g.state = State::Ground;
-    else if (b == g.quote)
-        g.state = State::Params;
+    if (++ansi.sequence_bytes > kMaxSequenceBytes)
+        ansi.state = State::Ground;
+    else if (b == ansi.quote)
+        ansi.state = State::Params;
 }
 
 }  // namespace
 
 void ansi_write(const std::uint8_t* bytes, std::size_t count) {
-    g.cells = text_memory();
-    g.columns = text_columns();
-    g.rows = kTextRows;
-    g.row = std::clamp(cursor_row(), 0, g.rows - 1);
-    g.column = std::clamp(cursor_column(), 0, g.columns - 1);
+    ansi.cells = text_memory();
+    ansi.columns = text_columns();
+    ansi.rows = kTextRows;
+    ansi.row = std::clamp(cursor_row(), 0, ansi.rows - 1);
+    ansi.column = std::clamp(cursor_column(), 0, ansi.columns - 1);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t b = bytes[i];
-        switch (g.state) {
+        switch (ansi.state) {
             case State::Ground: ground(b); break;
             case State::Escape: escape(b); break;
             case State::Params: params(b); break;
             case State::Quoted: quoted(b); break;
         }
     }
-    place_cursor(g.row, g.column);
+    place_cursor(ansi.row, ansi.column);
 }
 
 void ansi_set_foreground(std::uint8_t colour) {
-    g.style.foreground = colour & 0x07;
-    g.style.bright = (colour & kAttrBright) != 0;
+    ansi.style.foreground = colour & 0x07;
+    ansi.style.bright = (colour & kAttrBright) != 0;
 }
 
-void ansi_reset() { g = Driver{}; }
+void ansi_reset() { ansi = Driver{}; }
 
 }  // namespace pc

@@ -1,5 +1,6 @@
 #include "pc/console_out.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -10,11 +11,16 @@
 namespace pc {
 namespace {
 bool g_passthrough = true;
+std::string g_passed_through;
 }  // namespace
 
 void console_write(const void* bytes, std::size_t count) {
     if (count == 0) return;
-    if (g_passthrough) std::fwrite(bytes, 1, count, stdout);
+    if (g_passthrough) {
+        std::fwrite(bytes, 1, count, stdout);
+        const std::size_t room = kPassthroughKeptBytes - g_passed_through.size();
+        g_passed_through.append(static_cast<const char*>(bytes), std::min(count, room));
+    }
     ansi_write(static_cast<const std::uint8_t*>(bytes), count);
     display_changed();
 }
@@ -40,5 +46,7 @@ void console_stop_passthrough() {
     std::fflush(stdout);
     g_passthrough = false;
 }
+
+const std::string& console_passthrough_text() { return g_passed_through; }
 
 }  // namespace pc

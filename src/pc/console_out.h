@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -21,5 +22,11 @@ void console_set_text_colour(std::uint8_t colour);
 
 // Until called, output also goes to the process's stdout (pc::take_over_console calls it).
 void console_stop_passthrough();
+
+// The bytes that went to stdout so far (the banner and start-up's messages), as written, CP437 with
+// CR LF; at most kPassthroughKeptBytes of them, the first. For a frontend that shows a refused start
+// where no terminal does (the SDL frontend's message window).
+inline constexpr std::size_t kPassthroughKeptBytes = 64 * 1024;
+const std::string& console_passthrough_text();
 
 }  // namespace pc

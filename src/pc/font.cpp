@@ -128,6 +128,35 @@ bool parse_header(const std::vector<std::uint8_t>& b, PsfLayout& layout, std::st
     return true;
 }
 
+// One entry of a Unicode table: a code point, the end of a glyph's entries, the start of a
+// sequence of several code points, or the end of what can be read (a damaged table keeps what was
+// read before).
+enum class TableEntry : std::uint8_t { CodePoint, Separator, StartSequence, End };
+
+TableEntry read_psf1_entry(const std::vector<std::uint8_t>& b, std::size_t& at, char32_t& cp) {
+    if (at + 2 > b.size()) return TableEntry::End;
+    const auto v = static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+    at += 2;
+    if (v == kPsf1Separator) return TableEntry::Separator;
+    if (v == kPsf1StartSeq) return TableEntry::StartSequence;
+    cp = v;
+    return TableEntry::CodePoint;
+}
+
+TableEntry read_psf2_entry(const std::vector<std::uint8_t>& b, std::size_t& at, char32_t& cp) {
+    const std::uint8_t lead = b[at];
+    if (lead == kPsf2Separator || lead == kPsf2StartSeq) {
+        ++at;
+        return lead == kPsf2Separator ? TableEntry::Separator : TableEntry::StartSequence;
+    }
+    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (n == 0 || at + n > b.size()) return TableEntry::End;
+    cp = n == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> n));
+    for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (b[at + k] & 0x3Fu);
+    at += n;
+    return TableEntry::CodePoint;
+}
+
 // Adds each single code point the table gives glyph g (sequences of several are skipped).
 void read_table(const std::vector<std::uint8_t>& b, const PsfLayout& layout,
                 std::unordered_map<char32_t, std::size_t>& first_glyph, std::vector<std::vector<char32_t>>& own) {
@@ -136,34 +165,11 @@ void read_table(const std::vector<std::uint8_t>& b, const PsfLayout& layout,
         bool in_sequence = false;
         while (at < b.size()) {
             char32_t cp = 0;
-            if (!layout.utf8_table) {
-                if (at + 2 > b.size()) return;
-                const auto v = static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-                at += 2;
-                if (v == kPsf1Separator) break;
-                if (v == kPsf1StartSeq) {
-                    in_sequence = true;
-                    continue;
-                }
-                cp = v;
-            } else {
-                const std::uint8_t lead = b[at];
-                if (lead == kPsf2Separator) {
-                    ++at;
-                    break;
-                }
-                if (lead == kPsf2StartSeq) {
-                    ++at;
-                    in_sequence = true;
-                    continue;
-                }
-                const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-                if (n == 0 || at + n > b.size()) return;  // damaged: keep what was read
-                cp = n == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> n));
-                for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (b[at + k] & 0x3Fu);
-                at += n;
-            }
-            if (in_sequence) continue;
+            const TableEntry entry = layout.utf8_table ? read_psf2_entry(b, at, cp) : read_psf1_entry(b, at, cp);
+            if (entry == TableEntry::End) return;
+            if (entry == TableEntry::Separator) break;
+            if (entry == TableEntry::StartSequence) in_sequence = true;
+            if (entry != TableEntry::CodePoint || in_sequence) continue;
             first_glyph.try_emplace(cp, g);
             if (g < kGlyphCount) own[g].push_back(cp);
         }

@@ -2,9 +2,13 @@
 //
 // Every input query (game-port read, keystroke test, mouse-button read) first takes in the
 // frontend's pending events and ends the program if a stop was requested. A query that finds the
-// same answer as the same query last time then yields (platform::wait_for_input: for about 1 ms, or
-// until the frontend's next deadline once nothing happens), ending at once when input arrives; so
-// no waiting loop spins without seeing new input, and the CPU idles while everyone waits.
+// same answer as the same query last time then yields (platform::wait_for_input), until input
+// arrives or the main line's next deadline (pc::wake_at_ms, or the frontend's own: a frame, the
+// calendar's next second); so no waiting loop spins without seeing new input, and the CPU idles
+// while everyone waits. A rhythm of the program is therefore timed from the clock, never counted
+// in passes: a pass may come at any time after the last. Once input came or the program changed
+// the display or the lock flags, each query's first yield lasts one pass only (1 ms), so code that
+// queries once on its way to its next output goes on at once, and a loop's second pass blocks.
 //
 // A query that finds its own input waiting in a queue (keys, a mouse state or port change not yet
 // applied) returns at once, so a backlog of typed-ahead keys is worked off without a pause per
@@ -12,9 +16,8 @@
 // of a loop keep their rule: each pass of a waiting loop still yields once for every query whose
 // answer did not change.
 //
-// Contract for the frontends (pc/platform.h): platform::wait_for_input(1) returns at once when input
-// arrives or a stop is requested, and within about 1 ms while anything happens (input, output);
-// only when nothing does may it wait for the frontend's next deadline instead.
+// Contract for the frontends (pc/platform.h): platform::wait_for_input returns at once when input
+// arrives or a stop is requested, and by the deadline it is given.
 #pragma once
 
 namespace pc::detail {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pc/clock.h"
 #include "pc/equipment.h"
 #include "pc/machine.h"
 
@@ -22,15 +23,14 @@ void poll_events();
 // its virtual time stands still during such work, so no timed input can fall due.
 void take_in_stop_requests();
 
-// Yields the main line until input arrives or the main line's next deadline. max_ms is the pace
-// of a pass: while anything happens (input came, the display or the lock flags changed; a loop
-// that counts its passes, as registration's blink does, changes them) the wait lasts at most
-// max_ms. Otherwise a frontend may block until input or its own next deadline (a frame, the
-// cursor's blink, the next calendar second once the program read the calendar). A stop request
-// (pc::request_stop, from a signal handler too) is seen by the caller right after, so a wait
-// longer than max_ms must end at once for it (the SDL frontend's input thread wakes the main line
-// on a signal). The scripted frontend counts it as max_ms of virtual time.
-void wait_for_input(int max_ms);
+// Yields the main line until input arrives, or deadline_ms on the platform's clock (clock_ms;
+// kNoDeadline for none) at the latest: a deadline that has passed ends the wait at once. A frontend may end the wait
+// sooner for deadlines of its own (a frame, the cursor's blink, the next calendar second once the program read the
+// calendar), and right after input came it does not block at all: the pass that takes the input in runs through. A stop
+// request (pc::request_stop, from a signal handler too) is seen by the caller right after, so the wait must end at once
+// for it (the SDL frontend's input thread wakes the main line on a signal). The scripted frontend counts every such
+// wait as 1 virtual millisecond, whatever its deadline.
+void wait_for_input(std::int64_t deadline_ms);
 
 // Lets ms milliseconds pass (the speaker's pause); input events keep being taken in meanwhile.
 void pause(int ms);

@@ -14,19 +14,38 @@ std::atomic<std::uint32_t> g_bios_ticks{0};
 std::mutex g_thread_mutex;
 std::condition_variable g_thread_wake;
 bool g_thread_stop = false;
+bool g_thread_held = false;  // the main line waits (hold_ticks)
 std::thread g_thread;
 
+using Clock = std::chrono::steady_clock;
+
+// The time of tick number `ticks` after start: deadlines from the start, so the rate does not
+// drift with the handler's own time.
+Clock::time_point tick_due(Clock::time_point start, std::uint64_t ticks) {
+    return start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(ticks) * kTickMs * 1000.0));
+}
+
+// The number of the last tick due at or before now.
+std::uint64_t ticks_due(Clock::time_point start, Clock::time_point now) {
+    const auto elapsed_us = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
+    return static_cast<std::uint64_t>(static_cast<double>(elapsed_us) / (kTickMs * 1000.0));
+}
+
 void tick_loop() {
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
+    const auto start = Clock::now();
     std::uint64_t ticks = 0;
     std::unique_lock lock(g_thread_mutex);
     while (!g_thread_stop) {
+        if (g_thread_held) {
+            g_thread_wake.wait(lock, [] { return g_thread_stop || !g_thread_held; });
+            ticks = ticks_due(start, Clock::now());
+            continue;
+        }
         ++ticks;
-        // Deadlines from the start, so the rate does not drift with the handler's own time.
-        const auto due =
-            start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(ticks) * kTickMs * 1000.0));
-        if (g_thread_wake.wait_until(lock, due, [] { return g_thread_stop; })) break;
+        // A hold taken meanwhile is seen at the deadline (holding wakes nobody): that tick is
+        // skipped, and the thread sleeps until the main line goes on.
+        if (g_thread_wake.wait_until(lock, tick_due(start, ticks), [] { return g_thread_stop || g_thread_held; }))
+            continue;
         lock.unlock();
         run_tick();
         lock.lock();
@@ -49,7 +68,17 @@ void start_tick_thread() {
     std::lock_guard lock(g_thread_mutex);
     if (g_thread.joinable()) return;
     g_thread_stop = false;
+    g_thread_held = false;
     g_thread = std::thread(tick_loop);
+}
+
+void hold_ticks(bool held) {
+    {
+        std::lock_guard lock(g_thread_mutex);
+        if (g_thread_held == held) return;
+        g_thread_held = held;
+    }
+    if (!held) g_thread_wake.notify_all();
 }
 
 void stop_tick_thread() {

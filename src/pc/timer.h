@@ -25,4 +25,12 @@ void run_tick();
 void start_tick_thread();
 void stop_tick_thread();
 
+// The main line is waiting for input (true) or going on (false). The tick thread sleeps while
+// it waits, and while it only wakes to present a frame: the tick matters while the main line is
+// busy (drawing), since a waiting main line samples the port itself each time it wakes, and every
+// port change stays queued, in order, with its stamp, until a read takes it, so the sampler sees
+// the same changes in the same order. Once the main line goes on, the ticks keep their old
+// schedule from the next one due; none missed is run late.
+void hold_ticks(bool held);
+
 }  // namespace pc

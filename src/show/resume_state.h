@@ -15,9 +15,9 @@ struct ResumeState {
     std::string record_path;                       // the record it was read from
     int record_line = 0;                           // its last line that went into the state
     std::array<SetupContestant, 4> contestants{};  // the quiz it was written for, names in UTF-8
-    std::array<std::int16_t, 4> owners{};          // the contestant of button line 1-4, 0 nobody
+    std::array<std::int16_t, 4> owners{};          // the contestant of button 1-4, 0 nobody
     std::array<std::int32_t, 4> scores{};          // of contestants 1-4
-    std::array<std::uint16_t, 4> first_buzzes{};   // FirstBuzzCount of button lines 1-4
+    std::array<std::uint16_t, 4> first_buzzes{};   // FirstBuzzCount of buttons 1-4
     int questions = 0;                             // questions opened so far
 };
 

@@ -1,13 +1,14 @@
 // What happened in the show, as the game tells it: a seam of its own beside the machine, defined
-// by each frontend at link time like pc::platform. Both frontends draw the host view from it (phase
-// and the keys that act, buzz order with gaps and ties, contestants and scores, the amount being
-// typed); the SDL frontend also writes the press record, the scripted frontend LOG lines. The
-// game calls these on the main line and never formats files or draws for them.
+// once for both frontends by the show's fan-out (frontend/show_fanout/), which each frontend links
+// with a table of where the events go. Both frontends draw the host view from it (phase and the
+// keys that act, buzz order with gaps and ties, contestants and scores, the amount being typed)
+// and write the press record from it; the scripted frontend also writes LOG lines. The game calls
+// these on the main line and never formats files or draws for them.
 //
-// Numbers as the game counts them: contestants 1-4, buttons (game-port lines) 1-4, 0 for "none".
-// Each event takes its time from the frontend's own clock when it is told, except a buzz, which
-// carries the time stamp of the press that made it (the stamp the frontend gave that port change,
-// microseconds on its own clock).
+// Numbers as the game counts them: contestants 1-4, buttons 1-4 (each on a game-port line), 0 for
+// "none". Each event takes its time from the frontend's own clock when it is told, except a buzz,
+// which carries the time stamp of the press that made it (the stamp the frontend gave that port
+// change, microseconds on its own clock).
 #pragma once
 
 #include <array>
@@ -52,9 +53,8 @@ void verdict(int contestant, bool correct);
 // Points entered: amount added to contestant's score (negative for taken off), score the result.
 void score(int contestant, std::int32_t amount, std::int32_t score);
 
-// Button (game-port line) now belongs to contestant: registration, LEARN = NO at start, or a
-// resumed record.
-void owner(int line, int contestant);
+// Button now belongs to contestant: registration, LEARN = NO at start, or a resumed record.
+void owner(int button, int contestant);
 
 // How each question starts (GAME).
 enum class Gate : std::uint8_t {

@@ -57,19 +57,19 @@ struct ButtonCase {
     std::vector<BuzzerDevice> devices;
     std::size_t device;
     int device_button;
-    int button;  // 0: none
+    int port_button;  // 0: none
 };
 
 class PressButton : public ::testing::TestWithParam<ButtonCase> {};
 
-TEST_P(PressButton, IsTheGameButtonThePressHolds) {
+TEST_P(PressButton, IsThePortButtonThePressHolds) {
     const ButtonCase& c = GetParam();
-    EXPECT_EQ(buzzers::game_button_of(c.devices, c.device, c.device_button), c.button);
-    // A press that is a button holds exactly that button.
-    if (c.button == 0) return;
+    EXPECT_EQ(buzzers::port_button_of(c.devices, c.device, c.device_button), c.port_button);
+    // A press that is a port button holds exactly that button.
+    if (c.port_button == 0) return;
     std::vector<BuzzerDevice> pressed = c.devices;
     pressed[c.device].buttons_down = buttons({c.device_button});
-    EXPECT_EQ(buzzers::held_buttons(pressed), 1u << (c.button - 1));
+    EXPECT_EQ(buzzers::held_buttons(pressed), 1u << (c.port_button - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"NoSuchDevice", {{0, 4, 0}}, 1, 0, 0}),
     [](const ::testing::TestParamInfo<ButtonCase>& p) { return p.param.name; });
 
-TEST(PortLines, OneLinePerButton) {
+TEST(PortLines, OneLinePerPortButton) {
     EXPECT_EQ(buzzers::port_lines(0x1), 0xD0);
     EXPECT_EQ(buzzers::port_lines(0x2), 0xE0);
     EXPECT_EQ(buzzers::port_lines(0x4), 0x70);

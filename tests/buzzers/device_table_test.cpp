@@ -39,7 +39,7 @@ protected:
     }
 
     // What the record was told since the last call: "attached SLOT",
-    // "press SLOT/DEVICE_BUTTON>BUTTON", ...
+    // "press SLOT/DEVICE_BUTTON>PORT_BUTTON", ...
     std::vector<std::string> told() {
         std::vector<std::string> out;
         for (const TableEvent& e : events_) {
@@ -50,7 +50,7 @@ protected:
                 case TableEvent::Kind::Release:
                     out.push_back(std::string(e.kind == TableEvent::Kind::Press ? "press " : "release ") +
                                   std::to_string(e.slot) + "/" + std::to_string(e.device_button) + ">" +
-                                  std::to_string(e.button));
+                                  std::to_string(e.port_button));
                     break;
             }
         }
@@ -67,7 +67,7 @@ TEST_F(BuzzerTableTest, OneDeviceHasFourButtonsSeveralHaveOneEach) {
     EXPECT_EQ(attach(10), 0xF0);
     EXPECT_EQ(apply(10, li::ReportKind::Buttons, 0b0100, 0b0100), 0x70);  // its button 3
     EXPECT_EQ(told(), (std::vector<std::string>{"attached 0", "press 0/2>3"}));
-    // A second device: the first is now button 1, whatever device button holds it.
+    // A second device: the first is now port button 1, whatever device button holds it.
     EXPECT_EQ(attach(11), 0xD0);
     EXPECT_EQ(apply(11, li::ReportKind::Buttons, 0b1000, 0b1000), 0xC0);
     EXPECT_EQ(told(), (std::vector<std::string>{"attached 1", "press 1/3>2"}));
@@ -124,11 +124,11 @@ TEST_F(BuzzerTableTest, EachDeviceKeepsItsLastPress) {
     EXPECT_TRUE(first.seen);
     EXPECT_EQ(first.t_us, pressed_us);
     EXPECT_EQ(first.device_button, 2);
-    EXPECT_EQ(first.button, 1);  // two devices: the first is button 1, whatever its device button
+    EXPECT_EQ(first.port_button, 1);  // two devices: the first is port button 1, whatever its button
     EXPECT_FALSE(table_.devices[1].last_press.seen);
     EXPECT_TRUE(table_.keyboard_last_press.seen);
     EXPECT_EQ(table_.keyboard_last_press.device_button, 1);
-    EXPECT_EQ(table_.keyboard_last_press.button, 2);
+    EXPECT_EQ(table_.keyboard_last_press.port_button, 2);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     keyboard.pressed = true;
     keyboard.last_press_us = 8'000'000;
     keyboard.last_button = 2;
-    keyboard.last_line = 3;
+    keyboard.last_port_button = 3;
     buzzers.push_back(keyboard);
     Buzzer pad{"Manette \u00E9lite with a very long name indeed", &sources::event_device::kKind};
     pad.held = true;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "frontend/script/virtual_machine.h"
+#include "pc/clock.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "pc/video.h"
 
 namespace {
 
@@ -50,6 +52,56 @@ TEST_F(InputQueues, AnUnchangedQueryYieldsOneVirtualMillisecond) {
     const auto before = script::now_ms();
     pc::game_port_read();
     EXPECT_EQ(script::now_ms(), before + 1);
+}
+
+// The program's deadline goes to every yield, passed or not, until a later call replaces it or
+// kNoDeadline drops it: the frontend then lets the pass that acts on it come at once.
+TEST_F(InputQueues, EachYieldIsHandedTheProgramsDeadlineUntilItIsReplaced) {
+    pc::key_ready();  // the answer the next queries repeat
+    const std::int64_t start = script::now_ms();
+    pc::wake_at_ms(start + 1);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), start + 1);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), start + 1) << "passed, and still handed on";
+    pc::wake_at_ms(start + 50);
+    pc::wake_at_ms(start + 10);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), start + 10) << "the later call holds";
+    pc::wake_at_ms(pc::kNoDeadline);
+    pc::key_ready();
+    EXPECT_EQ(script::last_wait_deadline_ms(), pc::kNoDeadline);
+}
+
+// Without a deadline, a loop's waits block once the program has nothing new: but the first yield
+// of each query after the display changed (or input came) lasts one pass, so code that queries
+// once on its way to its next output is not held up.
+TEST_F(InputQueues, AfterAChangeEachQueryFirstYieldsForAPassThenBlocks) {
+    pc::wake_at_ms(pc::kNoDeadline);
+    using Query = void (*)();
+    const Query port = [] { pc::game_port_read(); };
+    const Query key = [] { pc::key_ready(); };
+    for (int pass = 0; pass < 3; ++pass) {  // whatever earlier tests left behind
+        port();
+        key();
+    }
+    EXPECT_EQ(script::last_wait_deadline_ms(), pc::kNoDeadline) << "nothing new: the loop waits";
+    for (const bool by_display : {true, false}) {
+        if (by_display) {
+            pc::display_changed();
+        } else {
+            pc::game_port_push_lines(static_cast<std::uint8_t>(pc::kGamePortButtonLines & ~0x20));
+            port();  // a button came in: input
+        }
+        for (const Query query : {key, port}) {
+            const std::int64_t at = script::now_ms();
+            query();
+            EXPECT_EQ(script::last_wait_deadline_ms(), at + 1) << (by_display ? "display" : "button");
+        }
+        port();
+        EXPECT_EQ(script::last_wait_deadline_ms(), pc::kNoDeadline) << "the second pass blocks";
+    }
+    pc::game_port_push_lines(pc::kGamePortButtonLines);
 }
 
 TEST_F(InputQueues, ExtendedKeysArriveAsZeroThenScanCode) {

@@ -14,6 +14,7 @@
 
 #include "fuzz_support.h"
 #include "kit/picture_check.h"
+#include "kit/picture_types.h"
 #include "pc/video.h"
 
 namespace {
@@ -28,9 +29,13 @@ struct Target {
 std::ostream& operator<<(std::ostream& os, const Target& target) { return os << target.name; }
 
 #define QB_FUZZ_TARGET(name) Target{#name, qbfuzz::name##_input},
+#define QB_FUZZ_PICTURE_TARGET(name) \
+    Target{#name,                    \
+           [](const std::uint8_t* data, std::size_t size) { return qbfuzz::picture_type_input(#name, data, size); }},
 constexpr Target kTargets[] = {
 #include "fuzz_targets.h"
 };
+#undef QB_FUZZ_PICTURE_TARGET
 #undef QB_FUZZ_TARGET
 
 const fs::path kRegressions = fs::path(QB_FIXTURES_DIR) / "regressions";
@@ -99,12 +104,30 @@ TEST_P(Replay, EveryInputGivesTheSameAfterEveryOther) {
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& param) { return std::string(param.param.name); });
 
+bool is_target(const std::string& name) {
+    return std::any_of(std::begin(kTargets), std::end(kTargets),
+                       [&](const Target& target) { return name == target.name; });
+}
+
+// fuzz/targets.cmake finds the picture types' targets by reading the table's source: a row it
+// missed would go unfuzzed, and one it made up would abort its harness.
+TEST(PictureTypes, EachRowsFuzzTargetIsBuiltAndEachPictureTargetIsARow) {
+    for (const KitPictureType& type : kit_picture_types())
+        EXPECT_TRUE(is_target(type.fuzz_target)) << type.fuzz_target << " is not among fuzz/targets.cmake's targets";
+    const std::vector<std::string> picture_targets = {
+#define QB_FUZZ_TARGET(name)
+#define QB_FUZZ_PICTURE_TARGET(name) #name,
+#include "fuzz_targets.h"
+#undef QB_FUZZ_PICTURE_TARGET
+#undef QB_FUZZ_TARGET
+    };
+    EXPECT_EQ(picture_targets.size(), kit_picture_types().size());
+}
+
 TEST(RegressionFolders, EachNamesAFuzzTarget) {
     for (const fs::path& folder : files_in(kRegressions)) {
         const std::string name = folder.filename().string();
-        const bool known = std::any_of(std::begin(kTargets), std::end(kTargets),
-                                       [&](const Target& target) { return name == target.name; });
-        EXPECT_TRUE(known) << "fixtures/regressions/" << name << " has no fuzz target";
+        EXPECT_TRUE(is_target(name)) << "fixtures/regressions/" << name << " has no fuzz target";
     }
 }
 

@@ -5,12 +5,10 @@
 #include <SDL.h>
 
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
-#include "frontend/sdl/leds.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -144,24 +142,5 @@ TEST_F(HostEvents, NoDeviceAndNoBuzzerReadsReleasedAndAbsent) {
     take_in();
     EXPECT_EQ(samples(1), std::vector<int>{kNoDeviceReleased});
 }
-
-struct TitleCase {
-    std::uint8_t flags;
-    const char* title;
-};
-void PrintTo(const TitleCase& c, std::ostream* os) { *os << "flags " << int{c.flags}; }
-
-class LedTitle : public ::testing::TestWithParam<TitleCase> {};
-
-TEST_P(LedTitle, NamesTheLitLocks) { EXPECT_EQ(sdl::led_title(GetParam().flags), GetParam().title); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Flags, LedTitle,
-    ::testing::Values(TitleCase{0x00, "QuizBell"}, TitleCase{pc::kFlagScrollLock, "QuizBell  [Scroll]"},
-                      TitleCase{pc::kFlagCapsLock, "QuizBell  [Caps]"},
-                      TitleCase{pc::kFlagScrollLock | pc::kFlagCapsLock, "QuizBell  [Scroll] [Caps]"},
-                      TitleCase{pc::kFlagNumLock, "QuizBell  [Num]"},
-                      TitleCase{pc::kLockFlags, "QuizBell  [Scroll] [Caps] [Num]"}, TitleCase{0x8F, "QuizBell"}),
-    [](const ::testing::TestParamInfo<TitleCase>& p) { return "Flags" + std::to_string(p.param.flags); });
 
 }  // namespace

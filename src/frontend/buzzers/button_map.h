@@ -1,9 +1,9 @@
 // Which of the game port's buttons (1-4) the attached buzzer devices hold down. Pure functions.
 //
-//   one device           its buttons 1-4 (device buttons 0-3) are buttons 1-4
+//   one device           its buttons 1-4 (device buttons 0-3) are port buttons 1-4
 //   one 20-button set    four handsets of five buttons: the red buttons (device buttons 0, 5, 10,
 //                        15)
-//   several devices      the device in slot k (0-3, by attach order) is button k+1, any of its
+//   several devices      the device in slot k (0-3, by attach order) is port button k+1, any of its
 //                        buttons; devices in later slots are not used
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace buzzers {
 
-inline constexpr int kGameButtons = 4;
+inline constexpr int kPortButtons = 4;
 inline constexpr int kHandsetSetButtons = 20;  // 4 handsets x 5 buttons
 inline constexpr int kHandsetButtons = 5;
 
@@ -22,14 +22,15 @@ struct BuzzerDevice {
     std::uint32_t buttons_down = 0;  // bit i: device button i is down (buttons above 31 unused)
 };
 
-// The buttons held: bit k-1 for button k.
+// The port buttons held: bit k-1 for port button k.
 std::uint8_t held_buttons(std::span<const BuzzerDevice> devices);
 
-// The button (1-4) that device button `device_button` of devices[device] presses, with these
+// The port button (1-4) that device button `device_button` of devices[device] presses, with these
 // devices attached; 0 when it presses none.
-int game_button_of(std::span<const BuzzerDevice> devices, std::size_t device, int device_button);
+int port_button_of(std::span<const BuzzerDevice> devices, std::size_t device, int device_button);
 
-// The game port's button lines (active low, bits 4-7) for held buttons (bit k-1 for button k).
+// The game port's button lines (active low, bits 4-7) for held port buttons (bit k-1 for port
+// button k).
 std::uint8_t port_lines(std::uint8_t held);
 
 }  // namespace buzzers

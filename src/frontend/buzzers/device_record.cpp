@@ -33,7 +33,7 @@ void record_event(const TableEvent& e) {
             record::write_line(record::JsonLine(e.kind == TableEvent::Kind::Press ? "press" : "release", e.t_us)
                                    .number_or_null("slot", e.slot, -1)
                                    .number("button", e.device_button)
-                                   .number_or_null("line", e.button, 0)
+                                   .number_or_null("line", e.port_button, 0)
                                    .text());
             return;
     }

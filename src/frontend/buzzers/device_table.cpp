@@ -44,15 +44,15 @@ void edges(DeviceTable& table, const Report& report, std::size_t index, std::vec
         e.t_us = report.t_us;
         e.device_button = device_button;
         if (report.device == kDevice) {
-            e.button = device_button < kGameButtons ? device_button + 1 : 0;
+            e.port_button = device_button < kPortButtons ? device_button + 1 : 0;
         } else {
             e.slot = table.devices[index].state.slot;
-            e.button = game_button_of(now, index, device_button);
+            e.port_button = port_button_of(now, index, device_button);
             e.info = table.devices[index].info;
         }
         if (e.kind == TableEvent::Kind::Press) {
             LastPress& last = report.device == kDevice ? table.keyboard_last_press : table.devices[index].last_press;
-            last = {true, e.t_us, e.device_button, e.button};
+            last = {true, e.t_us, e.device_button, e.port_button};
         }
         events.push_back(std::move(e));
     }

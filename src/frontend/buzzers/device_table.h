@@ -17,7 +17,7 @@ struct LastPress {
     bool seen = false;
     std::int64_t t_us = 0;  // its stamp
     int device_button = 0;  // on its device, 0 first
-    int button = 0;         // the game port's button (1-4) it pressed, 0 for none
+    int port_button = 0;    // the game port's button (1-4) it pressed, 0 for none
 };
 
 struct TableDevice {
@@ -29,7 +29,7 @@ struct TableDevice {
 
 struct DeviceTable {
     std::vector<TableDevice> devices;  // by slot
-    std::uint8_t keyboard_held = 0;    // bit k-1: button k held on the keyboard buzzers
+    std::uint8_t keyboard_held = 0;    // bit k-1: port button k held on the keyboard buzzers
     LastPress keyboard_last_press;
 };
 
@@ -39,7 +39,7 @@ struct TableEvent {
     std::int64_t t_us = 0;
     int slot = -1;          // the device's slot; -1 for the keyboard buzzers
     int device_button = 0;  // Press, Release: the button's number on its device (0 first)
-    int button = 0;         // Press, Release: the game port's button (1-4) it is, 0 for none
+    int port_button = 0;    // Press, Release: the game port's button (1-4) it is, 0 for none
     // What the device is (none for the keyboard buzzers).
     std::shared_ptr<const sources::SourceInfo> info;
 };

@@ -18,16 +18,16 @@ std::string device_line(const TableEvent& e) {
 }
 
 std::string press_line(PressList& list, const TableEvent& e) {
-    char button[16] = "none";
-    if (e.button != 0) std::snprintf(button, sizeof button, "%d", e.button);
+    char port_button[16] = "none";
+    if (e.port_button != 0) std::snprintf(port_button, sizeof port_button, "%d", e.port_button);
     const std::string name = e.info ? pc::terminal_text(e.info->name) : std::string("keyboard");
     char line[160];
     if (list.previous_press_us < 0)
         std::snprintf(line, sizeof line, "press  device %d  button %2d  line %-4s  (first)       \"", e.slot,
-                      e.device_button, button);
+                      e.device_button, port_button);
     else
         std::snprintf(line, sizeof line, "press  device %d  button %2d  line %-4s  +%.3f ms  \"", e.slot,
-                      e.device_button, button, static_cast<double>(e.t_us - list.previous_press_us) / 1000.0);
+                      e.device_button, port_button, static_cast<double>(e.t_us - list.previous_press_us) / 1000.0);
     list.previous_press_us = e.t_us;
     return line + name + "\"\n";
 }

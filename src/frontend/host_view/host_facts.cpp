@@ -8,24 +8,6 @@ namespace {
 bool is_contestant(int c) { return c >= 1 && c <= kContestants; }
 std::size_t index(int c) { return static_cast<std::size_t>(c - 1); }
 
-// Whether the phase belongs to the question opened last (its buzzes count).
-bool in_question(show::Phase phase) {
-    using show::Phase;
-    switch (phase) {
-        case Phase::Open:
-        case Phase::Answering:
-        case Phase::ScoreEntry:
-        case Phase::Scoreboard:
-        case Phase::NoAnswer:
-        case Phase::AllWrong: return true;
-        case Phase::SlideShow:
-        case Phase::Registration:
-        case Phase::Locked:
-        case Phase::Credits: return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 void note_setup(Facts& facts, const show::Setup& setup) {
@@ -49,7 +31,7 @@ void note_question(Facts& facts, int number) {
 }
 
 void note_buzz(Facts& facts, const show::Buzz& entry) {
-    if (facts.question == 0 || !in_question(facts.phase)) return;
+    if (facts.question == 0 || !in_question(facts)) return;
     facts.buzzes.push_back(entry);
     ++facts.generation;
 }
@@ -66,9 +48,9 @@ void note_score(Facts& facts, int contestant, std::int32_t score) {
     ++facts.generation;
 }
 
-void note_owner(Facts& facts, int line, int contestant) {
-    if (line < 1 || line > kContestants) return;
-    facts.line_owner[static_cast<std::size_t>(line - 1)] = contestant;
+void note_owner(Facts& facts, int button, int contestant) {
+    if (button < 1 || button > kContestants) return;
+    facts.button_owner[static_cast<std::size_t>(button - 1)] = contestant;
     ++facts.generation;
 }
 
@@ -87,15 +69,32 @@ void note_show_started(Facts& facts, std::int64_t now_us) {
     ++facts.generation;
 }
 
-int line_of(const Facts& facts, int contestant) {
-    for (int line = 1; line <= kContestants; ++line)
-        if (facts.line_owner[static_cast<std::size_t>(line - 1)] == contestant) return line;
+bool in_question(const Facts& facts) {
+    if (!facts.phase_told) return false;
+    switch (facts.phase) {
+        case show::Phase::Open:
+        case show::Phase::Answering:
+        case show::Phase::ScoreEntry:
+        case show::Phase::Scoreboard:
+        case show::Phase::NoAnswer:
+        case show::Phase::AllWrong: return true;
+        case show::Phase::SlideShow:
+        case show::Phase::Registration:
+        case show::Phase::Locked:
+        case show::Phase::Credits: return false;
+    }
+    return false;
+}
+
+int button_of(const Facts& facts, int contestant) {
+    for (int button = 1; button <= kContestants; ++button)
+        if (facts.button_owner[static_cast<std::size_t>(button - 1)] == contestant) return button;
     return 0;
 }
 
 bool listed(const Facts& facts, int contestant) {
     if (!is_contestant(contestant)) return false;
-    return (facts.setup_told && facts.setup.contestants[index(contestant)].plays) || line_of(facts, contestant) != 0;
+    return (facts.setup_told && facts.setup.contestants[index(contestant)].plays) || button_of(facts, contestant) != 0;
 }
 
 std::string name_of(const Facts& facts, int contestant) {

@@ -32,7 +32,7 @@ struct Facts {
     std::vector<show::Buzz> buzzes;              // that question's buzz order, as appended
     std::array<Answer, kContestants> answers{};  // that question's verdicts
 
-    std::array<int, kContestants> line_owner{};  // contestant of each button line 1-4, 0 none
+    std::array<int, kContestants> button_owner{};  // contestant of each button 1-4, 0 none
     std::array<std::int32_t, kContestants> scores{};
 
     show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
@@ -52,14 +52,16 @@ void note_question(Facts& facts, int number);
 void note_buzz(Facts& facts, const show::Buzz& entry);
 void note_verdict(Facts& facts, int contestant, bool correct);
 void note_score(Facts& facts, int contestant, std::int32_t score);
-void note_owner(Facts& facts, int line, int contestant);
+void note_owner(Facts& facts, int button, int contestant);
 void note_entry(Facts& facts, const show::Entry& entry);
 void note_resumed(Facts& facts, const char* record_path);
 // The show began at now_us (the frontend's clock, as the buzz stamps are).
 void note_show_started(Facts& facts, std::int64_t now_us);
 
-// The buzzer line (1-4) contestant owns, 0 for none.
-int line_of(const Facts& facts, int contestant);
+// Whether the phase told last belongs to the question opened last: its buzzes and verdicts count.
+bool in_question(const Facts& facts);
+// The button (1-4) contestant owns, 0 for none.
+int button_of(const Facts& facts, int contestant);
 // Whether the view lists contestant: one with a PLAYER list or a buzzer.
 bool listed(const Facts& facts, int contestant);
 // Contestant c's name as CP437 bytes (the set-up's, else "contestant c").

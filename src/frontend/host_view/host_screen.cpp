@@ -185,18 +185,6 @@ int marked(const Facts& facts, const char*& word) {
     }
 }
 
-bool question_phase(const Facts& facts) {
-    switch (facts.phase) {
-        case Phase::Open:
-        case Phase::Answering:
-        case Phase::ScoreEntry:
-        case Phase::Scoreboard:
-        case Phase::NoAnswer:
-        case Phase::AllWrong: return facts.phase_told;
-        default: return false;
-    }
-}
-
 void contestants(Painter& p, const Facts& facts) {
     const int row = kContestantHeaderRow;
     p.put(row, 3, "#  Contestant", kHeaderAttr);
@@ -212,11 +200,11 @@ void contestants(Painter& p, const Facts& facts) {
         if (c == mark) p.put(r, kMargin, std::string_view(&kMarker, 1), kHeadlineAttr);
         p.put(r, 3, std::to_string(c), attr);
         p.put(r, 6, name_of(facts, c), attr, kNameWidth);
-        const int line = line_of(facts, c);
-        p.put(r, 47, line != 0 ? "buzzer " + std::to_string(line) : std::string("no buzzer"),
-              line != 0 ? attr : kDimAttr);
+        const int button = button_of(facts, c);
+        p.put(r, 47, button != 0 ? "buzzer " + std::to_string(button) : std::string("no buzzer"),
+              button != 0 ? attr : kDimAttr);
         p.put_right(r, 68, std::to_string(facts.scores[i]), attr);
-        const Answer answer = question_phase(facts) ? facts.answers[i] : Answer::None;
+        const Answer answer = in_question(facts) ? facts.answers[i] : Answer::None;
         if (c == mark)
             p.put(r, 70, word, kHeadlineAttr);
         else if (answer != Answer::None)
@@ -235,9 +223,9 @@ std::string ago_text(std::int64_t ago_us) {
 std::string last_press(const Buzzer& b, std::int64_t now_us) {
     if (!b.pressed) return "never pressed";
     const std::string button = b.kind->button_prefix + std::to_string(b.kind->first_button_number + b.last_button);
-    const std::string line =
-        b.last_line != 0 ? " = buzzer " + std::to_string(b.last_line) : std::string(" (no buzzer)");
-    return button + line + ", " + ago_text(now_us - b.last_press_us);
+    const std::string buzzer =
+        b.last_port_button != 0 ? " = buzzer " + std::to_string(b.last_port_button) : std::string(" (no buzzer)");
+    return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
 }
 
 void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us) {

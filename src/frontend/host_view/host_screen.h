@@ -42,7 +42,7 @@ struct Buzzer {
     bool pressed = false;            // it was pressed since the show began
     std::int64_t last_press_us = 0;  // the last press's stamp (the facts' clock)
     int last_button = 0;             // that press's button on the device, 0 first
-    int last_line = 0;               // the contestant buzzer (1-4) it maps to, 0 for none
+    int last_port_button = 0;        // the game-port button (1-4) it maps to, 0 for none
 };
 
 struct Screen {

@@ -123,7 +123,7 @@ private:
         return true;
     }
 
-    // The arbitration adds one to a line's count when a press alone finds the order empty: the
+    // The arbitration adds one to a button's count when a press alone finds the order empty: the
     // entry at position 1 that is not part of a tie.
     bool buzz(const json& line) {
         std::int64_t button = 0, position = 0;
@@ -217,65 +217,97 @@ private:
     int error_ = 0;
 };
 
-}  // namespace
-
-ReadResult read_record(const std::string& path) {
-    ReadResult result;
-    // Non-blocking: a FIFO or device named by mistake must not hold the start up.
+// Opens the record for reading: the descriptor, or -1 with error saying why. Non-blocking: a FIFO
+// or device named by mistake must not hold the start up; only a regular file is read.
+int open_record(const std::string& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.error = "cannot read the record " + path + ": " + std::strerror(errno);
-        return result;
+        error = "cannot read the record " + path + ": " + std::strerror(errno);
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        result.error = "the record " + path + " is not a regular file";
-        return result;
+        error = "the record " + path + " is not a regular file";
+        return -1;
     }
-    result.state.record_path = path;
-    Rebuild rebuild(result.state);
+    return fd;
+}
+
+// What a pass over the record's lines found.
+struct Scan {
+    int last_good = 0;         // the last line that went into the state, 0 for none
+    std::vector<int> damaged;  // the lines that were skipped, by number
+    int read_error = 0;        // errno of a failed read, 0 when the whole file was read
+};
+
+// Applies every line of the file to rebuild; blank lines are passed over.
+Scan scan_lines(int fd, Rebuild& rebuild) {
+    Scan scan;
     LineSplitter lines(fd);
     std::string text;
     bool too_long = false, ended = false;
-    int number = 0, last_good = 0;
-    std::vector<int> damaged;
+    int number = 0;
     while (lines.next(text, too_long, ended)) {
         ++number;
         if (!too_long && text.find_first_not_of(" \t\r") == std::string::npos) continue;
         const json line = too_long ? json(json::value_t::discarded) : json::parse(text, nullptr, false);
         if (line.is_discarded() || !rebuild.apply(line)) {
-            damaged.push_back(number);
+            scan.damaged.push_back(number);
             continue;
         }
-        last_good = number;
+        scan.last_good = number;
     }
-    const int read_error = lines.error();
-    ::close(fd);
-    if (read_error != 0) {
-        result.error = "cannot read the record " + path + ": " + std::strerror(read_error);
-        return result;
-    }
-    for (const int n : damaged) {
-        if (result.notes.size() == kMaxNotes) {
-            result.notes.push_back("and " + std::to_string(damaged.size() - kMaxNotes) + " more damaged lines");
+    scan.read_error = lines.error();
+    return scan;
+}
+
+// The notes on the damaged lines: one for each before the last good line (at most kMaxNotes, then
+// a count of the rest), and one for those at the end, which says where the state stands.
+std::vector<std::string> damage_notes(const std::string& path, const Scan& scan) {
+    std::vector<std::string> notes;
+    for (const int n : scan.damaged) {
+        if (notes.size() == kMaxNotes) {
+            notes.push_back("and " + std::to_string(scan.damaged.size() - kMaxNotes) + " more damaged lines");
             break;
         }
-        result.notes.push_back(n > last_good
-                                   ? "the record " + path + " ends in a damaged line (line " + std::to_string(n) +
-                                         "): going on from line " + std::to_string(last_good) + ", the last whole one"
-                                   : "line " + std::to_string(n) + " of the record " + path + " is damaged: skipped");
-        if (n > last_good) break;  // the lines after it are damaged too: one note says it
+        notes.push_back(n > scan.last_good
+                            ? "the record " + path + " ends in a damaged line (line " + std::to_string(n) +
+                                  "): going on from line " + std::to_string(scan.last_good) + ", the last whole one"
+                            : "line " + std::to_string(n) + " of the record " + path + " is damaged: skipped");
+        if (n > scan.last_good) break;  // the lines after it are damaged too: one note says it
     }
-    if (!rebuild.has_quiz()) {
-        result.error = last_good == 0 && !damaged.empty()
-                           ? "the file " + path + " holds no line of a press record"
-                           : "the record " + path +
-                                 " does not name its quiz's contestants (it is not a press record, or "
-                                 "one written before records could be resumed)";
+    return notes;
+}
+
+// Why a record without a "quiz" line cannot be resumed from.
+std::string no_quiz_error(const std::string& path, const Scan& scan) {
+    if (scan.last_good == 0 && !scan.damaged.empty()) return "the file " + path + " holds no line of a press record";
+    return "the record " + path +
+           " does not name its quiz's contestants (it is not a press record, or one written before records "
+           "could be resumed)";
+}
+
+}  // namespace
+
+ReadResult read_record(const std::string& path) {
+    ReadResult result;
+    const int fd = open_record(path, result.error);
+    if (fd < 0) return result;
+    result.state.record_path = path;
+    Rebuild rebuild(result.state);
+    const Scan scan = scan_lines(fd, rebuild);
+    ::close(fd);
+    if (scan.read_error != 0) {
+        result.error = "cannot read the record " + path + ": " + std::strerror(scan.read_error);
         return result;
     }
-    result.state.record_line = last_good;
+    result.notes = damage_notes(path, scan);
+    if (!rebuild.has_quiz()) {
+        result.error = no_quiz_error(path, scan);
+        return result;
+    }
+    result.state.record_line = scan.last_good;
     result.ok = true;
     return result;
 }

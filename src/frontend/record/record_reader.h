@@ -4,7 +4,7 @@
 // that counts, with every contestant's score at 0, no buzzer owners and no first buzzes. From
 // there a "resumed" line sets the whole state; "question" lines the questions opened; "score"
 // lines each contestant's score; "owner" lines the buzzer owners; "buzz" lines opening the order
-// on their own (position 1, no tie) add to the first-buzz count of their line, as the
+// on their own (position 1, no tie) add to the first-buzz count of their button, as the
 // arbitration counts them (registration and the hands-off waits included). Other events are
 // not needed and only checked to be JSON objects.
 //

@@ -65,8 +65,8 @@ std::string score_line(std::int64_t t_us, int contestant, std::int32_t amount, s
         .text();
 }
 
-std::string owner_line(std::int64_t t_us, int line, int contestant) {
-    return JsonLine("owner", t_us).number("line", line).number("contestant", contestant).text();
+std::string owner_line(std::int64_t t_us, int button, int contestant) {
+    return JsonLine("owner", t_us).number("line", button).number("contestant", contestant).text();
 }
 
 std::string end_line(std::int64_t t_us, int status) { return JsonLine("end", t_us).number("status", status).text(); }

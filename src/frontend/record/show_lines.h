@@ -1,15 +1,16 @@
 // The show's events (show/show_events.h) as lines of the press record, for every frontend:
 //   {"event":"quiz","t_us":..,"contestants":[{"contestant":1,"name":"Ada"},..]}   the first line
-//   {"event":"resumed","t_us":..,"from":PATH,"question":N,"owners":[4 contestants by line],
-//    "scores":[4 by contestant],"first_buzzes":[4 by line]}   a run resumed from PATH
+//   {"event":"resumed","t_us":..,"from":PATH,"question":N,"owners":[4 contestants by button],
+//    "scores":[4 by contestant],"first_buzzes":[4 by button]}   a run resumed from PATH
 //   {"event":"question","t_us":..,"number":N}
 //   {"event":"buzz","t_us":..,"contestant":C|null,"line":L,"position":P,"gap_ms":G[,"tie":true]}
 //   {"event":"verdict","t_us":..,"contestant":C,"correct":true|false}
 //   {"event":"score","t_us":..,"contestant":C,"amount":A,"score":S}
 //   {"event":"owner","t_us":..,"line":L,"contestant":C}
 //   {"event":"end","t_us":..,"status":S}
-// Names are written in UTF-8 (QUIZBELL.INI's bytes read as the PC's character set). Each builder
-// returns the line without its line end.
+// L is a button (1-4); its key keeps the name that readers of records know it by. Names are
+// written in UTF-8 (QUIZBELL.INI's bytes read as the PC's character set). Each builder returns
+// the line without its line end.
 #pragma once
 
 #include <array>
@@ -30,7 +31,7 @@ std::string question_line(std::int64_t t_us, int number);
 std::string buzz_line(const show::Buzz& entry);
 std::string verdict_line(std::int64_t t_us, int contestant, bool correct);
 std::string score_line(std::int64_t t_us, int contestant, std::int32_t amount, std::int32_t score);
-std::string owner_line(std::int64_t t_us, int line, int contestant);
+std::string owner_line(std::int64_t t_us, int button, int contestant);
 std::string end_line(std::int64_t t_us, int status);
 
 }  // namespace record

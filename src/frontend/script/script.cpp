@@ -70,6 +70,72 @@ bool parse_presence(const std::string& word, bool& out) {
     return true;
 }
 
+// What follows a timed line's verb: the rest after exactly one blank ("type" keeps every further
+// character, blanks included) and its first three words.
+struct Args {
+    std::string rest;
+    std::string first, second, extra;
+};
+
+bool button_event(EventKind kind, const Args& a, Event& event) {
+    if (a.first.size() != 1 || a.first[0] < '1' || a.first[0] > '4' || !a.second.empty()) return false;
+    event.kind = kind;
+    event.button = a.first[0] - '0';
+    return true;
+}
+
+bool press(const Args& a, Event& event) { return button_event(EventKind::Press, a, event); }
+bool release(const Args& a, Event& event) { return button_event(EventKind::Release, a, event); }
+
+bool key(const Args& a, Event& event) {
+    event.kind = EventKind::Keys;
+    return !a.first.empty() && a.second.empty() && key_codes(a.first, event.codes);
+}
+
+bool type(const Args& a, Event& event) {
+    event.kind = EventKind::Keys;
+    for (char c : a.rest) event.codes.push_back(static_cast<std::uint8_t>(c));
+    return !event.codes.empty();
+}
+
+bool mouse(const Args& a, Event& event) {
+    if (a.first == "left")
+        event.button = pc::kMouseLeft;
+    else if (a.first == "right")
+        event.button = pc::kMouseRight;
+    else if (a.first == "middle")
+        event.button = pc::kMouseMiddle;
+    else
+        return false;
+    if (a.second == "down")
+        event.kind = EventKind::MouseDown;
+    else if (a.second == "up")
+        event.kind = EventKind::MouseUp;
+    else
+        return false;
+    return a.extra.empty();
+}
+
+bool snap(const Args& a, Event& event) {
+    event.kind = EventKind::Snap;
+    event.name = a.first;
+    return !a.first.empty() && a.second.empty();
+}
+
+bool stop(const Args& a, Event& event) {
+    event.kind = EventKind::Stop;
+    return a.first.empty();
+}
+
+struct Verb {
+    const char* name;
+    bool (*parse)(const Args& args, Event& event);
+};
+
+constexpr Verb kVerbs[] = {{"press", press}, {"release", release}, {"key", key},  {"type", type},
+                           {"mouse", mouse}, {"snap", snap},       {"stop", stop}};
+
+// "T verb ...": the time (at most 15 digits), blanks, the verb and what it takes.
 bool parse_timed(const std::string& line, Event& event) {
     std::size_t pos = 0;
     while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') ++pos;
@@ -78,53 +144,12 @@ bool parse_timed(const std::string& line, Event& event) {
     while (pos < line.size() && line[pos] == ' ') ++pos;
     const std::size_t verb_end = line.find(' ', pos);
     const std::string verb = line.substr(pos, verb_end == std::string::npos ? std::string::npos : verb_end - pos);
-    // The rest after exactly one blank: "type" keeps every further character, blanks included.
-    const std::string rest = verb_end == std::string::npos ? "" : line.substr(verb_end + 1);
-    std::istringstream words(rest);
-    std::string first, second, extra;
-    words >> first >> second >> extra;
-
-    if (verb == "press" || verb == "release") {
-        if (first.size() != 1 || first[0] < '1' || first[0] > '4' || !second.empty()) return false;
-        event.kind = verb == "press" ? EventKind::Press : EventKind::Release;
-        event.button = first[0] - '0';
-        return true;
-    }
-    if (verb == "key") {
-        event.kind = EventKind::Keys;
-        return !first.empty() && second.empty() && key_codes(first, event.codes);
-    }
-    if (verb == "type") {
-        event.kind = EventKind::Keys;
-        for (char c : rest) event.codes.push_back(static_cast<std::uint8_t>(c));
-        return !event.codes.empty();
-    }
-    if (verb == "mouse") {
-        if (first == "left")
-            event.button = pc::kMouseLeft;
-        else if (first == "right")
-            event.button = pc::kMouseRight;
-        else if (first == "middle")
-            event.button = pc::kMouseMiddle;
-        else
-            return false;
-        if (second == "down")
-            event.kind = EventKind::MouseDown;
-        else if (second == "up")
-            event.kind = EventKind::MouseUp;
-        else
-            return false;
-        return extra.empty();
-    }
-    if (verb == "snap") {
-        event.kind = EventKind::Snap;
-        event.name = first;
-        return !first.empty() && second.empty();
-    }
-    if (verb == "stop") {
-        event.kind = EventKind::Stop;
-        return first.empty();
-    }
+    Args args;
+    args.rest = verb_end == std::string::npos ? "" : line.substr(verb_end + 1);
+    std::istringstream words(args.rest);
+    words >> args.first >> args.second >> args.extra;
+    for (const Verb& v : kVerbs)
+        if (verb == v.name) return v.parse(args, event);
     return false;
 }
 
@@ -139,6 +164,48 @@ bool is_type_line(const std::string& line) {
     return line.compare(pos, 5, "type ") == 0;
 }
 
+// Takes off the line's end, its comment and its blanks; false when nothing is left. A comment runs
+// from "#" to the end of the line, except in a "type" line, whose text is every character after
+// the verb, "#" and trailing blanks included.
+bool strip(std::string& line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const bool typed = is_type_line(line);
+    if (!typed) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+    }
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    line.erase(0, first);
+    if (!typed) line.erase(line.find_last_not_of(" \t") + 1);
+    return true;
+}
+
+// Each gives null when the line went into the script, else what is wrong with it.
+const char* add_timed(const std::string& line, Script& out) {
+    Event event;
+    if (!parse_timed(line, event)) return "cannot read";
+    if (!out.events.empty() && event.time_ms < out.events.back().time_ms) return "time goes backwards";
+    out.events.push_back(std::move(event));
+    return nullptr;
+}
+
+const char* add_setting(const std::string& line, Script& out) {
+    if (!out.events.empty()) return "settings must come before the first timed line";
+    std::istringstream words(line);
+    std::string what, value, extra;
+    words >> what >> value >> extra;
+    bool present = false;
+    if (!extra.empty() || !parse_presence(value, present)) return "cannot read";
+    if (what == "port")
+        out.port_present = present;
+    else if (what == "mouse")
+        out.mouse_present = present;
+    else
+        return "unknown setting";
+    return nullptr;
+}
+
 }  // namespace
 
 bool parse_script(const std::string& text, Script& out, std::string& error) {
@@ -148,42 +215,12 @@ bool parse_script(const std::string& text, Script& out, std::string& error) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // A comment runs from "#" to the end of the line, except in a "type" line, whose text is
-        // every character after the verb, "#" included.
-        const bool typed = is_type_line(line);
-        if (!typed) {
-            const std::size_t hash = line.find('#');
-            if (hash != std::string::npos) line.erase(hash);
-        }
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        line.erase(0, first);
-        if (!typed) line.erase(line.find_last_not_of(" \t") + 1);
-
-        const auto fail = [&](const char* what) {
-            error = "script line " + std::to_string(number) + ": " + what + ": " + line;
+        if (!strip(line)) continue;
+        const char* wrong = is_digit(line[0]) ? add_timed(line, out) : add_setting(line, out);
+        if (wrong != nullptr) {
+            error = "script line " + std::to_string(number) + ": " + wrong + ": " + line;
             return false;
-        };
-        if (line[0] >= '0' && line[0] <= '9') {
-            Event event;
-            if (!parse_timed(line, event)) return fail("cannot read");
-            if (!out.events.empty() && event.time_ms < out.events.back().time_ms) return fail("time goes backwards");
-            out.events.push_back(std::move(event));
-            continue;
         }
-        if (!out.events.empty()) return fail("settings must come before the first timed line");
-        std::istringstream words(line);
-        std::string what, value, extra;
-        words >> what >> value >> extra;
-        bool present = false;
-        if (!extra.empty() || !parse_presence(value, present)) return fail("cannot read");
-        if (what == "port")
-            out.port_present = present;
-        else if (what == "mouse")
-            out.mouse_present = present;
-        else
-            return fail("unknown setting");
     }
     return true;
 }

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "frontend/script/host_view.h"
+#include "frontend/host_view/host_screen.h"
+#include "frontend/script/buzzer_rows.h"
+#include "frontend/script/show_sinks.h"
+#include "frontend/script/virtual_machine.h"
 #include "pc/cp437.h"
 #include "pc/render.h"
 #include "pc/video.h"
@@ -44,6 +47,13 @@ std::string display_text() {
         text += '\n';
     }
     return text;
+}
+
+// The host view's rows now, composed from the show's facts and the script's buttons.
+std::string host_view_text() {
+    host_view::Screen screen;
+    host_view::compose(host_facts(), buzzer_rows(), now_ms() * 1000, screen);
+    return host_view::screen_text(screen);
 }
 
 std::string write_text(const std::string& path, const std::string& text) {

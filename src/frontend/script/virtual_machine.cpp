@@ -10,8 +10,10 @@
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
-#include "frontend/script/host_view.h"
+#include "frontend/script/buzzer_rows.h"
+#include "frontend/script/show_sinks.h"
 #include "frontend/script/snapshot.h"
+#include "pc/clock.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -37,7 +39,8 @@ struct State {
     std::uint16_t mouse = 0;
     int logged_leds = 0;
     int tone_hz = 0;
-    bool port_present = true;  // the script's buzzers are attached
+    bool port_present = true;                         // the script's buzzers are attached
+    std::int64_t wait_deadline_ms = pc::kNoDeadline;  // handed to the last input-query wait
     std::vector<std::string> log;
     std::FILE* log_file = nullptr;
 };
@@ -83,7 +86,7 @@ void take_in_due() {
             switch (e.kind) {
                 case EventKind::Press:
                     s.lines = static_cast<std::uint8_t>(s.lines & ~pc::game_port_button_line(e.button));
-                    host_button_pressed(e.button, s.now_ms * 1000);
+                    buzzer_rows_pressed(e.button, s.now_ms * 1000);
                     break;
                 case EventKind::Release:
                     s.lines = static_cast<std::uint8_t>(s.lines | pc::game_port_button_line(e.button));
@@ -106,7 +109,7 @@ void take_in_due() {
         // Stamped with the virtual time, so a buzz entry carries the time of its press.
         if (s.lines != lines_before) {
             pc::game_port_push_lines(s.lines, s.now_ms * 1000);
-            host_buttons_held(s.lines);
+            buzzer_rows_held(s.lines);
         }
         if (s.mouse != mouse_before) pc::mouse_push_buttons(s.mouse);
     }
@@ -167,18 +170,20 @@ void load(const Script& sc) {
     s.stop_at_ms = last + kTailMs;
     s.port_present = sc.port_present;
     pc::game_port_set_attached(sc.port_present);
-    host_buttons_attached(sc.port_present);
+    buzzer_rows_attached(sc.port_present);
     pc::mouse_set_present(sc.mouse_present);
 }
 
 const std::vector<std::string>& log_lines() { return g_state.log; }
+std::int64_t last_wait_deadline_ms() { return g_state.wait_deadline_ms; }
 void clear_log() { g_state.log.clear(); }
 
 void reset() {
     State& s = g_state;
     if (s.log_file != nullptr) std::fclose(s.log_file);
     s = State{};
-    host_view_reset();
+    host_facts() = host_view::Facts{};
+    buzzer_rows_reset();
 }
 
 }  // namespace script
@@ -222,9 +227,11 @@ void poll_events() { script::take_in_due(); }
 
 void take_in_stop_requests() {}
 
-void wait_for_input(int max_ms) {
+// A pass's wait costs 1 virtual ms, deadline or not: a run's times depend only on its script.
+void wait_for_input(std::int64_t deadline_ms) {
+    script::g_state.wait_deadline_ms = deadline_ms;
     script::log_leds_if_changed();
-    script::advance_ms(max_ms);
+    script::advance_ms(1);
 }
 
 void pause(int ms) {

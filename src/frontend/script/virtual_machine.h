@@ -18,11 +18,12 @@
 //   T verdict C correct|incorrect   the host's verdict on contestant C (again when reversed)
 //   T score C AMOUNT SCORE     AMOUNT points added to contestant C's score (negative: taken
 //                              off), SCORE the new score
-//   T owner LINE C             button LINE (1-4) now belongs to contestant C (registration,
+//   T owner BUTTON C           button BUTTON (1-4) now belongs to contestant C (registration,
 //                              LEARN = NO at start, or the record a run resumes from)
 //   T resumed PATH             the run goes on from the record at PATH (--resume), first thing
 //                              once the console is taken over
 //   T exit STATUS | T stopped  last: the program ended by itself, or was stopped (status 143)
+// The show's lines (question to resumed) are written by the show's fan-out (frontend/show_fanout/).
 // The same script gives the same LOG, byte for byte. --record FILE also writes the press record
 // (frontend/record/) of the run's show, stamped with the virtual time; without it there is none.
 #pragma once
@@ -53,6 +54,10 @@ void load(const Script& script);
 // file. A run with a LOG file writes them there only, so a long game does not grow in memory.
 const std::vector<std::string>& log_lines();
 void clear_log();
+
+// The deadline the program handed its last input-query wait (pc::kNoDeadline: none), which this
+// frontend does not wait for (tests).
+std::int64_t last_wait_deadline_ms();
 
 // Puts the clock, the inputs and the log back as at start (tests).
 void reset();

@@ -1,12 +1,13 @@
 #include "frontend/sdl/audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 
-#include "frontend/sdl/tone_generator.h"
+#include "frontend/sound/tone_generator.h"
 
 namespace sdl {
 namespace {
@@ -33,14 +34,15 @@ Uint32 g_stopped_ms = 0;
 Uint32 g_started_ms = 0;
 int g_min_tone_ms = 0;
 // Touched only by the audio callback (and by open/close while the device is closed).
-ToneGenerator g_tone;
+sound::ToneGenerator g_tone;
 
 void fill_audio(void*, Uint8* stream, int length_bytes) {
     const auto samples = static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t);
     const int target_hz = g_target_hz.load();
     const int started_hz = g_started_hz.exchange(0);
-    tone_fill(g_tone, target_hz, started_hz, std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
-    g_silent.store(target_hz == 0 && started_hz == 0 && tone_silent(g_tone));
+    sound::tone_fill(g_tone, target_hz, started_hz,
+                     std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream), samples));
+    g_silent.store(target_hz == 0 && started_hz == 0 && sound::tone_silent(g_tone));
 }
 
 void hold(bool on) {
@@ -64,10 +66,29 @@ int ms_until_quiet() {
     return static_cast<int>(left);
 }
 
+// ALSA's library writes its own complaints to stderr: a dozen lines for one missing sound card,
+// before SDL says in one (SDL_GetError) that there is no device. SDL loads the library when it
+// looks for a device; loaded first, with a handler that says nothing, it keeps quiet. It stays
+// loaded: SDL uses it, and its handler, until the process ends.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;  // no ALSA, nothing to quieten
+    using SetHandler = int (*)(AlsaErrorHandler);
+    const auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) set_handler(alsa_says_nothing);
+}
+
 }  // namespace
 
 bool audio_open(int min_tone_ms) {
     if (g_device != 0) return true;
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_subsystem = true;
     SDL_AudioSpec want{};
@@ -76,10 +97,10 @@ bool audio_open(int min_tone_ms) {
     want.channels = 1;
     want.samples = kBufferSamples;
     want.callback = fill_audio;
-    g_tone = ToneGenerator{};
+    g_tone = sound::ToneGenerator{};
     g_tone.rate_hz = kAudioRateHz;
     g_min_tone_ms = std::max(0, min_tone_ms);
-    g_tone.min_samples = tone_samples(g_tone, g_min_tone_ms);
+    g_tone.min_samples = sound::tone_samples(g_tone, g_min_tone_ms);
     SDL_AudioSpec have{};
     g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (g_device == 0) {

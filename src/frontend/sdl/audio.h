@@ -1,7 +1,7 @@
 // The speaker through the sound device: a square wave played by SDL's audio callback. Without a
-// sound device the speaker is silent, and nothing is said about it. SDL's disk driver
-// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE) records the samples: signed 16-bit, mono, at
-// kAudioRateHz.
+// sound device the speaker is silent (the sound library's own complaints kept off stderr). SDL's
+// disk driver (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE) records the samples: signed 16-bit, mono,
+// at kAudioRateHz.
 #pragma once
 
 namespace sdl {
@@ -9,7 +9,8 @@ namespace sdl {
 inline constexpr int kAudioRateHz = 44100;
 
 // Opens the sound device, held still (no callbacks, no wake-ups) until the first tone. Each tone
-// started sounds at least min_tone_ms (tone_generator.h). False when there is none.
+// started sounds at least min_tone_ms (sound/tone_generator.h). False when there is none
+// (SDL_GetError says why).
 bool audio_open(int min_tone_ms);
 
 // Sounds freq_hz from now until the next call (and at least the shortest length from its start);

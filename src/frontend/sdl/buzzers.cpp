@@ -6,7 +6,7 @@
 #include "frontend/buzzers/buzzers.h"
 #include "frontend/buzzers/port_feed.h"
 #include "frontend/buzzers/unreadable.h"
-#include "frontend/sdl/trace.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/sources/input_nodes/input_nodes.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
 #include "frontend/sources/monotonic_clock.h"
@@ -38,8 +38,8 @@ void wake_main_line() {
 }
 
 void port_pushed(std::uint8_t lines, std::int64_t stamp_us) {
-    trace(SDL_GetTicks(), "port 0x%02X stamp_us %" PRId64 " pushed_us %" PRId64, lines, stamp_us,
-          sources::monotonic_us());
+    linux_system::trace(SDL_GetTicks(), "port 0x%02X stamp_us %" PRId64 " pushed_us %" PRId64, lines, stamp_us,
+                        sources::monotonic_us());
     wake_main_line();
 }
 

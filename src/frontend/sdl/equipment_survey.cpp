@@ -2,17 +2,12 @@
 // whether the sound device opens, and which keyboards' lock LEDs the program may set. No window
 // is opened.
 #include <SDL.h>
-#include <dirent.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "frontend/linux_system/led_survey.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
 #include "pc/platform.h"
@@ -85,62 +80,6 @@ void survey_sound(Equipment& equipment) {
     sdl::audio_close();
 }
 
-std::string read_line(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-std::string owning_group(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return "";
-    const group* entry = ::getgrgid(info.st_gid);
-    return entry != nullptr ? entry->gr_name : "";
-}
-
-// The kernel's LED capability of an input device: hex words, the lowest bits last.
-bool has_lock_leds(const std::string& capability) {
-    const std::size_t last = capability.find_last_of(' ');
-    const std::string word = last == std::string::npos ? capability : capability.substr(last + 1);
-    if (word.empty()) return false;
-    const unsigned long bits = std::strtoul(word.c_str(), nullptr, 16);
-    const unsigned long num_and_caps = 0x3;  // LED_NUML 0, LED_CAPSL 1
-    return (bits & num_and_caps) == num_and_caps;
-}
-
-// Keyboards with lock LEDs, as the kernel lists them in sysfs (nothing is opened), and whether the
-// program may write to each one's event device, as it must to set them.
-void survey_leds(Equipment& equipment) {
-    DIR* dir = ::opendir("/sys/class/input");
-    std::string settable;
-    std::string refused;
-    std::string group;  // of the first device that refused
-    if (dir != nullptr) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string event = entry->d_name;
-            if (event.rfind("event", 0) != 0) continue;
-            const std::string sys = "/sys/class/input/" + event + "/device/";
-            if (!has_lock_leds(read_line(sys + "capabilities/led"))) continue;
-            const std::string device = "/dev/input/" + event;
-            const bool writable = ::access(device.c_str(), W_OK) == 0;
-            if (!writable && group.empty()) group = owning_group(device);
-            std::string& into = writable ? settable : refused;
-            into += (into.empty() ? "" : ", ") + read_line(sys + "name") + " " + device;
-        }
-        ::closedir(dir);
-    }
-    equipment.leds = !settable.empty();
-    if (equipment.leds)
-        equipment.leds_note = settable;
-    else if (!refused.empty())
-        equipment.leds_note = "may not write to " + refused + ": join the group " +
-                              (group.empty() ? std::string("that owns them") : "'" + group + "'") +
-                              ", then log in again";
-    else
-        equipment.leds_note = "no keyboard with lock LEDs found";
-}
-
 }  // namespace
 
 Equipment survey_equipment() {
@@ -148,7 +87,7 @@ Equipment survey_equipment() {
     equipment.buzzers = buzzer_devices();
     if (equipment.buzzers.empty()) equipment.buzzers_note = "the keys F5 to F8 are buzzers 1 to 4";
     survey_sound(equipment);
-    survey_leds(equipment);
+    linux_system::survey_lock_leds(equipment);
     return equipment;
 }
 

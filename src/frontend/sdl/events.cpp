@@ -1,8 +1,8 @@
 #include "frontend/sdl/events.h"
 
+#include "frontend/linux_system/trace.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/keyboard_map.h"
-#include "frontend/sdl/trace.h"
 #include "frontend/sdl/window.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -18,7 +18,7 @@ void key_event(const SDL_KeyboardEvent& event) {
     const KeyResult result = map_key(event.keysym.sym, event.keysym.mod);
     if (result.action == KeyAction::Buzzer) {
         if (event.repeat != 0) return;
-        trace(event.timestamp, "buzzer key %d %s", result.code, down ? "down" : "up");
+        linux_system::trace(event.timestamp, "buzzer key %d %s", result.code, down ? "down" : "up");
         buzzers_key(result.code, down, event.timestamp);
         return;
     }

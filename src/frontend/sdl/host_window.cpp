@@ -6,8 +6,8 @@
 
 #include "frontend/buzzers/port_feed.h"
 #include "frontend/host_view/host_screen.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/sdl/sdl_handles.h"
-#include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
 #include "frontend/sources/monotonic_clock.h"
@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::int64_t kUsPerSecond = 1000000;
 
+// Everything the host view's window keeps between calls.
 struct HostWindow {
     host_view::Facts facts;
     WindowPtr window;
@@ -33,11 +34,11 @@ struct HostWindow {
     pc::RgbaImage image;
 };
 
-HostWindow g;
+HostWindow view_window;
 
 // Text stays sharp: whole screen pixels a font pixel.
-FitRect fit_view(int output_w, int output_h) {
-    return fit_whole_scale(output_w, output_h, kHostViewWidth, kHostViewHeight);
+display::FitRect fit_view(int output_w, int output_h) {
+    return display::fit_whole_scale(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight);
 }
 
 host_view::Buzzer buzzer_of(const sources::SourceInfo& info, bool held, const buzzers::LastPress& last) {
@@ -48,96 +49,98 @@ host_view::Buzzer buzzer_of(const sources::SourceInfo& info, bool held, const bu
     b.pressed = last.seen;
     b.last_press_us = last.t_us;
     b.last_button = last.device_button;
-    b.last_line = last.button;
+    b.last_port_button = last.port_button;
     return b;
 }
 
 // The devices as the view lists them: the keyboard buzzers first, then the table's by slot.
 void read_buzzers() {
     const buzzers::DeviceTable table = buzzers::table_copy();
-    g.buzzers.clear();
-    g.buzzers.push_back(buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
+    view_window.buzzers.clear();
+    view_window.buzzers.push_back(
+        buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
     for (const buzzers::TableDevice& d : table.devices)
-        g.buzzers.push_back(
+        view_window.buzzers.push_back(
             buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press));
 }
 
 std::int64_t second_of(std::int64_t now_us) {
-    const std::int64_t start = g.facts.start_us >= 0 ? g.facts.start_us : 0;
+    const std::int64_t start = view_window.facts.start_us >= 0 ? view_window.facts.start_us : 0;
     return (now_us - start) / kUsPerSecond;
 }
 
 }  // namespace
 
-host_view::Facts& host_facts() { return g.facts; }
+host_view::Facts& host_facts() { return view_window.facts; }
 
-bool host_window_open(const WindowSpot& spot) {
-    if (g.window) return true;
+bool host_window_open(const display::WindowSpot& spot) {
+    if (view_window.window) return true;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (spot.full_screen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-    g.window.reset(SDL_CreateWindow(kHostWindowTitle, spot.area.x, spot.area.y, spot.area.w, spot.area.h, flags));
-    if (!g.window || SDL_GetWindowSurface(g.window.get()) == nullptr) {
+    view_window.window.reset(
+        SDL_CreateWindow(kHostWindowTitle, spot.area.x, spot.area.y, spot.area.w, spot.area.h, flags));
+    if (!view_window.window || SDL_GetWindowSurface(view_window.window.get()) == nullptr) {
         std::fprintf(stderr, "QuizBell: cannot open the host view (%s); the show goes on without it\n", SDL_GetError());
         host_window_close();
         return false;
     }
-    g.id = SDL_GetWindowID(g.window.get());
-    g.presented_once = false;
-    g.repaint = true;
-    g.second = -1;
-    trace(SDL_GetTicks(), "host view on display %d, %dx%d%s", spot.display, spot.area.w, spot.area.h,
-          spot.full_screen ? " full screen" : "");
+    view_window.id = SDL_GetWindowID(view_window.window.get());
+    view_window.presented_once = false;
+    view_window.repaint = true;
+    view_window.second = -1;
+    linux_system::trace(SDL_GetTicks(), "host view on display %d, %dx%d%s", spot.display, spot.area.w, spot.area.h,
+                        spot.full_screen ? " full screen" : "");
     host_window_present_if_due();
     return true;
 }
 
 void host_window_close() {
-    painter_reset(g.painter);
-    g.window.reset();
-    g.id = 0;
+    painter_reset(view_window.painter);
+    view_window.window.reset();
+    view_window.id = 0;
 }
 
-bool host_window_owns(Uint32 window_id) { return g.window && window_id == g.id; }
+bool host_window_owns(Uint32 window_id) { return view_window.window && window_id == view_window.id; }
 
 void host_window_handle_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: g.repaint = true; break;
+        case SDL_WINDOWEVENT_SHOWN: view_window.repaint = true; break;
         default: break;
     }
 }
 
 void host_window_present_if_due() {
-    if (!g.window) return;
+    if (!view_window.window) return;
     const std::int64_t now_us = sources::monotonic_us();
     const std::int64_t second = second_of(now_us);
     const std::uint32_t table_generation = buzzers::table_generation();
-    const bool moved =
-        g.facts.generation != g.facts_generation || table_generation != g.table_generation || second != g.second;
-    if (!moved && !g.repaint) return;
-    if (table_generation != g.table_generation || g.buzzers.empty()) read_buzzers();
-    g.facts_generation = g.facts.generation;
-    g.table_generation = table_generation;
-    g.second = second;
+    const bool moved = view_window.facts.generation != view_window.facts_generation ||
+                       table_generation != view_window.table_generation || second != view_window.second;
+    if (!moved && !view_window.repaint) return;
+    if (table_generation != view_window.table_generation || view_window.buzzers.empty()) read_buzzers();
+    view_window.facts_generation = view_window.facts.generation;
+    view_window.table_generation = table_generation;
+    view_window.second = second;
     host_view::Screen screen;
-    host_view::compose(g.facts, g.buzzers, now_us, screen);
-    if (g.presented_once && !g.repaint && screen == g.presented) return;
-    host_view::render_screen(screen, g.image);
-    const bool full = g.repaint || !g.presented_once;
-    if (!paint_window(g.painter, g.window.get(), g.image, fit_view, full, false)) return;
-    g.presented = screen;
-    g.presented_once = true;
-    g.repaint = false;
-    trace(SDL_GetTicks(), "host view presented");
+    host_view::compose(view_window.facts, view_window.buzzers, now_us, screen);
+    if (view_window.presented_once && !view_window.repaint && screen == view_window.presented) return;
+    host_view::render_screen(screen, view_window.image);
+    const bool full = view_window.repaint || !view_window.presented_once;
+    if (!paint_window(view_window.painter, view_window.window.get(), view_window.image, fit_view, full, false)) return;
+    view_window.presented = screen;
+    view_window.presented_once = true;
+    view_window.repaint = false;
+    linux_system::trace(SDL_GetTicks(), "host view presented");
 }
 
 int host_window_wait_limit_ms(int max_ms) {
-    if (!g.window) return max_ms;
-    if (g.repaint) return 0;
+    if (!view_window.window) return max_ms;
+    if (view_window.repaint) return 0;
     const std::int64_t now_us = sources::monotonic_us();
-    const std::int64_t start = g.facts.start_us >= 0 ? g.facts.start_us : 0;
+    const std::int64_t start = view_window.facts.start_us >= 0 ? view_window.facts.start_us : 0;
     const std::int64_t into_us = (now_us - start) % kUsPerSecond;
     const auto left_ms = static_cast<int>((kUsPerSecond - into_us + 999) / 1000);
     return std::min(max_ms, left_ms);

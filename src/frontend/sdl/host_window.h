@@ -1,5 +1,5 @@
 // The host view's window (frontend/host_view): the facts of the show as the game tells them here
-// (show_record.cpp), the buzzer devices of the input thread, drawn through the program's font.
+// (show_sinks.cpp), the buzzer devices of the input thread, drawn through the program's font.
 // It only reflects the game; its keys and mouse buttons are the game's, as in the show's window
 // (events.cpp takes them from either). Presented only when its text changes, and at each second
 // of the running time. Main line only.
@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
+#include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
-#include "frontend/sdl/window_place.h"
 
 namespace sdl {
 
@@ -19,7 +19,7 @@ host_view::Facts& host_facts();
 
 // Opens the window at spot (SDL's video subsystem up). False, after a message on stderr, when it
 // cannot be opened: the show goes on without it.
-bool host_window_open(const WindowSpot& spot);
+bool host_window_open(const display::WindowSpot& spot);
 void host_window_close();
 
 // Whether SDL's window id is the host view's.

@@ -2,15 +2,21 @@
 // refusals need none); the window and the sound device open only when the program takes over the
 // console.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <thread>
 
+#include "frontend/linux_system/leds.h"
+#include "frontend/linux_system/pointing_device.h"
+#include "frontend/linux_system/signals.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
@@ -18,12 +24,10 @@
 #include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
-#include "frontend/sdl/leds.h"
-#include "frontend/sdl/pointing_device.h"
-#include "frontend/sdl/signals.h"
-#include "frontend/sdl/trace.h"
+#include "frontend/sdl/message_box.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sources/monotonic_clock.h"
+#include "pc/console_out.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -45,11 +49,6 @@ constexpr auto kShutdownLimit = std::chrono::seconds(3);
 // A wait with no deadline still ends after this: a backstop, the input thread wakes the main line
 // for signals and buzzers.
 constexpr int kIdleWaitMs = 500;
-// After input last came, or the program last changed the display or the lock flags, its waits
-// keep to the pace the program asks for this long: the passes that take the input in run at once
-// (a pass may query again before it acts on what came), and a loop that counts its passes
-// (registration's blink) changes its output every few hundred passes.
-constexpr std::int64_t kPacedHoldMs = 1000;
 // Right after input came the main line does not wait at all: the pass that takes it in (a buzz
 // in the ring, a key in the queue) runs through before the first wait that could hold it up.
 constexpr std::int64_t kBriskAfterInputUs = 3000;
@@ -59,12 +58,10 @@ constexpr int kShortWaitMs = 2;
 std::int64_t g_last_take_in_us = -kTakeInIntervalUs;
 bool g_sdl = false;  // the boot subsystems are up
 bool g_display_open = false;
+bool g_show = false;           // the show runs (not --check)
+bool g_display_tried = false;  // start-up got as far as opening the display
 
-// What the main line's next deadline depends on (see main_line_wait_ms).
-bool g_calendar_read = false;
-std::uint32_t g_seen_generation = 0;
-std::uint8_t g_seen_flags = 0;
-std::int64_t g_last_activity_ms = 0;  // input came, or the program changed its output
+bool g_calendar_read = false;  // the main line's next wait ends when the second turns
 std::int64_t g_last_input_us = -kBriskAfterInputUs;
 bool g_leds_shown = false;  // the title shows g_shown_flags
 std::uint8_t g_shown_flags = 0;
@@ -75,10 +72,10 @@ void show_lock_flags() {
     if (!g_display_open) return;
     const auto flags = static_cast<std::uint8_t>(pc::keyboard_flags() & pc::kLockFlags);
     if (g_leds_shown && flags == g_shown_flags) return;
-    if (g_leds_shown) sdl::leds_show(flags);
+    if (g_leds_shown) linux_system::leds_show(flags);
     g_leds_shown = true;
     g_shown_flags = flags;
-    sdl::window_set_title(sdl::led_title(flags).c_str());
+    sdl::window_set_title(linux_system::led_title(flags).c_str());
 }
 
 std::int64_t now_us() {
@@ -102,10 +99,7 @@ void end_intake() {
 void take_in_pending(bool any) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
-    if (any) {
-        g_last_input_us = now_us();
-        g_last_activity_ms = g_last_input_us / 1000;
-    }
+    if (any) g_last_input_us = now_us();
 }
 
 void take_in_events() {
@@ -115,19 +109,39 @@ void take_in_events() {
 
 // Blocks until an event arrives or limit_ms pass; takes in whatever came. A wait of a millisecond
 // or two (the pace of a loop while things happen) just sleeps and takes events in once the take-in
-// interval has passed: SDL's event wait talks to the window system at every call.
-void wait_events(int limit_ms) {
+// interval has passed: SDL's event wait talks to the window system at every call. Returns
+// whether input came.
+bool wait_events(int limit_ms) {
     if (limit_ms <= kShortWaitMs) {
         if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
+        const std::int64_t input_before_us = g_last_input_us;
         if (take_in_due())
             take_in_events();
         else
             sdl::window_present_if_due();
-        return;
+        return g_last_input_us != input_before_us;
     }
+    const std::int64_t input_before_us = g_last_input_us;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(0, limit_ms)) != 0) take_in_pending(sdl::handle_event(event));
+    if (SDL_WaitEventTimeout(&event, limit_ms) != 0) take_in_pending(sdl::handle_event(event));
     end_intake();
+    return g_last_input_us != input_before_us;
+}
+
+// A wait that blocks lets the timer tick sleep (pc::hold_ticks), and the tick stays asleep
+// through the frames, seconds and deadlines that end such waits: the main line mostly waits again
+// at once, and when it draws instead, its own next poll takes every queued port change, in order.
+// Input wakes the tick, as does the end of a pause (the program goes on): then the main line is
+// busy (a picture to decode and draw) while buzzes may come.
+void wait_holding_ticks(int limit_ms, bool goes_on_at_limit) {
+    if (limit_ms > kShortWaitMs) pc::hold_ticks(true);
+    const bool input = wait_events(limit_ms);
+    if (input || goes_on_at_limit) pc::hold_ticks(false);
+}
+
+int ms_until(std::int64_t deadline_ms) {
+    const std::int64_t left_us = deadline_ms * 1000 - now_us();
+    return static_cast<int>(std::clamp<std::int64_t>((left_us + 999) / 1000, 0, kIdleWaitMs));
 }
 
 std::int64_t ms_to_next_second() {
@@ -136,25 +150,26 @@ std::int64_t ms_to_next_second() {
     return kMsPerSecond - now.tv_nsec / 1000000;
 }
 
-// How long the main line may block now: until its next deadline. Its waits keep to pace_ms while
-// anything happens (kPacedHoldMs); a program that read the calendar
-// (a timed slide) wakes when the second turns; the window's next frame (a blink, a pending
-// picture) and the sound device's pause have deadlines too. Otherwise only input ends the wait.
-int main_line_wait_ms(int pace_ms) {
-    const std::int64_t now_ms = now_us() / 1000;
-    const std::uint32_t generation = pc::display_generation();
-    const auto flags = static_cast<std::uint8_t>(pc::keyboard_flags() & pc::kLockFlags);
-    if (generation != g_seen_generation || flags != g_seen_flags) {
-        g_seen_generation = generation;
-        g_seen_flags = flags;
-        g_last_activity_ms = now_ms;
-    }
-    std::int64_t limit = now_ms - g_last_activity_ms < kPacedHoldMs ? pace_ms : kIdleWaitMs;
-    if (g_calendar_read) limit = std::min(limit, ms_to_next_second() + 1);
+// How long the program lets the main line block now: until its deadline, or, once it read the
+// calendar (a timed slide), until the second turns; otherwise only input ends the wait (with a
+// backstop).
+int program_wait_ms(std::int64_t deadline_ms) {
+    int limit = deadline_ms == kNoDeadline ? kIdleWaitMs : ms_until(deadline_ms);
+    if (g_calendar_read) limit = static_cast<int>(std::min<std::int64_t>(limit, ms_to_next_second() + 1));
     g_calendar_read = false;
-    limit = sdl::audio_wait_limit_ms(static_cast<int>(limit));
-    return sdl::window_wait_limit_ms(static_cast<int>(limit));
+    return limit;
 }
+
+// A start the program refused (a status of its own, before it tried to open the display) where
+// nobody reads its standard output: started from the desktop menu, without a terminal.
+bool refused_unseen() {
+    return g_show && !g_display_tried && pc::exit_status() != 0 && !pc::exit_was_requested() &&
+           isatty(STDOUT_FILENO) == 0;
+}
+
+// The frontend's own deadlines within limit_ms: the window's next frame (a blink, a pending
+// picture, an animation) and the sound device's pause.
+int frontend_wait_ms(int limit_ms) { return sdl::window_wait_limit_ms(sdl::audio_wait_limit_ms(limit_ms)); }
 
 }  // namespace
 
@@ -166,7 +181,7 @@ Program boot(int argc, const char* const* argv) {
     if (!record::load_resume(options, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
-    sdl::trace_init();
+    linux_system::trace_init();
     SDL_SetMainReady();
     // Signals are ours: they end the program through its exit routines.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -174,13 +189,14 @@ Program boot(int argc, const char* const* argv) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Before SDL_Init, which can take a while (device discovery): a stop meanwhile waits for the
     // first input query instead of ending the process where it stands.
-    sdl::install_signal_handlers();
+    linux_system::install_signal_handlers();
     g_sdl = SDL_Init(kBootSubsystems) == 0;
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();
-    pc::mouse_set_present(sdl::system_has_pointing_device());
+    pc::mouse_set_present(linux_system::system_has_pointing_device());
     pc::start_tick_thread();
+    g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
 }
 
@@ -194,9 +210,9 @@ void poll_events() {
 
 void take_in_stop_requests() { poll_events(); }
 
-void wait_for_input(int max_ms) {
+void wait_for_input(std::int64_t deadline_ms) {
     if (!g_sdl) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(max_ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
     if (now_us() - g_last_input_us < kBriskAfterInputUs) {
@@ -204,7 +220,7 @@ void wait_for_input(int max_ms) {
         return;
     }
     sdl::window_present_if_due();
-    wait_events(main_line_wait_ms(max_ms));
+    wait_holding_ticks(frontend_wait_ms(program_wait_ms(deadline_ms)), false);
 }
 
 // Lets ms pass, taking in events and presenting frames as they come.
@@ -215,7 +231,8 @@ void pause(int ms) {
             std::this_thread::sleep_for(std::chrono::milliseconds(left_ms));
             return;
         }
-        wait_events(sdl::window_wait_limit_ms(sdl::audio_wait_limit_ms(static_cast<int>(left_ms))));
+        const int limit_ms = frontend_wait_ms(static_cast<int>(left_ms));
+        wait_holding_ticks(limit_ms, limit_ms >= left_ms);
     }
 }
 
@@ -227,6 +244,7 @@ std::int64_t calendar_seconds() {
 }
 
 bool open_display() {
+    g_display_tried = true;
     if (!sdl::window_open()) return false;
     // The show begins: so does its record (a refused start leaves none).
     std::string message;
@@ -239,13 +257,15 @@ bool open_display() {
         }
     }
     g_display_open = true;
-    sdl::audio_open(cli::options().min_tone_ms);  // without a sound device the tones are silent
+    // Without a sound device the tones are silent; the show goes on, and says so once.
+    if (!sdl::audio_open(cli::options().min_tone_ms))
+        std::fprintf(stderr, "QuizBell: no sound device (%s): the show runs silent\n", SDL_GetError());
     show_lock_flags();
     return true;
 }
 
 void speaker(int freq_hz) {
-    sdl::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(sources::monotonic_us()));
+    linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(sources::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
@@ -254,6 +274,8 @@ void mode_set(int) {}
 void file_event(const char*, bool) {}
 
 void shutdown() {
+    // Before the watchdog: the message window stays until the host closes it.
+    if (refused_unseen()) sdl::show_refusal(pc::console_passthrough_text());
     // A window system that went away first (an X server ended before the program) can leave SDL
     // waiting for ever while it closes the window. The program's exit routines have run by now,
     // so a shutdown that takes longer than this ends the process where it stands, as a failure
@@ -272,7 +294,7 @@ void shutdown() {
     sdl::buzzers_close();
     record::write_line(record::end_line(sources::monotonic_us(), pc::exit_status()));
     record::close_file();
-    sdl::leds_restore();
+    linux_system::leds_restore();
     sdl::audio_close();
     sdl::window_close();
     g_display_open = false;

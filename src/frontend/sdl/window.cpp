@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "frontend/display/display_fit.h"
+#include "frontend/display/frame_schedule.h"
+#include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
-#include "frontend/sdl/display_fit.h"
+#include "frontend/linux_system/trace.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
-#include "frontend/sdl/trace.h"
 #include "frontend/sdl/window_painter.h"
-#include "frontend/sdl/window_place.h"
 #include "frontend/sources/monotonic_clock.h"
-#include "pc/animation.h"
 #include "pc/platform.h"
 #include "pc/render.h"
 #include "pc/video.h"
@@ -23,71 +23,28 @@
 namespace sdl {
 namespace {
 
-constexpr int kDefaultRefreshHz = 60;
-
-// Everything the window keeps between calls.
-struct WindowState {
+// Everything the show's window keeps between calls.
+struct ShowWindow {
     WindowPtr window;
     bool video_subsystem = false;
     WindowPainter painter;
-    Area windowed;  // where the window goes when it leaves full screen (on windowed_display)
+    display::Area windowed;  // where the window goes when it leaves full screen (on windowed_display)
     int windowed_display = 0;
-
     pc::DisplayFrame frame;
-    bool presented_once = false;
-    std::uint32_t presented_generation = 0;
-    bool presented_blink_on = true;
-    int presented_animation_frame = -1;
-    bool repaint = true;
-    std::uint32_t last_present_ms = 0;
-    std::uint32_t last_content_ms = 0;  // the last frame that showed a change (not just a blink)
-    std::uint32_t frame_interval_ms = 1000 / kDefaultRefreshHz;
-
-    // Whether the screen changes with the blink phase (blinking cells, or a cursor), worked out
-    // once a display generation: the main line asks at every input query.
-    bool blinks = false;
-    bool blinks_known = false;
-    std::uint32_t blinks_generation = 0;
+    display::FrameSchedule schedule;
 };
 
-WindowState g;
+ShowWindow show_window;
 
-bool display_blinks() {
-    const std::uint32_t generation = pc::display_generation();
-    if (!g.blinks_known || generation != g.blinks_generation) {
-        const pc::VideoMode& mode = pc::video_mode();
-        g.blinks = mode.kind == pc::ModeKind::Text &&
-                   (text_blinks(pc::text_memory(), mode.width, mode.height) || pc::cursor_visible());
-        g.blinks_known = true;
-        g.blinks_generation = generation;
-    }
-    return g.blinks;
-}
-
-bool content_due() { return g.repaint || !g.presented_once || pc::display_generation() != g.presented_generation; }
-
-// An animation's frames change on the machine's clock, the blink on SDL's.
 bool frame_due(std::uint32_t now_ms) {
-    if (!g.window) return false;
-    return content_due() || (display_blinks() && blink_phase_on(now_ms) != g.presented_blink_on) ||
-           pc::animation_frame_at(pc::platform::clock_ms()) != g.presented_animation_frame;
-}
-
-// Milliseconds until a due frame may be presented: at most one a refresh, but a change (a new
-// picture) counts only the frames that showed changes, so it is never held back by a blink
-// presented just before it.
-int frame_wait_ms(std::uint32_t now_ms) {
-    const std::uint32_t since = now_ms - (content_due() ? g.last_content_ms : g.last_present_ms);
-    return since >= g.frame_interval_ms ? 0 : static_cast<int>(g.frame_interval_ms - since);
+    return show_window.window && display::frame_due(show_window.schedule, now_ms, pc::platform::clock_ms());
 }
 
 void read_refresh_rate() {
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(g.window.get());
-    const int refresh_hz = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-                               ? mode.refresh_rate
-                               : kDefaultRefreshHz;
-    g.frame_interval_ms = static_cast<std::uint32_t>(1000 / refresh_hz);
+    const int index = SDL_GetWindowDisplayIndex(show_window.window.get());
+    const bool known = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0;
+    display::schedule_refresh_rate(show_window.schedule, known ? mode.refresh_rate : 0);
 }
 
 // SDL falls back on drivers that show nothing (offscreen, dummy) when there is no display; they
@@ -104,52 +61,47 @@ int pointer_display() {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     const SDL_Point pointer{x, y};
-    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) return display;
+        if (SDL_GetDisplayBounds(index, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) return index;
     }
     return 0;
 }
 
 // The bounds of every display, in SDL's order.
-std::vector<Area> display_areas() {
-    std::vector<Area> areas;
-    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+std::vector<display::Area> display_areas() {
+    std::vector<display::Area> areas;
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) bounds = {0, 0, 0, 0};
         areas.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
     }
     return areas;
 }
 
 void present(std::uint32_t now_ms) {
-    const bool blink_on = blink_phase_on(now_ms);
+    const bool blink_on = display::blink_phase_on(now_ms);
     const std::int64_t machine_ms = pc::platform::clock_ms();
-    pc::render_display(g.frame, blink_on, machine_ms);
+    pc::render_display(show_window.frame, blink_on, machine_ms);
     // Only a blink leaves the display generation as it was: then only what blinked is drawn.
-    const bool full = content_due();
-    paint_window(g.painter, g.window.get(), g.frame.image, fit_4_3, full, g.frame.active_x > 0 || g.frame.active_y > 0);
-    if (full) g.last_content_ms = now_ms;
-
-    g.presented_once = true;
-    g.presented_generation = pc::display_generation();
-    g.presented_blink_on = blink_on;
-    g.presented_animation_frame = pc::animation_frame_at(machine_ms);
-    g.repaint = false;
-    g.last_present_ms = now_ms;
-    trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld", g.presented_generation,
-          pc::video_mode().number, SDL_GetTicks() - now_ms, static_cast<long long>(sources::monotonic_us()));
+    const bool full = display::frame_content_due(show_window.schedule);
+    paint_window(show_window.painter, show_window.window.get(), show_window.frame.image, display::fit_4_3, full,
+                 show_window.frame.active_x > 0 || show_window.frame.active_y > 0);
+    display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, full);
+    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld",
+                        show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
+                        static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
 
 bool window_open() {
-    if (g.window) return true;
+    if (show_window.window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "QuizBell: no display to open the window on (%s)\n", SDL_GetError());
         return false;
     }
-    g.video_subsystem = true;
+    show_window.video_subsystem = true;
     if (!shows_a_display()) {
         std::fprintf(stderr, "QuizBell: no display to open the window on\n");
         window_close();
@@ -160,29 +112,29 @@ bool window_open() {
     // have no window pixels of their own, and keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const WindowPlan plan = plan_windows(display_areas(), pointer_display(), cli::options());
+    const display::WindowPlan plan = display::plan_windows(display_areas(), pointer_display(), cli::options());
     if (!plan.note.empty()) std::fprintf(stderr, "%s\n", plan.note.c_str());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (plan.show.full_screen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
     // Full-screen, the window is also made the display's size at its origin, so it covers the
     // display even where no window manager carries the full-screen request out.
-    const Area& at = plan.show.area;
-    g.window.reset(SDL_CreateWindow("QuizBell", at.x, at.y, at.w, at.h, flags));
-    SDL_Surface* surface = g.window ? SDL_GetWindowSurface(g.window.get()) : nullptr;
+    const display::Area& at = plan.show.area;
+    show_window.window.reset(SDL_CreateWindow("QuizBell", at.x, at.y, at.w, at.h, flags));
+    SDL_Surface* surface = show_window.window ? SDL_GetWindowSurface(show_window.window.get()) : nullptr;
     if (surface == nullptr) {
         std::fprintf(stderr, "QuizBell: cannot open the window (%s)\n", SDL_GetError());
         window_close();
         return false;
     }
-    trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
-          SDL_GetPixelFormatName(surface->format->format));
-    g.windowed = plan.show_windowed;
-    g.windowed_display = plan.show.display;
+    linux_system::trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
+                        SDL_GetPixelFormatName(surface->format->format));
+    show_window.windowed = plan.show_windowed;
+    show_window.windowed_display = plan.show.display;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     read_refresh_rate();
-    g.presented_once = false;
-    g.repaint = true;
+    show_window.schedule.presented_once = false;
+    show_window.schedule.repaint = true;
     // The show begins: its running time counts from here.
     host_view::note_show_started(host_facts(), sources::monotonic_us());
     if (plan.host_view) host_window_open(plan.host);
@@ -192,10 +144,10 @@ bool window_open() {
 
 void window_close() {
     host_window_close();
-    painter_reset(g.painter);
-    g.window.reset();
-    if (g.video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    g.video_subsystem = false;
+    painter_reset(show_window.painter);
+    show_window.window.reset();
+    if (show_window.video_subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    show_window.video_subsystem = false;
 }
 
 void window_handle_event(const SDL_WindowEvent& event) {
@@ -207,59 +159,52 @@ void window_handle_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: g.repaint = true; break;
+        case SDL_WINDOWEVENT_SHOWN: show_window.schedule.repaint = true; break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             read_refresh_rate();
-            g.repaint = true;
+            show_window.schedule.repaint = true;
             break;
         default: break;
     }
 }
 
 void window_toggle_fullscreen() {
-    if (!g.window) return;
-    const bool full = (SDL_GetWindowFlags(g.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(g.window.get()));
+    if (!show_window.window) return;
+    const bool full = (SDL_GetWindowFlags(show_window.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const int display_index = std::max(0, SDL_GetWindowDisplayIndex(show_window.window.get()));
     SDL_Rect bounds{};
     // As at opening: the display's size and origin as well, for a desktop without a window manager.
-    if (!full && SDL_GetDisplayBounds(display, &bounds) == 0) {
-        SDL_SetWindowPosition(g.window.get(), bounds.x, bounds.y);
-        SDL_SetWindowSize(g.window.get(), bounds.w, bounds.h);
+    if (!full && SDL_GetDisplayBounds(display_index, &bounds) == 0) {
+        SDL_SetWindowPosition(show_window.window.get(), bounds.x, bounds.y);
+        SDL_SetWindowSize(show_window.window.get(), bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(g.window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    SDL_SetWindowFullscreen(show_window.window.get(), full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     if (full) {
         // Where it was planned to go, unless it has been moved to another display since.
-        const bool planned = display == g.windowed_display && g.windowed.w > 0;
-        const auto centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
-        SDL_SetWindowSize(g.window.get(), planned ? g.windowed.w : kShowWindowWidth,
-                          planned ? g.windowed.h : kShowWindowHeight);
-        SDL_SetWindowPosition(g.window.get(), planned ? g.windowed.x : centred, planned ? g.windowed.y : centred);
+        const bool planned = display_index == show_window.windowed_display && show_window.windowed.w > 0;
+        const auto centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display_index));
+        SDL_SetWindowSize(show_window.window.get(), planned ? show_window.windowed.w : display::kShowWindowWidth,
+                          planned ? show_window.windowed.h : display::kShowWindowHeight);
+        SDL_SetWindowPosition(show_window.window.get(), planned ? show_window.windowed.x : centred,
+                              planned ? show_window.windowed.y : centred);
     }
-    g.repaint = true;
+    show_window.schedule.repaint = true;
 }
 
 void window_set_title(const char* title) {
-    if (g.window) SDL_SetWindowTitle(g.window.get(), title);
+    if (show_window.window) SDL_SetWindowTitle(show_window.window.get(), title);
 }
 
 void window_present_if_due() {
     const std::uint32_t now_ms = SDL_GetTicks();
-    if (frame_due(now_ms) && frame_wait_ms(now_ms) == 0) present(now_ms);
+    if (frame_due(now_ms) && display::frame_wait_ms(show_window.schedule, now_ms) == 0) present(now_ms);
     host_window_present_if_due();
 }
 
 int window_wait_limit_ms(int max_ms) {
     max_ms = host_window_wait_limit_ms(max_ms);
-    const std::uint32_t now_ms = SDL_GetTicks();
-    if (frame_due(now_ms)) return std::min(max_ms, frame_wait_ms(now_ms));
-    int limit_ms = max_ms;
-    if (g.window && display_blinks()) {
-        const int left = kBlinkHalfPeriodMs - static_cast<int>(now_ms % kBlinkHalfPeriodMs);
-        limit_ms = std::min(limit_ms, left);
-    }
-    const std::int64_t next_frame_ms = g.window ? pc::animation_ms_to_change(pc::platform::clock_ms()) : -1;
-    if (next_frame_ms >= 0) limit_ms = static_cast<int>(std::min<std::int64_t>(limit_ms, next_frame_ms));
-    return limit_ms;
+    if (!show_window.window) return max_ms;
+    return display::frame_wait_limit_ms(show_window.schedule, SDL_GetTicks(), pc::platform::clock_ms(), max_ms);
 }
 
 }  // namespace sdl

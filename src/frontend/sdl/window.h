@@ -1,10 +1,10 @@
 // The show's window: the virtual display scaled to fit at 4:3 with the border colour around it,
 // full-screen by default (--windowed, or QUIZBELL_WINDOWED in the environment, starts it in a
 // window), Alt+Enter toggling; and with it the host view's window (host_window.h), each where the
-// displays and the options say (window_place.h). Frames are drawn only when the display changed,
-// the blink phase flipped on a screen that blinks, an animation's next frame fell due, or the
-// window needs repainting, at most once a refresh; the host view when its text changed. Main line
-// only.
+// displays and the options say (display/window_place.h). Frames are drawn only when the display
+// changed, the blink phase flipped on a screen that blinks, an animation's next frame fell due, or
+// the window needs repainting, at most once a refresh (display/frame_schedule.h); the host view
+// when its text changed. Main line only.
 #pragma once
 
 #include <SDL.h>

@@ -9,7 +9,7 @@ namespace {
 constexpr int kMaxUpdateRects = 16;
 
 // The window surface's channel layout, when the scaler can draw into it directly.
-bool direct_layout(const SDL_PixelFormat& format, PixelLayout& layout) {
+bool direct_layout(const SDL_PixelFormat& format, display::PixelLayout& layout) {
     if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0) return false;
     layout.r_shift = format.Rshift;
     layout.g_shift = format.Gshift;
@@ -20,7 +20,7 @@ bool direct_layout(const SDL_PixelFormat& format, PixelLayout& layout) {
 
 // The surface the scaler draws into: the window surface itself, or the staging surface of its
 // size. Null when there is none.
-SDL_Surface* drawing_surface(WindowPainter& painter, SDL_Surface* window_surface, PixelLayout& layout) {
+SDL_Surface* drawing_surface(WindowPainter& painter, SDL_Surface* window_surface, display::PixelLayout& layout) {
     if (direct_layout(*window_surface->format, layout)) {
         painter.staging.reset();
         return window_surface;
@@ -42,24 +42,25 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     full = full || window_surface->w != painter.surface_w || window_surface->h != painter.surface_h ||
            window_surface->format->format != painter.surface_format;
     painter.surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
-    PixelLayout layout;
+    display::PixelLayout layout;
     SDL_Surface* surface = drawing_surface(painter, window_surface, layout);
     if (surface == nullptr) return false;
-    const FitRect fit = fit_of(surface->w, surface->h);
-    const bool has_image = scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
+    const display::FitRect fit = fit_of(surface->w, surface->h);
+    const bool has_image = display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    const display::PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                                      surface->h};
     std::vector<SDL_Rect> updates;
     if (full || !has_image) {
-        std::uint32_t border = pack_pixel(layout, 0, 0, 0);
+        std::uint32_t border = display::pack_pixel(layout, 0, 0, 0);
         if (has_image && border_from_corner) border = painter.scaler.pixels.front();
-        fill_border(target, has_image ? fit : FitRect{}, border);
-        if (has_image) scaler_draw(painter.scaler, scaler_whole_image(painter.scaler), target);
+        display::fill_border(target, has_image ? fit : display::FitRect{}, border);
+        if (has_image) display::scaler_draw(painter.scaler, display::scaler_whole_image(painter.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        for (const FitRect& change : painter.scaler.changes) {
-            const FitRect drawn = scaler_draw(painter.scaler, change, target);
+        for (const display::FitRect& change : painter.scaler.changes) {
+            const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
             if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
         }
     }
@@ -82,7 +83,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
 
 void painter_reset(WindowPainter& painter) {
     painter.staging.reset();
-    painter.scaler = FrameScaler{};
+    painter.scaler = display::FrameScaler{};
     painter.surface_w = painter.surface_h = 0;
     painter.surface_format = SDL_PIXELFORMAT_UNKNOWN;
 }

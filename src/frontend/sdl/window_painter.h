@@ -1,19 +1,19 @@
-// Drawing a picture into a window's own surface, scaled by hand (frame_scaler.h): a renderer on a
-// desktop without a GPU spends milliseconds of CPU on every present, and a blink or a typed digit
-// changes only a cell or two. Each window keeps one painter. Main line only.
+// Drawing a picture into a window's own surface, scaled by hand (display/frame_scaler.h): a
+// renderer on a desktop without a GPU spends milliseconds of CPU on every present, and a blink or a
+// typed digit changes only a cell or two. Each window keeps one painter. Main line only.
 #pragma once
 
 #include <SDL.h>
 
-#include "frontend/sdl/display_fit.h"
-#include "frontend/sdl/frame_scaler.h"
+#include "frontend/display/display_fit.h"
+#include "frontend/display/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "pc/render.h"
 
 namespace sdl {
 
 struct WindowPainter {
-    FrameScaler scaler;
+    display::FrameScaler scaler;
     // Where the scaler draws when the window surface is not 32 bits with 8-bit channels: blitted
     // (converted) onto the window surface afterwards.
     SurfacePtr staging;
@@ -23,7 +23,7 @@ struct WindowPainter {
 };
 
 // Where in an output of w x h pixels the picture goes.
-using FitFunction = FitRect (*)(int output_w, int output_h);
+using FitFunction = display::FitRect (*)(int output_w, int output_h);
 
 // Draws image into the window at fit's rectangle: all of it, and the margin around it, when full
 // (or when the surface changed since the last frame), else only what changed since the frame

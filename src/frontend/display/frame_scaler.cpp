@@ -1,0 +1,218 @@
+#include "frontend/display/frame_scaler.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace display {
+namespace {
+
+std::size_t to_size(int value) { return static_cast<std::size_t>(value); }
+
+std::uint32_t* row_at(const PixelTarget& target, int y) {
+    return reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch_bytes);
+}
+
+// The first output offset (within the fit rectangle's length output_len) that shows image
+// position pos of image_len: output o shows floor(o * image_len / output_len).
+int first_output(int pos, int image_len, int output_len) {
+    return static_cast<int>((static_cast<std::int64_t>(pos) * output_len + image_len - 1) / image_len);
+}
+
+FitRect intersect(const FitRect& a, const FitRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (std::uint32_t{r} << layout.r_shift) | (std::uint32_t{g} << layout.g_shift) |
+           (std::uint32_t{b} << layout.b_shift) | layout.fill_bits;
+}
+
+namespace {
+
+// Converts columns [x0, x1) of rows [y0, y1) of the taken frame into the target's layout.
+void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(x0);
+        const std::uint8_t* rgba = scaler.rgba.data() + start * 4;
+        std::uint32_t* out = scaler.pixels.data() + start;
+        for (int x = x0; x < x1; ++x, rgba += 4) *out++ = pack_pixel(scaler.layout, rgba[0], rgba[1], rgba[2]);
+    }
+}
+
+bool same_layout(const PixelLayout& a, const PixelLayout& b) {
+    return a.r_shift == b.r_shift && a.g_shift == b.g_shift && a.b_shift == b.b_shift && a.fill_bits == b.fill_bits;
+}
+
+// Nothing to draw: no frame is kept to compare the next one with.
+void forget_frame(FrameScaler& scaler) {
+    scaler.rgba.clear();
+    scaler.pixels.clear();
+    scaler.image_w = scaler.image_h = 0;
+}
+
+// A frame that cannot be compared with the one before: taken in whole, and all of it changed.
+void take_whole_frame(FrameScaler& scaler, const pc::RgbaImage& image) {
+    std::memcpy(scaler.rgba.data(), image.pixels.data(), scaler.rgba.size());
+    convert_span(scaler, 0, image.width, 0, image.height);
+    scaler.changes.push_back(scaler_whole_image(scaler));
+}
+
+// Columns [x0, x1) of one row; empty when x1 <= x0.
+struct Span {
+    int x0 = 0, x1 = 0;
+};
+
+// Where a row of width RGBA pixels differs between now and before: from its first differing
+// pixel to its last.
+Span changed_columns(const std::uint8_t* now, const std::uint8_t* before, int width) {
+    if (std::memcmp(now, before, to_size(width) * 4) == 0) return {};
+    Span span{0, width};
+    while (std::memcmp(now + 4 * span.x0, before + 4 * span.x0, 4) == 0) ++span.x0;
+    while (std::memcmp(now + 4 * (span.x1 - 1), before + 4 * (span.x1 - 1), 4) == 0) --span.x1;
+    return span;
+}
+
+// A run of consecutive changed rows [y0, y1), spanning the columns [x0, x1) changed in any of
+// them; none while y1 == y0.
+struct RowRun {
+    int y0 = 0, y1 = 0;
+    int x0 = 0, x1 = 0;
+};
+
+void extend_run(RowRun& run, int y, const Span& span) {
+    if (run.y1 == run.y0) {
+        run = {y, y + 1, span.x0, span.x1};
+        return;
+    }
+    run.y1 = y + 1;
+    run.x0 = std::min(run.x0, span.x0);
+    run.x1 = std::max(run.x1, span.x1);
+}
+
+// A row that did not change ends the run: it becomes one changed rectangle.
+void end_run(RowRun& run, std::vector<FitRect>& changes) {
+    if (run.y1 == run.y0) return;
+    changes.push_back({run.x0, run.y0, run.x1 - run.x0, run.y1 - run.y0});
+    run = {};
+}
+
+// Takes in what differs from the frame before (of the same size and layout), row by row: only
+// the changed pixels are copied and converted, and each run of changed rows is noted as a change.
+void take_changed_rows(FrameScaler& scaler, const pc::RgbaImage& image) {
+    const std::size_t row_bytes = to_size(image.width) * 4;
+    RowRun run;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* now = image.pixels.data() + to_size(y) * row_bytes;
+        std::uint8_t* before = scaler.rgba.data() + to_size(y) * row_bytes;
+        const Span span = changed_columns(now, before, image.width);
+        if (span.x1 <= span.x0) {
+            end_run(run, scaler.changes);
+            continue;
+        }
+        std::memcpy(before + 4 * span.x0, now + 4 * span.x0, to_size(span.x1 - span.x0) * 4);
+        convert_span(scaler, span.x0, span.x1, y, y + 1);
+        extend_run(run, y, span);
+    }
+    end_run(run, scaler.changes);
+}
+
+// Replaces the changes (in row order) by one rectangle around them all.
+void merge_changes(std::vector<FitRect>& changes) {
+    const FitRect first = changes.front(), last = changes.back();
+    int all_x0 = first.x, all_x1 = first.x + first.w;
+    for (const FitRect& r : changes) {
+        all_x0 = std::min(all_x0, r.x);
+        all_x1 = std::max(all_x1, r.x + r.w);
+    }
+    changes.assign(1, FitRect{all_x0, first.y, all_x1 - all_x0, last.y + last.h - first.y});
+}
+
+// The image column each output column of fit shows, worked out again only when a width changed.
+void update_source_columns(FrameScaler& scaler, const FitRect& fit, bool same_width) {
+    const std::size_t columns = to_size(std::max(0, fit.w));
+    if (same_width && fit.w == scaler.fit.w && columns == scaler.source_x.size()) return;
+    scaler.source_x.resize(columns);
+    for (int x = 0; x < fit.w; ++x)
+        scaler.source_x[to_size(x)] = static_cast<int>(static_cast<std::int64_t>(x) * scaler.image_w / fit.w);
+}
+
+}  // namespace
+
+bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
+                       int max_rects) {
+    scaler.changes.clear();
+    const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
+    if (count == 0 || image.pixels.size() < count * 4) {
+        forget_frame(scaler);
+        return false;
+    }
+    const bool same_width = image.width == scaler.image_w;
+    const bool comparable = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout) &&
+                            scaler.rgba.size() == count * 4;
+    scaler.image_w = image.width;
+    scaler.image_h = image.height;
+    scaler.layout = layout;
+    scaler.pixels.resize(count);
+    scaler.rgba.resize(count * 4);
+    if (comparable) {
+        take_changed_rows(scaler, image);
+        if (static_cast<int>(scaler.changes.size()) > max_rects) merge_changes(scaler.changes);
+    } else {
+        take_whole_frame(scaler, image);
+    }
+    update_source_columns(scaler, fit, same_width);
+    scaler.fit = fit;
+    return true;
+}
+
+FitRect scaler_whole_image(const FrameScaler& scaler) { return {0, 0, scaler.image_w, scaler.image_h}; }
+
+FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target) {
+    const FitRect& fit = scaler.fit;
+    const FitRect src = intersect(source, scaler_whole_image(scaler));
+    if (src.w == 0 || fit.w <= 0 || fit.h <= 0 || to_size(fit.w) != scaler.source_x.size()) return {};
+    // The output rectangle that shows src, clipped to the target.
+    const int ox0 = first_output(src.x, scaler.image_w, fit.w);
+    const int ox1 = first_output(src.x + src.w, scaler.image_w, fit.w);
+    const int oy0 = first_output(src.y, scaler.image_h, fit.h);
+    const int oy1 = first_output(src.y + src.h, scaler.image_h, fit.h);
+    const FitRect out =
+        intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target.width, target.height});
+    if (out.w == 0) return {};
+
+    const int* columns = scaler.source_x.data() + (out.x - fit.x);
+    int drawn_source_y = -1;
+    for (int y = out.y; y < out.y + out.h; ++y) {
+        std::uint32_t* dest = row_at(target, y) + out.x;
+        const int source_y = static_cast<int>(static_cast<std::int64_t>(y - fit.y) * scaler.image_h / fit.h);
+        if (source_y == drawn_source_y) {
+            std::memcpy(dest, row_at(target, y - 1) + out.x, to_size(out.w) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* line = scaler.pixels.data() + to_size(source_y) * to_size(scaler.image_w);
+        for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
+        drawn_source_y = source_y;
+    }
+    return out;
+}
+
+void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t pixel) {
+    const FitRect inside = intersect(rect, {0, 0, target.width, target.height});
+    for (int y = 0; y < target.height; ++y) {
+        std::uint32_t* row = row_at(target, y);
+        if (inside.w == 0 || y < inside.y || y >= inside.y + inside.h) {
+            std::fill_n(row, target.width, pixel);
+            continue;
+        }
+        std::fill_n(row, inside.x, pixel);
+        std::fill(row + inside.x + inside.w, row + target.width, pixel);
+    }
+}
+
+}  // namespace display

@@ -1,0 +1,61 @@
+// Scaling the rendered display into a 32-bit pixel buffer (the window surface), nearest
+// neighbour, with the border colour around the picture; and finding where a frame differs from
+// the one before, so a blink redraws only what blinked. Pure functions on buffers the caller owns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/display/display_fit.h"
+#include "pc/render.h"
+
+namespace display {
+
+// Where the colour channels go in a 32-bit pixel; fill_bits are set in every pixel (alpha).
+struct PixelLayout {
+    int r_shift = 16, g_shift = 8, b_shift = 0;
+    std::uint32_t fill_bits = 0;
+};
+
+std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+// 32-bit pixels, width x height, rows pitch_bytes apart.
+struct PixelTarget {
+    std::uint8_t* pixels = nullptr;
+    int pitch_bytes = 0;
+    int width = 0, height = 0;
+};
+
+// The frame as taken (RGBA) and in the target's layout, what changed since the frame before, and
+// which image column each output column of the fit rectangle shows. Reused from frame to frame.
+struct FrameScaler {
+    int image_w = 0, image_h = 0;
+    FitRect fit;
+    PixelLayout layout;
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint32_t> pixels;
+    std::vector<int> source_x;
+    // The image rectangles where the frame differs from the one before: runs of changed rows,
+    // each spanning the changed columns of its rows; one rectangle around them all when there
+    // would be more than max_rects; the whole image when there was no frame of this size and
+    // layout before.
+    std::vector<FitRect> changes;
+};
+
+// Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, converting only the
+// rows that changed. False (and nothing to draw) when the image is empty or short.
+bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
+                       int max_rects);
+
+// Draws the output pixels that show the image rectangle source (image pixels) into target and
+// returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the
+// scale are copied whole.
+FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target);
+
+// The image rectangle of the whole frame.
+FitRect scaler_whole_image(const FrameScaler& scaler);
+
+// Fills target outside rect with pixel.
+void fill_border(const PixelTarget& target, const FitRect& rect, std::uint32_t pixel);
+
+}  // namespace display

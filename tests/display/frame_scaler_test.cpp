@@ -1,0 +1,202 @@
+// The hand-made scaler: which image pixel lands on each output pixel, the border around the
+// picture, and the rectangles a blink redraws.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/display/frame_scaler.h"
+
+namespace {
+
+constexpr std::uint32_t kUntouched = 0xdeadbeef;
+const display::PixelLayout kXrgb{16, 8, 0, 0};
+
+// An image whose pixel (x, y) has red x, green y and blue 7.
+pc::RgbaImage numbered_image(int width, int height) {
+    pc::RgbaImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.pixels.insert(image.pixels.end(),
+                                {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
+    return image;
+}
+
+std::uint32_t numbered(int x, int y) {
+    return display::pack_pixel(kXrgb, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7);
+}
+
+struct Output {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    Output(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), kUntouched) {}
+    display::PixelTarget target() { return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height}; }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+struct ScaleCase {
+    const char* name;
+    int image_w, image_h;
+    display::FitRect fit;
+    int output_w, output_h;
+    std::vector<int> source_x, source_y;  // the image column and row each fit column and row shows
+};
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class Scale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scale, EachOutputPixelShowsItsNearestImagePixelWithTheBorderAround) {
+    const ScaleCase& c = GetParam();
+    display::FrameScaler scaler;
+    ASSERT_TRUE(display::scaler_take_frame(scaler, numbered_image(c.image_w, c.image_h), kXrgb, c.fit, 4));
+    Output out(c.output_w, c.output_h);
+    const std::uint32_t border = display::pack_pixel(kXrgb, 1, 2, 3);
+    display::fill_border(out.target(), c.fit, border);
+    const display::FitRect drawn = display::scaler_draw(scaler, display::scaler_whole_image(scaler), out.target());
+    EXPECT_EQ(drawn.x, c.fit.x);
+    EXPECT_EQ(drawn.y, c.fit.y);
+    EXPECT_EQ(drawn.w, c.fit.w);
+    EXPECT_EQ(drawn.h, c.fit.h);
+    for (int y = 0; y < c.output_h; ++y)
+        for (int x = 0; x < c.output_w; ++x) {
+            const int fx = x - c.fit.x, fy = y - c.fit.y;
+            const bool inside = fx >= 0 && fy >= 0 && fx < c.fit.w && fy < c.fit.h;
+            const std::uint32_t expected =
+                inside ? numbered(c.source_x[static_cast<std::size_t>(fx)], c.source_y[static_cast<std::size_t>(fy)])
+                       : border;
+            EXPECT_EQ(out.at(x, y), expected) << "at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, Scale,
+    ::testing::Values(ScaleCase{"Double", 2, 2, {1, 0, 4, 4}, 6, 4, {0, 0, 1, 1}, {0, 0, 1, 1}},
+                      ScaleCase{"OneToOne", 3, 2, {0, 1, 3, 2}, 3, 4, {0, 1, 2}, {0, 1}},
+                      ScaleCase{"FourThirdsByThreeHalves", 3, 2, {2, 1, 4, 3}, 8, 5, {0, 0, 1, 2}, {0, 0, 1}}),
+    [](const ::testing::TestParamInfo<ScaleCase>& p) { return p.param.name; });
+
+TEST(Scale, DrawsOnlyTheOutputOfTheSourceRectangle) {
+    display::FrameScaler scaler;
+    ASSERT_TRUE(display::scaler_take_frame(scaler, numbered_image(3, 2), kXrgb, {1, 0, 6, 4}, 4));
+    Output out(8, 4);
+    const display::FitRect drawn = display::scaler_draw(scaler, {1, 1, 1, 1}, out.target());
+    EXPECT_EQ(drawn.x, 3);
+    EXPECT_EQ(drawn.y, 2);
+    EXPECT_EQ(drawn.w, 2);
+    EXPECT_EQ(drawn.h, 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 3 && x < 5 && y >= 2;
+            EXPECT_EQ(out.at(x, y), inside ? numbered(1, 1) : kUntouched) << "at " << x << "," << y;
+        }
+}
+
+TEST(Scale, ClipsToTheTargetAndRefusesAnEmptyImage) {
+    display::FrameScaler scaler;
+    ASSERT_TRUE(display::scaler_take_frame(scaler, numbered_image(2, 2), kXrgb, {0, 0, 4, 4}, 4));
+    Output out(3, 3);
+    const display::FitRect drawn = display::scaler_draw(scaler, display::scaler_whole_image(scaler), out.target());
+    EXPECT_EQ(drawn.w, 3);
+    EXPECT_EQ(drawn.h, 3);
+    EXPECT_EQ(out.at(2, 2), numbered(1, 1));
+
+    pc::RgbaImage short_image = numbered_image(2, 2);
+    short_image.pixels.pop_back();
+    EXPECT_FALSE(display::scaler_take_frame(scaler, short_image, kXrgb, {0, 0, 4, 4}, 4));
+    EXPECT_EQ(display::scaler_draw(scaler, {0, 0, 2, 2}, out.target()).w, 0);
+}
+
+// One scaler kept from frame to frame, as a window keeps it, while the image and the window change
+// size: each frame draws as a scaler made for it alone would.
+TEST(Scale, AKeptScalerDrawsAsANewOneWhenTheSizesChange) {
+    struct Step {
+        int image_w, image_h;
+        display::FitRect fit;
+    };
+    const Step steps[] = {{2, 2, {0, 0, 4, 4}}, {2, 2, {1, 0, 6, 4}}, {3, 2, {1, 0, 6, 4}},
+                          {3, 2, {0, 0, 3, 2}}, {2, 3, {0, 0, 4, 6}}, {2, 3, {0, 0, 4, 6}}};
+    display::FrameScaler kept;
+    for (const Step& step : steps) {
+        const pc::RgbaImage image = numbered_image(step.image_w, step.image_h);
+        display::FrameScaler fresh;
+        ASSERT_TRUE(display::scaler_take_frame(kept, image, kXrgb, step.fit, 4));
+        ASSERT_TRUE(display::scaler_take_frame(fresh, image, kXrgb, step.fit, 4));
+        Output from_kept(6, 6), from_fresh(6, 6);
+        display::scaler_draw(kept, display::scaler_whole_image(kept), from_kept.target());
+        display::scaler_draw(fresh, display::scaler_whole_image(fresh), from_fresh.target());
+        EXPECT_EQ(from_kept.pixels, from_fresh.pixels)
+            << step.image_w << "x" << step.image_h << " in a fit " << step.fit.w << " wide";
+    }
+}
+
+TEST(PackPixel, PutsChannelsWhereTheLayoutSaysAndSetsTheFillBits) {
+    EXPECT_EQ(display::pack_pixel(kXrgb, 0x12, 0x34, 0x56), 0x00123456u);
+    const display::PixelLayout abgr{0, 8, 16, 0xff000000u};
+    EXPECT_EQ(display::pack_pixel(abgr, 0x12, 0x34, 0x56), 0xff563412u);
+}
+
+// A 4 x 4 frame, then the same frame with the given pixels turned white.
+std::vector<display::FitRect> changes_after(const std::vector<std::pair<int, int>>& changed, int max_rects) {
+    display::FrameScaler scaler;
+    pc::RgbaImage image = numbered_image(4, 4);
+    display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, max_rects);
+    for (const auto& [x, y] : changed)
+        for (int c = 0; c < 3; ++c) image.pixels[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = 255;
+    display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, max_rects);
+    // The changed pixels are converted too.
+    for (const auto& [x, y] : changed)
+        EXPECT_EQ(scaler.pixels[static_cast<std::size_t>(y * 4 + x)], display::pack_pixel(kXrgb, 255, 255, 255));
+    return scaler.changes;
+}
+
+void expect_rect(const display::FitRect& r, int x, int y, int w, int h) {
+    EXPECT_EQ(r.x, x);
+    EXPECT_EQ(r.y, y);
+    EXPECT_EQ(r.w, w);
+    EXPECT_EQ(r.h, h);
+}
+
+TEST(FrameChanges, NothingWhenTheFrameIsTheSame) { EXPECT_TRUE(changes_after({}, 4).empty()); }
+
+TEST(FrameChanges, OneRectangleARunOfChangedRows) {
+    const std::vector<display::FitRect> one = changes_after({{2, 1}}, 4);
+    ASSERT_EQ(one.size(), 1u);
+    expect_rect(one[0], 2, 1, 1, 1);
+    const std::vector<display::FitRect> run = changes_after({{1, 1}, {3, 2}}, 4);
+    ASSERT_EQ(run.size(), 1u);
+    expect_rect(run[0], 1, 1, 3, 2);
+}
+
+TEST(FrameChanges, SeparateRunsApartUnlessThereAreTooMany) {
+    const std::vector<display::FitRect> two = changes_after({{0, 0}, {3, 3}}, 4);
+    ASSERT_EQ(two.size(), 2u);
+    expect_rect(two[0], 0, 0, 1, 1);
+    expect_rect(two[1], 3, 3, 1, 1);
+    EXPECT_EQ(changes_after({{0, 0}, {3, 3}}, 2).size(), 2u);  // as many as allowed stay apart
+    const std::vector<display::FitRect> merged = changes_after({{0, 0}, {3, 3}}, 1);
+    ASSERT_EQ(merged.size(), 1u);
+    expect_rect(merged[0], 0, 0, 4, 4);
+}
+
+TEST(FrameChanges, TheWholeImageAfterALayoutChange) {
+    display::FrameScaler scaler;
+    display::scaler_take_frame(scaler, numbered_image(4, 4), kXrgb, {0, 0, 4, 4}, 4);
+    const display::PixelLayout abgr{0, 8, 16, 0xff000000u};
+    display::scaler_take_frame(scaler, numbered_image(4, 4), abgr, {0, 0, 4, 4}, 4);
+    ASSERT_EQ(scaler.changes.size(), 1u);
+    expect_rect(scaler.changes[0], 0, 0, 4, 4);
+    EXPECT_EQ(scaler.pixels[5], display::pack_pixel(abgr, 1, 1, 7));
+}
+
+TEST(FrameChanges, TheWholeImageAfterASizeChange) {
+    display::FrameScaler scaler;
+    display::scaler_take_frame(scaler, numbered_image(4, 4), kXrgb, {0, 0, 4, 4}, 4);
+    display::scaler_take_frame(scaler, numbered_image(2, 4), kXrgb, {0, 0, 4, 4}, 4);
+    const std::vector<display::FitRect> all = scaler.changes;
+    ASSERT_EQ(all.size(), 1u);
+    expect_rect(all[0], 0, 0, 2, 4);
+}
+
+}  // namespace
