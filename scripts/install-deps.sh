@@ -21,6 +21,7 @@ test_packages=(
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
   desktop-file-utils                        # the package test checks the desktop entry
+  qemu-system-x86 busybox-static udev       # the kernel rig: a guest kernel, its initramfs, udevd in it
 )
 
 packages=("${program_packages[@]}")
