@@ -79,6 +79,7 @@ allowed_by_udev_rule() {
     kill "$PAD_PID"
     wait "$PAD_PID"
     udevadm control --exit
+    rm -rf /run/udev  # its control socket would tell the program that udev still runs
     [ $tries -le 100 ]
 }
 check allowed_by_udev_rule allowed_by_udev_rule

@@ -23,12 +23,13 @@ unreadable_named() {
     check_as_nobody "$dir"
     listed=$(grep '(/dev/input/event[0-9]*):' "$dir/check")
     [ -n "$listed" ] || { echo "--check shows no buzzer that it cannot read"; return 1; }
-    echo "$listed" | grep -q 'QB Test Pad 1' || { echo "--check does not call the pad by its name"; return 1; }
-    echo "$listed" | grep -q 'Permission denied' || { echo "--check does not say why it cannot read the pad"; return 1; }
+    named=0
+    echo "$listed" | grep -q 'QB Test Pad 1' || { echo "--check does not call the pad by its name"; named=1; }
+    echo "$listed" | grep -q 'Permission denied' || { echo "--check does not say why it cannot read the pad"; named=1; }
     if grep -q 'SDL reads it instead' "$dir/check"; then
-        echo "QuizBell says SDL reads the pad, but SDL cannot open it either"; return 1
+        echo "QuizBell says SDL reads the pad, but SDL cannot open it either"; named=1
     fi
-    return 0
+    return $named
 }
 
 unreadable_without_udev() {
@@ -56,6 +57,7 @@ unreadable_with_udev() {
     status=$?
     kill "$PAD_PID"; wait "$PAD_PID"
     udevadm control --exit
+    rm -rf /run/udev  # its control socket would tell the program that udev still runs
     return $status
 }
 
@@ -71,6 +73,6 @@ numbers_stay() {
 }
 
 check unreadable_without_udev unreadable_without_udev
-check unreadable_with_udev unreadable_with_udev
 check numbers_stay numbers_stay
+check unreadable_with_udev unreadable_with_udev
 exit $FAILED
