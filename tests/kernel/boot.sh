@@ -31,8 +31,11 @@ case "$accel" in
     *) cpu="-accel tcg,thread=multi -cpu max" ;;
 esac
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log" "$log.reached"; [ -n "${watch:-}" ] && kill "$watch" 2>/dev/null' EXIT
 start=$(date +%s.%N)
+# When the guest reached the case, as the host's clock saw it.
+(until grep -q '^qb-rig: case' "$log" 2>/dev/null; do sleep 0.05; done; date +%s.%N >"$log.reached") &
+watch=$!
 # shellcheck disable=SC2086
 timeout -k 5 "$timeout" qemu-system-x86_64 $cpu -smp "${QB_RIG_CPUS:-2}" -m 1024 \
     -nodefaults -display none -no-reboot -serial "file:$log" \
@@ -42,6 +45,8 @@ timeout -k 5 "$timeout" qemu-system-x86_64 $cpu -smp "${QB_RIG_CPUS:-2}" -m 1024
 qemu_status=$?
 end=$(date +%s.%N)
 tr -d '\r' <"$log"
+[ -s "$log.reached" ] &&
+    echo "qb-rig: the case started $(awk "BEGIN { printf \"%.1f\", $(cat "$log.reached") - $start }") s after QEMU did"
 echo "qb-rig: boot took $(awk "BEGIN { printf \"%.1f\", $end - $start }") s (qemu status $qemu_status, $accel)"
 status=$(tr -d '\r' <"$log" | sed -n 's/^qb-rig: status \([0-9]*\)$/\1/p' | tail -n 1)
 [ -n "$status" ] || { echo "qb-rig: the guest ended without a status"; exit 1; }

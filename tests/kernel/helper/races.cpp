@@ -71,17 +71,20 @@ int run_races(const RaceSetup& setup, std::vector<Pad>& pads) {
     int races = 0, wrong = 0, during_picture = 0, ties = 0;
     std::int64_t smallest_gap = 1 << 30, largest_gap = 0;
     const std::size_t pairs = units.size() * (units.size() - 1) / 2;
-    const std::size_t rounds = std::size(kGapsUs) * 2 + (one_pad ? 2 : 0);
+    // Several pads: every pair at every gap in both orders. One pad: the gaps once, with pairs of
+    // its buttons in turn, then two rounds of one report each.
+    const std::size_t gap_rounds = std::size(kGapsUs) * 2 * (one_pad ? 1 : pairs);
+    const std::size_t rounds = gap_rounds + (one_pad ? 2 : 0);
     for (std::size_t r = 0; r < rounds; ++r) {
         const std::int64_t opened_us = number(line, "t_us");
-        // Pairs in turn; each gap in both orders; on one pad, two rounds of one report each.
-        const std::size_t pair = r % pairs;
+        const std::size_t pass = r / (std::size(kGapsUs) * 2);
+        const std::size_t pair = (r / 2 + pass) % pairs;
         std::size_t a = 0, b = 1;
         for (std::size_t k = 0, i = 0; i < units.size(); ++i)
             for (std::size_t j = i + 1; j < units.size(); ++j, ++k)
                 if (k == pair) a = i, b = j;
-        const bool one_report = r >= std::size(kGapsUs) * 2;
-        const std::int64_t gap = one_report ? 0 : kGapsUs[r / 2];
+        const bool one_report = r >= gap_rounds;
+        const std::int64_t gap = one_report ? 0 : kGapsUs[(r / 2) % std::size(kGapsUs)];
         if (r % 2 == 1) std::swap(a, b);
         Unit& first = units[a];
         Unit& second = units[b];
