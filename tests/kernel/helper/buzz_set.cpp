@@ -188,6 +188,9 @@ int run_buzz_set(const char* record_path, const char* ready) {
         {1u << 10, 3, "red button of handset 3"},
         {1u << 0, 1, "red button of handset 1"},
         {1u << 19, 0, "blue button of handset 4 (no buzzer)"},
+        {1u << 15, 4, "red button of handset 4"},
+        {1u << 6, 0, "yellow button of handset 2 (no buzzer)"},
+        {1u << 5, 2, "red button of handset 2"},
     };
     for (const auto& press : presses) {
         set.buttons(press.mask);
@@ -210,6 +213,8 @@ int run_buzz_set(const char* record_path, const char* ready) {
         ok = ok && this_ok;
     }
     ::close(readback);
+    std::printf("buzzset: the lights as the kernel last wrote them (handsets 1-4): %s\n",
+                output.empty() ? "never written" : output.c_str());
     return ok ? 0 : 1;
 }
 

@@ -25,7 +25,10 @@ void host_keys() {
     }
 }
 
+// Sleeps until a millisecond before t_us, then spins: the gaps must be exact, but the guest's
+// two CPUs are also the program's.
 void spin_until(std::int64_t t_us) {
+    if (t_us - now_us() > 1000) sleep_us(t_us - now_us() - 1000);
     while (now_us() < t_us) {}
 }
 
