@@ -7,8 +7,8 @@
 #   start_show DIR [USER]       the real program on DIR's quiz ($QB_PID), its record in
 #                               $DIR/record.jsonl and its trace in $DIR/err; as USER if given
 #   end_show                    Escape, then SIGTERM if it did not end; the program's status
-#   check NAME COMMAND...       runs a check, prints "case NAME: ok" or "case NAME: FAILED",
-#                               and counts the failures in $FAILED
+#   check NAME COMMAND...       runs a check, prints "case NAME: ok" or "case NAME: FAILED"
+#                               with the seconds it took, and counts the failures in $FAILED
 # Every case ends with "exit $FAILED".
 FAILED=0
 QB_PID=
@@ -80,10 +80,12 @@ end_show() {
 check() {
     name=$1
     shift
+    started=$(cut -d' ' -f1 /proc/uptime)
     if "$@"; then
-        echo "case $name: ok"
+        verdict=ok
     else
-        echo "case $name: FAILED"
+        verdict=FAILED
         FAILED=$((FAILED + 1))
     fi
+    echo "case $name: $verdict ($(awk "BEGIN { printf \"%.1f\", $(cut -d' ' -f1 /proc/uptime) - $started }") s)"
 }

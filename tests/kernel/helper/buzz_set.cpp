@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/uhid.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <glob.h>
@@ -75,17 +76,31 @@ public:
         for (int i = 0; i < 3; ++i) event.u.input2.data[i] = static_cast<unsigned char>(mask >> (8 * i));
         return send(event);
     }
-    // The kernel's messages (start, open, the lights' output reports); the last output report's
-    // four light bytes go to lights.
+    // The kernel's messages (start, open, the lights). The driver sets the lights with a
+    // SET_REPORT request (answered here, as the set would) of the output report
+    // 00 L1 L2 L3 L4 00 00 (no report id), L 00 or ff; the last one's four lights go to lights.
     void drain(std::string& lights) {
         uhid_event event{};
-        while (::read(fd_, &event, sizeof event) > 0)
-            if (event.type == UHID_OUTPUT && event.u.output.size >= 6) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%02x %02x %02x %02x", event.u.output.data[2], event.u.output.data[3],
-                              event.u.output.data[4], event.u.output.data[5]);
-                lights = text;
+        while (::read(fd_, &event, sizeof event) > 0) {
+            const unsigned char* data = nullptr;
+            std::size_t size = 0;
+            if (event.type == UHID_OUTPUT) data = event.u.output.data, size = event.u.output.size;
+            if (event.type == UHID_SET_REPORT) {
+                data = event.u.set_report.data, size = event.u.set_report.size;
+                uhid_event reply{};
+                reply.type = UHID_SET_REPORT_REPLY;
+                reply.u.set_report_reply.id = event.u.set_report.id;
+                send(reply);
             }
+            if (data == nullptr) continue;
+            lights.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                char text[4];
+                std::snprintf(text, sizeof text, i == 0 ? "%02x" : " %02x", data[i]);
+                lights += text;
+            }
+            lights += event.type == UHID_OUTPUT ? " (output)" : " (set_report)";
+        }
     }
     ~BuzzSet() {
         if (fd_ < 0) return;
@@ -104,8 +119,10 @@ private:
     int fd_ = -1;
 };
 
-// The event node of the input device called kName, once there.
-std::string find_node() {
+// The event node of the input device called kName, once there; the kernel's requests to the set
+// meanwhile (the driver sets the lights as it binds) are answered.
+std::string find_node(BuzzSet& set) {
+    std::string ignored;
     for (int tries = 0; tries < 500; ++tries) {
         glob_t found{};
         if (::glob("/sys/class/input/event*/device/name", 0, nullptr, &found) == 0) {
@@ -121,9 +138,37 @@ std::string find_node() {
             }
         }
         globfree(&found);
+        set.drain(ignored);
         sleep_us(10000);
     }
     return "";
+}
+
+// Sets handset k's light through sysfs, as a program would, and answers the request the kernel's
+// driver sends the set for it; its bytes, or "" when none came. The driver sends it within the
+// write to sysfs and waits for the set's answer there, so the write is made by a child while this
+// process answers.
+std::string light(BuzzSet& set, int k, bool on) {
+    std::string lights;
+    set.drain(lights);  // what came before
+    lights.clear();
+    glob_t found{};
+    const std::string pattern = "/sys/class/leds/*::buzz" + std::to_string(k) + "/brightness";
+    const bool there = ::glob(pattern.c_str(), 0, nullptr, &found) == 0;
+    const std::string path = there ? found.gl_pathv[0] : "";
+    globfree(&found);
+    if (!there) return "";
+    const pid_t writer = fork();
+    if (writer == 0) {
+        std::ofstream(path) << (on ? "1" : "0");
+        _exit(0);
+    }
+    for (int tries = 0; tries < 200 && lights.empty(); ++tries) {
+        set.drain(lights);
+        if (lights.empty()) sleep_us(10000);
+    }
+    waitpid(writer, nullptr, 0);
+    return lights;
 }
 
 int count_lights() {
@@ -156,7 +201,7 @@ std::int64_t next_stamp(int fd) {
 int run_buzz_set(const char* record_path, const char* ready) {
     BuzzSet set;
     if (!set.create()) return 2;
-    const std::string node = find_node();
+    const std::string node = find_node(set);
     if (node.empty()) {
         std::printf("FAIL: the handset set made no input device\n");
         return 1;
@@ -213,8 +258,17 @@ int run_buzz_set(const char* record_path, const char* ready) {
         ok = ok && this_ok;
     }
     ::close(readback);
-    std::printf("buzzset: the lights as the kernel last wrote them (handsets 1-4): %s\n",
-                output.empty() ? "never written" : output.c_str());
+    // Each handset's light alone, through the driver, and dark again.
+    const char* lit[] = {"00 00 ff 00 00 00 00 00 (set_report)", "00 00 00 ff 00 00 00 00 (set_report)",
+                         "00 00 00 00 ff 00 00 00 (set_report)", "00 00 00 00 00 ff 00 00 (set_report)"};
+    for (int k = 1; k <= 4 && lights == 4; ++k) {
+        const std::string on = light(set, k, true);
+        const std::string off = light(set, k, false);
+        const bool this_ok = on == lit[k - 1] && off == "00 00 00 00 00 00 00 00 (set_report)";
+        std::printf("buzzset: light of handset %d on, then off: output reports \"%s\", \"%s\": %s\n", k, on.c_str(),
+                    off.c_str(), this_ok ? "ok" : "WRONG");
+        ok = ok && this_ok;
+    }
     return ok ? 0 : 1;
 }
 
