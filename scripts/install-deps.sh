@@ -22,6 +22,7 @@ test_packages=(
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
   desktop-file-utils lintian                # the package test checks the desktop entry and the package
   man-db                                    # the manual page test renders the page with man -l
+  qemu-system-x86 busybox-static udev       # the kernel rig: a guest kernel, its initramfs, udevd in it
 )
 
 packages=("${program_packages[@]}")
