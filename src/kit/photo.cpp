@@ -1,5 +1,6 @@
 // True-colour pictures (their row in picture_types.cpp): PNG, JPEG, BMP and WebP through
-// SDL2_image, in the direct-colour mode; their header, drawing and check.
+// SDL2_image, in the direct-colour mode, turned upright as their EXIF orientation says; their
+// header, drawing and check.
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "kit/kit.h"
 #include "kit/photo.h"
 #include "kit/photo_format.h"
+#include "kit/photo_orient.h"
 #include "kit/picture.h"
 #include "kit/picture_types.h"
 #include "kit/sdl_decode.h"
@@ -59,7 +61,9 @@ int decode_photo_file(const char* path, TrueColourPicture& out, std::string& err
         error = "header refused";
         return -1;
     }
-    return sdl_decode_photo(bytes, header.format, out, error) ? 0 : -2;
+    if (!sdl_decode_photo(bytes, header.format, out, error)) return -2;
+    orient_true_colour(out, read_photo_orientation(bytes, header.format));
+    return 0;
 }
 
 }  // namespace kit

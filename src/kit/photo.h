@@ -24,8 +24,8 @@ PhotoFileHeader read_photo_file_header(const char* path);
 // SDL2_image reads.
 bool photo_header_shown(const PhotoHeader& header);
 
-// Reads and decodes a whole file: 0 decoded into out; -1 when the file cannot be read or its
-// header is not shown (nothing decoded); -2 when the decoder fails on the data. error says why.
+// Reads and decodes a whole file, turned upright as its orientation says: 0 decoded into out; -1 when the file cannot
+// be read or its header is not shown (nothing decoded); -2 when the decoder fails on the data. error says why.
 int decode_photo_file(const char* path, TrueColourPicture& out, std::string& error);
 
 }  // namespace kit

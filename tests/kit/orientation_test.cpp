@@ -1,0 +1,233 @@
+// Photos stored sideways or mirrored, with EXIF's Orientation tag in a JPEG's APP1 segment, a
+// PNG's eXIf chunk or a WebP's EXIF chunk: shown upright and then fitted. The truth is
+// ImageMagick's -auto-orient of the JPEG; ImageMagick reads no tag from a PNG or a WebP, so theirs
+// is the same turn said as ImageMagick's operation, which the JPEG cases check against
+// -auto-orient. A tag that cannot be read leaves the photo as stored.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/photo_format.h"
+#include "kit/picture_check.h"
+#include "support/program_run.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using kittest::convert;
+
+void put16(Bytes& b, std::uint32_t v, bool big) {
+    b.push_back(static_cast<std::uint8_t>(big ? v >> 8 : v));
+    b.push_back(static_cast<std::uint8_t>(big ? v : v >> 8));
+}
+void put32(Bytes& b, std::uint32_t v, bool big) {
+    put16(b, big ? v >> 16 : v & 0xFFFF, big);
+    put16(b, big ? v & 0xFFFF : v >> 16, big);
+}
+void put_text(Bytes& b, const char* text, std::size_t n) { b.insert(b.end(), text, text + n); }
+
+// A TIFF structure as cameras write it: a first directory of an unrelated tag, the orientation,
+// and another.
+Bytes exif_tiff(int orientation, bool big) {
+    Bytes t;
+    put_text(t, big ? "MM" : "II", 2);
+    put16(t, 42, big);
+    put32(t, 8, big);
+    put16(t, 3, big);
+    const std::uint32_t entries[3][3] = {{0x010F, 2, 4}, {0x0112, 3, 1}, {0x011A, 5, 1}};
+    for (const auto& e : entries) {
+        put16(t, e[0], big);
+        put16(t, e[1], big);
+        put32(t, e[2], big);
+        if (e[0] == 0x0112) {
+            put16(t, static_cast<std::uint32_t>(orientation), big);
+            put16(t, 0, big);
+        } else {
+            put32(t, 0x41424300, true);
+        }
+    }
+    put32(t, 0, big);
+    return t;
+}
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+    }
+    return ~c;
+}
+
+// The file with the TIFF structure put where its format keeps EXIF.
+Bytes with_exif(const Bytes& file, kit::PhotoFormat format, const Bytes& tiff, int width, int height) {
+    Bytes out;
+    if (format == kit::PhotoFormat::Jpeg) {  // APP1 right after the start-of-image marker
+        out.assign(file.begin(), file.begin() + 2);
+        out.push_back(0xFF);
+        out.push_back(0xE1);
+        put16(out, static_cast<std::uint32_t>(tiff.size() + 8), true);
+        put_text(out, "Exif\0", 6);
+        out.insert(out.end(), tiff.begin(), tiff.end());
+        out.insert(out.end(), file.begin() + 2, file.end());
+    } else if (format == kit::PhotoFormat::Png) {  // eXIf after IHDR
+        constexpr std::size_t kAfterHeader = 33;
+        out.assign(file.begin(), file.begin() + kAfterHeader);
+        put32(out, static_cast<std::uint32_t>(tiff.size()), true);
+        const std::size_t type = out.size();
+        put_text(out, "eXIf", 4);
+        out.insert(out.end(), tiff.begin(), tiff.end());
+        put32(out, crc32(out.data() + type, out.size() - type), true);
+        out.insert(out.end(), file.begin() + kAfterHeader, file.end());
+    } else {  // WebP: an extended file, VP8X saying it holds EXIF, the image, then EXIF
+        Bytes body;
+        put_text(body, "WEBPVP8X", 8);
+        put32(body, 10, false);
+        put32(body, 0x08, false);
+        put32(body, static_cast<std::uint32_t>(width - 1), false);
+        body.pop_back();
+        put32(body, static_cast<std::uint32_t>(height - 1), false);
+        body.pop_back();
+        body.insert(body.end(), file.begin() + 12, file.end());
+        put_text(body, "EXIF", 4);
+        put32(body, static_cast<std::uint32_t>(tiff.size()), false);
+        body.insert(body.end(), tiff.begin(), tiff.end());
+        if (tiff.size() % 2 != 0) body.push_back(0);
+        put_text(out, "RIFF", 4);
+        put32(out, static_cast<std::uint32_t>(body.size()), false);
+        out.insert(out.end(), body.begin(), body.end());
+    }
+    return out;
+}
+
+// ImageMagick's own words for each orientation's turn.
+const char* const kTurns[9] = {"",           "",           "-flop",       "-rotate 180", "-flip",
+                               "-transpose", "-rotate 90", "-transverse", "-rotate 270"};
+
+struct Oriented {
+    const char* name;
+    kit::PhotoFormat format;
+    const char* file;
+    int orientation;
+    int stored_w, stored_h;
+    int x, y, w, h;  // where the upright photo lands on 1024 x 768
+};
+
+void PrintTo(const Oriented& c, std::ostream* os) { *os << c.name; }
+
+class OrientedPhotos : public kittest::PictureTest, public ::testing::WithParamInterface<Oriented> {
+protected:
+    static void SetUpTestSuite() {
+        plasma_ = new qbtest::TempDir;
+        made_ = convert("-seed 11 -size 400x300 plasma: -depth 8 " + plasma_path());
+    }
+    static void TearDownTestSuite() {
+        delete plasma_;
+        plasma_ = nullptr;
+    }
+    static std::string plasma_path() { return (plasma_->path() / "plasma.png").string(); }
+    std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
+
+    static inline qbtest::TempDir* plasma_ = nullptr;
+    static inline bool made_ = false;
+    qbtest::TempDir dir_;
+};
+
+TEST_P(OrientedPhotos, ShowUprightThenFittedAsImageMagickTurnsThem) {
+    const Oriented& c = GetParam();
+    if (!made_) GTEST_SKIP() << "ImageMagick's convert is needed";
+    const std::string plain = at(std::string("PLAIN") + c.file), path = at(c.file);
+    const std::string size = std::to_string(c.stored_w) + "x" + std::to_string(c.stored_h) + "!";
+    ASSERT_TRUE(convert(plasma_path() + " -resize " + size + " -depth 8 -quality 92 " + plain));
+    const Bytes tagged = with_exif(kittest::read_bytes(plain), c.format,
+                                   exif_tiff(c.orientation, c.orientation % 2 == 0), c.stored_w, c.stored_h);
+    kittest::write_bytes(path, tagged);
+    ASSERT_EQ(kit::read_photo_orientation(tagged, c.format), c.orientation);
+
+    const bool jpeg = c.format == kit::PhotoFormat::Jpeg;
+    const std::string turn = jpeg ? path + " -auto-orient" : plain + " " + kTurns[c.orientation];
+    const bool enlarged = c.w >= c.stored_w || c.w >= c.stored_h;
+    const std::string fit =
+        (enlarged ? " -sample " : " -scale ") + std::to_string(c.w) + "x" + std::to_string(c.h) + "!";
+    ASSERT_TRUE(convert(turn + fit + " -depth 8 -type truecolor PPM:" + at("truth.ppm")));
+    const kittest::Ppm truth = kittest::read_ppm(at("truth.ppm"));
+    ASSERT_EQ(truth.width, c.w);
+
+    ASSERT_EQ(kit_set_mode(kKitTrueColour), 0);
+    ASSERT_EQ(kit_photo_header(path.c_str()), 0);
+    EXPECT_EQ(kit_show_photo(path.c_str(), 0), 0);
+    const kittest::DirectDifference d = kittest::direct_difference(truth, c.x, c.y, enlarged ? 0 : 2);
+    EXPECT_EQ(d.over, 0) << "largest difference " << d.worst;
+    EXPECT_EQ(kittest::lit_outside(c.x, c.y, c.w, c.h), 0);
+    EXPECT_EQ(kit_check_picture(path.c_str()).verdict, kKitPictureOk);
+}
+
+using kit::PhotoFormat;
+// Stored 240 x 180: upright 240 x 180 four times over, or 180 x 240 three times over.
+#define QB_ORIENTED(format, file, n) \
+    Oriented { #format #n, PhotoFormat::format, file, n, 240, 180, n < 5 ? 32 : 242, 24, n < 5 ? 960 : 540, 720 }
+INSTANTIATE_TEST_SUITE_P(
+    ImageMagick, OrientedPhotos,
+    ::testing::Values(QB_ORIENTED(Jpeg, "PHONE.JPG", 1), QB_ORIENTED(Jpeg, "PHONE.JPG", 2),
+                      QB_ORIENTED(Jpeg, "PHONE.JPG", 3), QB_ORIENTED(Jpeg, "PHONE.JPG", 4),
+                      QB_ORIENTED(Jpeg, "PHONE.JPG", 5), QB_ORIENTED(Jpeg, "PHONE.JPG", 6),
+                      QB_ORIENTED(Jpeg, "PHONE.JPG", 7), QB_ORIENTED(Jpeg, "PHONE.JPG", 8),
+                      QB_ORIENTED(Png, "SHOT.PNG", 2), QB_ORIENTED(Png, "SHOT.PNG", 3), QB_ORIENTED(Png, "SHOT.PNG", 6),
+                      QB_ORIENTED(Png, "SHOT.PNG", 7), QB_ORIENTED(Webp, "SHOT.WEBP", 4),
+                      QB_ORIENTED(Webp, "SHOT.WEBP", 5), QB_ORIENTED(Webp, "SHOT.WEBP", 8),
+                      // A portrait phone photo larger than the screen: fitted as the portrait it is.
+                      Oriented{"JpegPortraitReduced", PhotoFormat::Jpeg, "BIG.JPG", 6, 1600, 1200, 224, 0, 576, 768}),
+    [](const auto& p) { return std::string(p.param.name); });
+#undef QB_ORIENTED
+
+// Tags that cannot be right, each in an otherwise sound JPEG APP1 segment: the photo as stored.
+struct DamagedTag {
+    const char* name;
+    std::size_t at;  // which byte of the TIFF structure exif_tiff(6, big-endian) writes is changed
+    std::uint8_t value;
+    std::size_t keep;  // bytes of the structure kept (0: all)
+};
+void PrintTo(const DamagedTag& c, std::ostream* os) { *os << c.name; }
+
+class DamagedTags : public ::testing::TestWithParam<DamagedTag> {};
+
+TEST_P(DamagedTags, LeaveThePhotoAsStored) {
+    const DamagedTag& c = GetParam();
+    Bytes tiff = exif_tiff(6, true);
+    tiff[c.at] = c.value;
+    if (c.keep != 0) tiff.resize(c.keep);
+    const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xD9};
+    EXPECT_EQ(kit::read_photo_orientation(with_exif(jpeg, PhotoFormat::Jpeg, tiff, 1, 1), PhotoFormat::Jpeg), 1);
+}
+
+// Bytes of exif_tiff(6, true): 0-1 "MM", 2-3 42, 4-7 directory offset 8, 8-9 count 3, entries of
+// 12 bytes from 10; the orientation's entry from 22: tag, type at 24, count at 26, value at 30.
+INSTANTIATE_TEST_SUITE_P(Table, DamagedTags,
+                         ::testing::Values(DamagedTag{"NoByteOrder", 0, 'X', 0}, DamagedTag{"NotFortyTwo", 3, 43, 0},
+                                           DamagedTag{"DirectoryOutside", 7, 0xF0, 0},
+                                           DamagedTag{"CountPastTheEnd", 9, 0xFF, 0},
+                                           DamagedTag{"EndsInsideTheEntry", 0, 'M', 30},
+                                           DamagedTag{"NotAShort", 25, 4, 0}, DamagedTag{"TwoValues", 29, 2, 0},
+                                           DamagedTag{"ValueNine", 31, 9, 0}, DamagedTag{"ValueZero", 31, 0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(OrientationTag, IsReadOnlyWhereItsFormatKeepsIt) {
+    const Bytes tiff = exif_tiff(8, false);
+    // After the first scan a JPEG's APP1 is no longer metadata.
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02};
+    const Bytes tagged = with_exif({0xFF, 0xD8, 0xFF, 0xD9}, PhotoFormat::Jpeg, tiff, 1, 1);
+    jpeg.insert(jpeg.end(), tagged.begin() + 2, tagged.end());
+    EXPECT_EQ(kit::read_photo_orientation(jpeg, PhotoFormat::Jpeg), 1);
+    // A segment whose length runs past the file.
+    Bytes cut = tagged;
+    cut.resize(cut.size() - 10);
+    EXPECT_EQ(kit::read_photo_orientation(cut, PhotoFormat::Jpeg), 1);
+    // A BMP keeps no EXIF, whatever its bytes hold.
+    EXPECT_EQ(kit::read_photo_orientation(tagged, PhotoFormat::Bmp), 1);
+    EXPECT_EQ(kit::read_photo_orientation(tagged, PhotoFormat::Jpeg), 8);
+}
+
+}  // namespace
