@@ -2,16 +2,20 @@
 // PNG's eXIf chunk or a WebP's EXIF chunk: shown upright and then fitted. The truth is
 // ImageMagick's -auto-orient of the JPEG; ImageMagick reads no tag from a PNG or a WebP, so theirs
 // is the same turn said as ImageMagick's operation, which the JPEG cases check against
-// -auto-orient. A tag that cannot be read leaves the photo as stored.
+// -auto-orient. A tag that cannot be read leaves the photo as stored. HEIC and AVIF files say
+// their turn in their own irot property, which libheif applies.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/photo_format.h"
 #include "kit/picture_check.h"
+#include "kit/picture_types.h"
 #include "support/program_run.h"
 
 namespace {
@@ -101,6 +105,82 @@ Bytes with_exif(const Bytes& file, kit::PhotoFormat format, const Bytes& tiff, i
         out.insert(out.end(), body.begin(), body.end());
     }
     return out;
+}
+
+// A HEIF file with an irot property (anticlockwise quarter turns) added to its primary picture, as
+// a phone marks a photo taken sideways: the box appended to ipco, its association to ipma, the
+// enclosing sizes and iloc's file offsets past the insertion moved on. Empty for a layout it does
+// not know (an ipma of large indices or 32-bit item numbers).
+std::uint32_t get_be(const Bytes& b, std::size_t at, std::size_t n) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = v << 8 | b[at + i];
+    return v;
+}
+void set_be(Bytes& b, std::size_t at, std::size_t n, std::uint32_t v) {
+    for (std::size_t i = n; i-- > 0; v >>= 8) b[at + i] = static_cast<std::uint8_t>(v);
+}
+std::size_t find_box(const Bytes& b, std::size_t at, std::size_t end, const char* type) {
+    while (at + 8 <= end) {
+        if (std::memcmp(b.data() + at + 4, type, 4) == 0) return at;
+        at += get_be(b, at, 4);
+    }
+    return 0;
+}
+Bytes with_irot(Bytes d, int quarter_turns) {
+    const std::size_t meta = find_box(d, 0, d.size(), "meta");
+    if (meta == 0) return {};
+    const std::size_t meta_end = meta + get_be(d, meta, 4);
+    const std::size_t iprp = find_box(d, meta + 12, meta_end, "iprp");
+    const std::size_t pitm = find_box(d, meta + 12, meta_end, "pitm");
+    const std::size_t iloc = find_box(d, meta + 12, meta_end, "iloc");
+    if (iprp == 0 || pitm == 0 || iloc == 0) return {};
+    const std::size_t iprp_end = iprp + get_be(d, iprp, 4);
+    const std::size_t ipco = find_box(d, iprp + 8, iprp_end, "ipco");
+    const std::size_t ipma = find_box(d, iprp + 8, iprp_end, "ipma");
+    if (ipco == 0 || ipma == 0 || d[ipma + 8] != 0 || (d[ipma + 11] & 1) != 0) return {};
+    const std::size_t ipco_end = ipco + get_be(d, ipco, 4);
+    std::uint8_t properties = 0;
+    for (std::size_t at = ipco + 8; at < ipco_end; at += get_be(d, at, 4)) ++properties;
+    const std::uint32_t primary = get_be(d, pitm + 12, 2);
+    std::size_t entry = ipma + 16, count_at = 0;
+    for (std::uint32_t i = 0; i < get_be(d, ipma + 12, 4); ++i, entry += 3U + d[entry + 2])
+        if (get_be(d, entry, 2) == primary) count_at = entry + 2;
+    if (count_at == 0) return {};
+    const Bytes irot = {0, 0, 0, 9, 'i', 'r', 'o', 't', static_cast<std::uint8_t>(quarter_turns)};
+    const std::uint32_t grow = static_cast<std::uint32_t>(irot.size() + 1);
+    // iloc (version 0-2): sizes of offset, length, base offset and index, then each item's extents.
+    const std::uint8_t version = d[iloc + 8];
+    const std::size_t offset_n = d[iloc + 12] >> 4, length_n = d[iloc + 12] & 15, base_n = d[iloc + 13] >> 4;
+    const std::size_t index_n = version > 0 ? d[iloc + 13] & 15 : 0, id_n = version < 2 ? 2 : 4;
+    std::size_t at = iloc + 14;
+    const std::uint32_t items = get_be(d, at, id_n);
+    at += id_n;
+    for (std::uint32_t i = 0; i < items; ++i) {
+        at += id_n;
+        std::uint32_t method = 0;
+        if (version > 0) method = get_be(d, at, 2) & 15, at += 2;
+        at += 2;  // data reference
+        const std::size_t base_at = at;
+        const std::uint32_t base = base_n != 0 ? get_be(d, at, base_n) : 0;
+        at += base_n;
+        const std::uint32_t extents = get_be(d, at, 2);
+        at += 2;
+        for (std::uint32_t e = 0; e < extents; ++e, at += offset_n + length_n) {
+            at += index_n;
+            const std::uint32_t offset = offset_n != 0 ? get_be(d, at, offset_n) : 0;
+            if (method == 0 && base_n == 0 && offset >= ipco_end) set_be(d, at, offset_n, offset + grow);
+        }
+        if (method == 0 && base_n != 0 && base >= ipco_end) set_be(d, base_at, base_n, base + grow);
+    }
+    // After the picture's other properties: transformations apply in the order listed, after ispe.
+    const std::size_t associations_end = count_at + 1 + d[count_at];
+    d[count_at] = static_cast<std::uint8_t>(d[count_at] + 1);
+    for (const auto& [box, add] : {std::pair{ipma, 1U}, {ipco, 9U}, {iprp, grow}, {meta, grow}})
+        set_be(d, box, 4, get_be(d, box, 4) + add);
+    d.insert(d.begin() + static_cast<std::ptrdiff_t>(associations_end),
+             static_cast<std::uint8_t>(0x80 | (properties + 1)));
+    d.insert(d.begin() + static_cast<std::ptrdiff_t>(ipco_end), irot.begin(), irot.end());
+    return d;
 }
 
 // ImageMagick's own words for each orientation's turn.
@@ -229,5 +309,54 @@ TEST(OrientationTag, IsReadOnlyWhereItsFormatKeepsIt) {
     EXPECT_EQ(kit::read_photo_orientation(tagged, PhotoFormat::Bmp), 1);
     EXPECT_EQ(kit::read_photo_orientation(tagged, PhotoFormat::Jpeg), 8);
 }
+
+// A HEIC or AVIF marked with irot: libheif turns it, and the turned picture is what is fitted.
+struct Rotated {
+    const char* name;
+    const char* file;
+    int quarter_turns;  // anticlockwise
+    const char* turn;   // ImageMagick's words for the same turn of the unmarked file
+    int x, y, w, h;     // stored 240 x 180
+};
+void PrintTo(const Rotated& c, std::ostream* os) { *os << c.name; }
+
+class RotatedHeif : public kittest::PictureTest, public ::testing::WithParamInterface<Rotated> {
+protected:
+    qbtest::TempDir dir_;
+};
+
+TEST_P(RotatedHeif, ShowsTurnedAsItsIrotSaysThenFitted) {
+    const Rotated& c = GetParam();
+    const std::string plain = (dir_.path() / (std::string("PLAIN") + c.file)).string();
+    const std::string path = (dir_.path() / c.file).string(), truth_path = (dir_.path() / "truth.ppm").string();
+    if (!convert("-seed 5 -size 240x180 plasma: -depth 8 -quality 90 " + plain))
+        GTEST_SKIP() << "ImageMagick's convert with its HEIC and AVIF coders is needed";
+    const Bytes rotated = with_irot(kittest::read_bytes(plain), c.quarter_turns);
+    ASSERT_FALSE(rotated.empty()) << "a HEIF layout the test does not know";
+    kittest::write_bytes(path, rotated);
+    const std::string fit = " -sample " + std::to_string(c.w) + "x" + std::to_string(c.h) + "!";
+    ASSERT_TRUE(convert(plain + " " + c.turn + fit + " -depth 8 -type truecolor PPM:" + truth_path));
+    const kittest::Ppm truth = kittest::read_ppm(truth_path);
+    ASSERT_EQ(truth.width, c.w);
+
+    ASSERT_EQ(kit_set_mode(kKitTrueColour), 0);
+    const KitPictureType* type = kit_picture_type(path.c_str());
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->header_ok(path.c_str()), 0);
+    EXPECT_EQ(type->show(path.c_str(), 0), 0);
+    // ImageMagick's own YCbCr conversion rounds apart from libheif's, and turning the half-size
+    // chroma planes before or after upsampling adds to it: up to 10 a channel.
+    const kittest::DirectDifference d = kittest::direct_difference(truth, c.x, c.y, 10);
+    EXPECT_EQ(d.over, 0) << "largest difference " << d.worst;
+    EXPECT_EQ(kittest::lit_outside(c.x, c.y, c.w, c.h), 0);
+    EXPECT_EQ(kit_check_picture(path.c_str()).verdict, kKitPictureOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageMagick, RotatedHeif,
+    ::testing::Values(Rotated{"HeicQuarterAnticlockwise", "PHONE.HEIC", 1, "-rotate 270", 242, 24, 540, 720},
+                      Rotated{"HeicHalf", "PHONE.HEIC", 2, "-rotate 180", 32, 24, 960, 720},
+                      Rotated{"AvifQuarterClockwise", "SHOT.AVIF", 3, "-rotate 90", 242, 24, 540, 720}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
