@@ -21,8 +21,9 @@ set(QB_EXTERNAL_evdev "libevdev")
 set(QB_EXTERNAL_udev "libudev.h")
 set(QB_EXTERNAL_json "nlohmann/")
 set(QB_EXTERNAL_heif "libheif/")
+set(QB_EXTERNAL_turbojpeg "turbojpeg.h")
 
-set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json heif)
+set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json heif turbojpeg)
 
 set_property(GLOBAL PROPERTY QB_LAYER_ROWS "")
 

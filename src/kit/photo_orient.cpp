@@ -33,7 +33,7 @@ void mirror_columns(TrueColourPicture& p) {
 // comes from the source pixel the orientation names.
 void turn(TrueColourPicture& p, int orientation) {
     const auto sw = static_cast<std::size_t>(p.width), sh = static_cast<std::size_t>(p.height);
-    std::vector<std::uint8_t> out(p.rgb.size());
+    PixelBytes out(p.rgb.size());
     std::uint8_t* to = out.data();
     for (std::size_t y = 0; y < sw; ++y)
         for (std::size_t x = 0; x < sh; ++x, to += kChannels) {

@@ -39,45 +39,48 @@ Spans reduction_spans(int source_len, int output_len) {
     return s;
 }
 
-// One source row reduced across to the output width, as sums (not yet rounded).
-void reduce_row(const std::uint8_t* row, const Spans& across, std::vector<float>& out) {
+// Rounded half up, as lround does for the sums, which are never negative (a library call for each
+// channel cost as much as the sums).
+std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+// One row reduced across to the output width, rounded to channels.
+void reduce_row(const float* row, const Spans& across, std::uint8_t* to) {
     const std::size_t width = across.first.size();
-    for (std::size_t o = 0; o < width; ++o) {
+    for (std::size_t o = 0; o < width; ++o, to += kChannels) {
         float r = 0, g = 0, b = 0;
-        const std::uint8_t* p = row + static_cast<std::size_t>(across.first[o]) * kChannels;
+        const float* p = row + static_cast<std::size_t>(across.first[o]) * kChannels;
         const float* w = across.weights.data() + across.start[o];
         for (int i = 0; i < across.count[o]; ++i, p += kChannels) {
             r += w[i] * p[0];
             g += w[i] * p[1];
             b += w[i] * p[2];
         }
-        out[o * kChannels] = r;
-        out[o * kChannels + 1] = g;
-        out[o * kChannels + 2] = b;
+        to[0] = to_channel(r);
+        to[1] = to_channel(g);
+        to[2] = to_channel(b);
     }
 }
 
-std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
-
+// Down first, the source rows of each output row summed at the picture's width (a loop the
+// compiler runs on vectors), then across, once for each output row.
 void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const Spans across = reduction_spans(picture.width, fit.width);
     const Spans down = reduction_spans(picture.height, fit.height);
-    const std::size_t out_w = static_cast<std::size_t>(fit.width);
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
-    std::vector<float> sum(out_w * kChannels), row(out_w * kChannels);
+    std::vector<float> column(row_bytes);
     for (int oy = 0; oy < fit.height; ++oy) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
         const auto o = static_cast<std::size_t>(oy);
+        std::fill(column.begin(), column.end(), 0.0f);
         for (int i = 0; i < down.count[o]; ++i) {
-            const auto sy = static_cast<std::size_t>(down.first[o] + i);
-            reduce_row(picture.rgb.data() + sy * row_bytes, across, row);
+            const std::uint8_t* from = picture.rgb.data() + static_cast<std::size_t>(down.first[o] + i) * row_bytes;
             const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
-            for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += w * row[k];
+            float* sum = column.data();
+            for (std::size_t k = 0; k < row_bytes; ++k) sum[k] += w * static_cast<float>(from[k]);
         }
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
                                      static_cast<std::size_t>(fit.x)) *
                                         kChannels;
-        for (std::size_t k = 0; k < sum.size(); ++k) to[k] = to_channel(sum[k]);
+        reduce_row(column.data(), across, to);
     }
 }
 

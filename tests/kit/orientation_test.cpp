@@ -239,7 +239,9 @@ TEST_P(OrientedPhotos, ShowUprightThenFittedAsImageMagickTurnsThem) {
     ASSERT_EQ(kit_set_mode(kKitTrueColour), 0);
     ASSERT_EQ(kit_photo_header(path.c_str()), 0);
     EXPECT_EQ(kit_show_photo(path.c_str(), 0), 0);
-    const kittest::DirectDifference d = kittest::direct_difference(truth, c.x, c.y, enlarged ? 0 : 2);
+    // Reduced, a JPEG is decoded at half its size first: the decoder's scaled transform is no exact
+    // average of the pixels it stands for, up to 4 from it on this (detailed) picture.
+    const kittest::DirectDifference d = kittest::direct_difference(truth, c.x, c.y, enlarged ? 0 : 4);
     EXPECT_EQ(d.over, 0) << "largest difference " << d.worst;
     EXPECT_EQ(kittest::lit_outside(c.x, c.y, c.w, c.h), 0);
     EXPECT_EQ(kit_check_picture(path.c_str()).verdict, kKitPictureOk);
