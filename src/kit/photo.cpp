@@ -53,11 +53,8 @@ bool photo_header_shown(const PhotoHeader& header) {
            sdl_reads(header.format);
 }
 
-namespace {
-
-// Decodes the file's bytes: a JPEG through libjpeg-turbo at the smallest scaling that still fills
-// what it is shown at on a screen of screen_w x screen_h (0 x 0: whole), the rest through
-// SDL2_image; then turned upright.
+// A JPEG through libjpeg-turbo at the smallest scaling that still fills what it is shown at, the
+// rest through SDL2_image; then turned upright.
 bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header, int screen_w, int screen_h,
                   TrueColourPicture& out, std::string& error) {
     const int orientation = read_photo_orientation(bytes, header.format);
@@ -81,31 +78,6 @@ bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header
     return true;
 }
 
-}  // namespace
-
-int decode_photo_file(const char* path, int screen_w, int screen_h, TrueColourPicture& out, std::string& error) {
-    TrueColourPicture picture;
-    {
-        // The file's bytes are let go as soon as the picture is decoded.
-        std::vector<std::uint8_t> bytes;
-        if (!read_file(path, bytes, photo_file_limit)) {
-            error = "cannot be read";
-            return -1;
-        }
-        const PhotoHeader header = read_photo_header(bytes);
-        if (!photo_header_shown(header)) {
-            error = "header refused";
-            return -1;
-        }
-        if (!decode_photo(bytes, header, screen_w, screen_h, picture, error)) {
-            out = TrueColourPicture{};
-            return -2;
-        }
-    }
-    out = std::move(picture);
-    return 0;
-}
-
 }  // namespace kit
 
 int kit::photo_mode(const std::uint8_t*) { return kKitTrueColour; }
@@ -118,12 +90,24 @@ int kit_photo_header(const char* path) {
 
 int kit_show_photo(const char* path, int) {
     if (path == nullptr || pc::video_mode().kind != pc::ModeKind::DirectColour) return -1;
-    kit::TrueColourPicture picture;
+    std::vector<std::uint8_t> bytes;
+    if (!kit::read_file(path, bytes, kit::photo_file_limit)) return -1;
+    const kit::PhotoHeader header = kit::read_photo_header(bytes);
+    if (!kit::photo_header_shown(header)) return -1;
     std::string error;
-    const int result = kit::decode_photo_file(path, pc::framebuffer_width(), pc::framebuffer_height(), picture, error);
-    if (result == -1) return -1;
-    kit::draw_true_colour(picture);
-    return result;
+    // A PNG, BMP or WebP stored upright is drawn from the decoder's own pixels.
+    if (header.format != kit::PhotoFormat::Jpeg && kit::read_photo_orientation(bytes, header.format) == 1) {
+        const auto draw = [](const kit::TrueColourView& picture, void*) { kit::draw_true_colour(picture); };
+        if (kit::sdl_decode_photo_to(bytes, header.format, draw, nullptr, error)) return 0;
+        kit::draw_true_colour(kit::TrueColourPicture{});
+        return -2;
+    }
+    kit::TrueColourPicture picture;
+    const bool decoded =
+        kit::decode_photo(bytes, header, pc::framebuffer_width(), pc::framebuffer_height(), picture, error);
+    std::vector<std::uint8_t>().swap(bytes);  // the file is let go before the picture is drawn
+    kit::draw_true_colour(picture);           // black when nothing was decoded
+    return decoded ? 0 : -2;
 }
 
 KitPictureCheck kit::check_photo(const char* path) {

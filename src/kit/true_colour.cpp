@@ -63,7 +63,7 @@ void reduce_row(const float* row, const Spans& across, std::uint8_t* to) {
 
 // Down first, the source rows of each output row summed at the picture's width (a loop the
 // compiler runs on vectors), then across, once for each output row.
-void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const Spans across = reduction_spans(picture.width, fit.width);
     const Spans down = reduction_spans(picture.height, fit.height);
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
@@ -72,7 +72,7 @@ void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uin
         const auto o = static_cast<std::size_t>(oy);
         std::fill(column.begin(), column.end(), 0.0f);
         for (int i = 0; i < down.count[o]; ++i) {
-            const std::uint8_t* from = picture.rgb.data() + static_cast<std::size_t>(down.first[o] + i) * row_bytes;
+            const std::uint8_t* from = picture.rgb + static_cast<std::size_t>(down.first[o] + i) * picture.pitch;
             const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
             float* sum = column.data();
             for (std::size_t k = 0; k < row_bytes; ++k) sum[k] += w * static_cast<float>(from[k]);
@@ -84,12 +84,11 @@ void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uin
     }
 }
 
-void enlarge(const TrueColourPicture& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+void enlarge(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const auto factor = static_cast<std::size_t>(fit.factor);
     const std::size_t out_row_bytes = static_cast<std::size_t>(fit.width) * kChannels;
     for (int sy = 0; sy < picture.height; ++sy) {
-        const std::uint8_t* from =
-            picture.rgb.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width) * kChannels;
+        const std::uint8_t* from = picture.rgb + static_cast<std::size_t>(sy) * picture.pitch;
         const std::size_t first_row = static_cast<std::size_t>(fit.y) + static_cast<std::size_t>(sy) * factor;
         std::uint8_t* to =
             screen + (first_row * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(fit.x)) * kChannels;
@@ -130,21 +129,26 @@ TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int sc
     return fit;
 }
 
-void draw_true_colour(const TrueColourPicture& picture) {
+void draw_true_colour(const TrueColourView& picture) {
     std::uint8_t* screen = pc::direct_framebuffer();
     const int screen_w = pc::framebuffer_width(), screen_h = pc::framebuffer_height();
     if (screen == nullptr) return;
     std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    const std::size_t needed =
-        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * kChannels;
-    if (fit.width > 0 && picture.rgb.size() >= needed) {
+    if (fit.width > 0 && picture.rgb != nullptr &&
+        picture.pitch >= static_cast<std::size_t>(picture.width) * kChannels) {
         if (fit.factor > 0)
             enlarge(picture, fit, screen, screen_w);
         else
             reduce(picture, fit, screen, screen_w);
     }
     pc::display_changed();
+}
+
+void draw_true_colour(const TrueColourPicture& picture) {
+    const std::size_t row_bytes = static_cast<std::size_t>(std::max(picture.width, 0)) * kChannels;
+    const bool whole = picture.rgb.size() >= row_bytes * static_cast<std::size_t>(std::max(picture.height, 0));
+    draw_true_colour(TrueColourView{whole ? picture.rgb.data() : nullptr, picture.width, picture.height, row_bytes});
 }
 
 }  // namespace kit
