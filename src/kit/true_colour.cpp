@@ -72,7 +72,8 @@ void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_
         const auto o = static_cast<std::size_t>(oy);
         std::fill(column.begin(), column.end(), 0.0f);
         for (int i = 0; i < down.count[o]; ++i) {
-            const std::uint8_t* from = picture.rgb + static_cast<std::size_t>(down.first[o] + i) * picture.pitch;
+            const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
+            const std::uint8_t* from = picture.rgb + sy * picture.pitch;
             const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
             float* sum = column.data();
             for (std::size_t k = 0; k < row_bytes; ++k) sum[k] += w * static_cast<float>(from[k]);
