@@ -126,6 +126,33 @@ std::size_t find_box(const Bytes& b, std::size_t at, std::size_t end, const char
     }
     return 0;
 }
+// Moves on by grow every file offset in the iloc box at iloc that lies at or past from (version
+// 0-2: sizes of offset, length, base offset and index, then each item's extents).
+void move_file_offsets(Bytes& d, std::size_t iloc, std::size_t from, std::uint32_t grow) {
+    const std::uint8_t version = d[iloc + 8];
+    const std::size_t offset_n = d[iloc + 12] >> 4, length_n = d[iloc + 12] & 15, base_n = d[iloc + 13] >> 4;
+    const std::size_t index_n = version > 0 ? d[iloc + 13] & 15 : 0, id_n = version < 2 ? 2 : 4;
+    std::size_t at = iloc + 14;
+    const std::uint32_t items = get_be(d, at, id_n);
+    at += id_n;
+    for (std::uint32_t i = 0; i < items; ++i) {
+        at += id_n;
+        const std::uint32_t method = version > 0 ? get_be(d, at, 2) & 15 : 0;  // 0: in the file
+        at += version > 0 ? 4 : 2;                                             // and the data reference
+        const std::size_t base_at = at;
+        const std::uint32_t base = base_n != 0 ? get_be(d, at, base_n) : 0;
+        at += base_n;
+        const std::uint32_t extents = get_be(d, at, 2);
+        at += 2;
+        const bool moves = method == 0 && base_n == 0;
+        for (std::uint32_t e = 0; e < extents; ++e, at += index_n + offset_n + length_n) {
+            const std::uint32_t offset = offset_n != 0 ? get_be(d, at + index_n, offset_n) : 0;
+            if (moves && offset >= from) set_be(d, at + index_n, offset_n, offset + grow);
+        }
+        if (method == 0 && base_n != 0 && base >= from) set_be(d, base_at, base_n, base + grow);
+    }
+}
+
 Bytes with_irot(Bytes d, int quarter_turns) {
     const std::size_t meta = find_box(d, 0, d.size(), "meta");
     if (meta == 0) return {};
@@ -148,30 +175,7 @@ Bytes with_irot(Bytes d, int quarter_turns) {
     if (count_at == 0) return {};
     const Bytes irot = {0, 0, 0, 9, 'i', 'r', 'o', 't', static_cast<std::uint8_t>(quarter_turns)};
     const std::uint32_t grow = static_cast<std::uint32_t>(irot.size() + 1);
-    // iloc (version 0-2): sizes of offset, length, base offset and index, then each item's extents.
-    const std::uint8_t version = d[iloc + 8];
-    const std::size_t offset_n = d[iloc + 12] >> 4, length_n = d[iloc + 12] & 15, base_n = d[iloc + 13] >> 4;
-    const std::size_t index_n = version > 0 ? d[iloc + 13] & 15 : 0, id_n = version < 2 ? 2 : 4;
-    std::size_t at = iloc + 14;
-    const std::uint32_t items = get_be(d, at, id_n);
-    at += id_n;
-    for (std::uint32_t i = 0; i < items; ++i) {
-        at += id_n;
-        std::uint32_t method = 0;
-        if (version > 0) method = get_be(d, at, 2) & 15, at += 2;
-        at += 2;  // data reference
-        const std::size_t base_at = at;
-        const std::uint32_t base = base_n != 0 ? get_be(d, at, base_n) : 0;
-        at += base_n;
-        const std::uint32_t extents = get_be(d, at, 2);
-        at += 2;
-        for (std::uint32_t e = 0; e < extents; ++e, at += offset_n + length_n) {
-            at += index_n;
-            const std::uint32_t offset = offset_n != 0 ? get_be(d, at, offset_n) : 0;
-            if (method == 0 && base_n == 0 && offset >= ipco_end) set_be(d, at, offset_n, offset + grow);
-        }
-        if (method == 0 && base_n != 0 && base >= ipco_end) set_be(d, base_at, base_n, base + grow);
-    }
+    move_file_offsets(d, iloc, ipco_end, grow);
     // After the picture's other properties: transformations apply in the order listed, after ispe.
     const std::size_t associations_end = count_at + 1 + d[count_at];
     d[count_at] = static_cast<std::uint8_t>(d[count_at] + 1);
@@ -249,21 +253,23 @@ TEST_P(OrientedPhotos, ShowUprightThenFittedAsImageMagickTurnsThem) {
 
 using kit::PhotoFormat;
 // Stored 240 x 180: upright 240 x 180 four times over, or 180 x 240 three times over.
-#define QB_ORIENTED(format, file, n) \
-    Oriented { #format #n, PhotoFormat::format, file, n, 240, 180, n < 5 ? 32 : 242, 24, n < 5 ? 960 : 540, 720 }
+Oriented small(const char* name, PhotoFormat format, const char* file, int n) {
+    return Oriented{name, format, file, n, 240, 180, n < 5 ? 32 : 242, 24, n < 5 ? 960 : 540, 720};
+}
 INSTANTIATE_TEST_SUITE_P(
     ImageMagick, OrientedPhotos,
-    ::testing::Values(QB_ORIENTED(Jpeg, "PHONE.JPG", 1), QB_ORIENTED(Jpeg, "PHONE.JPG", 2),
-                      QB_ORIENTED(Jpeg, "PHONE.JPG", 3), QB_ORIENTED(Jpeg, "PHONE.JPG", 4),
-                      QB_ORIENTED(Jpeg, "PHONE.JPG", 5), QB_ORIENTED(Jpeg, "PHONE.JPG", 6),
-                      QB_ORIENTED(Jpeg, "PHONE.JPG", 7), QB_ORIENTED(Jpeg, "PHONE.JPG", 8),
-                      QB_ORIENTED(Png, "SHOT.PNG", 2), QB_ORIENTED(Png, "SHOT.PNG", 3), QB_ORIENTED(Png, "SHOT.PNG", 6),
-                      QB_ORIENTED(Png, "SHOT.PNG", 7), QB_ORIENTED(Webp, "SHOT.WEBP", 4),
-                      QB_ORIENTED(Webp, "SHOT.WEBP", 5), QB_ORIENTED(Webp, "SHOT.WEBP", 8),
-                      // A portrait phone photo larger than the screen: fitted as the portrait it is.
-                      Oriented{"JpegPortraitReduced", PhotoFormat::Jpeg, "BIG.JPG", 6, 1600, 1200, 224, 0, 576, 768}),
+    ::testing::Values(
+        small("Jpeg1", PhotoFormat::Jpeg, "PHONE.JPG", 1), small("Jpeg2", PhotoFormat::Jpeg, "PHONE.JPG", 2),
+        small("Jpeg3", PhotoFormat::Jpeg, "PHONE.JPG", 3), small("Jpeg4", PhotoFormat::Jpeg, "PHONE.JPG", 4),
+        small("Jpeg5", PhotoFormat::Jpeg, "PHONE.JPG", 5), small("Jpeg6", PhotoFormat::Jpeg, "PHONE.JPG", 6),
+        small("Jpeg7", PhotoFormat::Jpeg, "PHONE.JPG", 7), small("Jpeg8", PhotoFormat::Jpeg, "PHONE.JPG", 8),
+        small("Png2", PhotoFormat::Png, "SHOT.PNG", 2), small("Png3", PhotoFormat::Png, "SHOT.PNG", 3),
+        small("Png6", PhotoFormat::Png, "SHOT.PNG", 6), small("Png7", PhotoFormat::Png, "SHOT.PNG", 7),
+        small("Webp4", PhotoFormat::Webp, "SHOT.WEBP", 4), small("Webp5", PhotoFormat::Webp, "SHOT.WEBP", 5),
+        small("Webp8", PhotoFormat::Webp, "SHOT.WEBP", 8),
+        // A portrait phone photo larger than the screen: fitted as the portrait it is.
+        Oriented{"JpegPortraitReduced", PhotoFormat::Jpeg, "BIG.JPG", 6, 1600, 1200, 224, 0, 576, 768}),
     [](const auto& p) { return std::string(p.param.name); });
-#undef QB_ORIENTED
 
 // Tags that cannot be right, each in an otherwise sound JPEG APP1 segment: the photo as stored.
 struct DamagedTag {
