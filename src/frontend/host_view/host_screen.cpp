@@ -218,17 +218,6 @@ void contestants(Painter& p, const Facts& facts) {
     }
 }
 
-const char* source_word(BuzzerSource source) {
-    switch (source) {
-        case BuzzerSource::EventDevice: return "event device";
-        case BuzzerSource::Fifo: return "FIFO";
-        case BuzzerSource::SdlFallback: return "SDL fallback";
-        case BuzzerSource::Keyboard: return "keyboard";
-        case BuzzerSource::Script: return "script";
-    }
-    return "";
-}
-
 std::string ago_text(std::int64_t ago_us) {
     const std::int64_t s = std::max<std::int64_t>(0, ago_us) / kUsPerSecond;
     if (s < 60) return std::to_string(s) + " s ago";
@@ -238,8 +227,7 @@ std::string ago_text(std::int64_t ago_us) {
 
 std::string last_press(const Buzzer& b, std::int64_t now_us) {
     if (!b.pressed) return "never pressed";
-    const std::string button = b.source == BuzzerSource::Keyboard ? "F" + std::to_string(5 + b.last_button)
-                                                                  : "button " + std::to_string(b.last_button + 1);
+    const std::string button = b.kind->button_prefix + std::to_string(b.kind->first_button_number + b.last_button);
     const std::string buzzer =
         b.last_port_button != 0 ? " = buzzer " + std::to_string(b.last_port_button) : std::string(" (no buzzer)");
     return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
@@ -260,7 +248,7 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         const Buzzer& b = buzzers[k];
         const int r = row + 1 + static_cast<int>(k);
         p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
-        p.put(r, 30, source_word(b.source), kTextAttr);
+        p.put(r, 30, b.kind->view_word, kTextAttr);
         if (b.held) p.put(r, 43, "HELD", kHeldAttr);
         p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
     }
