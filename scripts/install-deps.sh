@@ -8,6 +8,8 @@ set -euo pipefail
 program_packages=(
   build-essential cmake pkg-config          # the build
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
+  libheif-dev                               # HEIC and AVIF pictures
+  libturbojpeg0-dev                         # JPEG photos decoded at the size they are shown
   libcli11-dev                              # the command line
   nlohmann-json3-dev                        # reading press records back (--resume)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
