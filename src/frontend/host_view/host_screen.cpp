@@ -113,11 +113,6 @@ void phase_rows(Painter& p, const PhaseText& text) {
         if (row < kHeadlineRow + kPhaseRows) p.put(row++, kMargin, line, kTextAttr);
 }
 
-// The question the host is on: the next one while the lock holds.
-int current_question(const Facts& facts) {
-    return facts.phase_told && facts.phase == Phase::Locked ? facts.question + 1 : facts.question;
-}
-
 void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     p.fill(kTitleRow, kTitleAttr);
     p.put(kTitleRow, kMargin, "QuizBell host view", kTitleAttr);
@@ -149,7 +144,11 @@ const char* tie_rule(show::TieBreak rule) {
 void buzz_order(Painter& p, const Facts& facts) {
     const int row = kBuzzHeaderRow;
     if (facts.question == 0) {
-        p.put(row, kMargin, "Buzz order: no question opened yet", kHeaderAttr);
+        // The record keeps no buzz order of its questions: none is shown for them.
+        p.put(row, kMargin,
+              facts.resumed_questions > 0 ? "Buzz order: no question opened since the resume"
+                                          : "Buzz order: no question opened yet",
+              kHeaderAttr);
         return;
     }
     const std::string head = "Buzz order of question " + std::to_string(facts.question);
