@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frontend/host_view/phase_text.h"
+#include "frontend/host_view/question_notes.h"
 #include "pc/cp437.h"
 
 namespace host_view {
@@ -27,7 +28,6 @@ constexpr int kMargin = 1;
 constexpr int kTextWidth = kColumns - 2 * kMargin;
 constexpr int kNameWidth = 40;
 constexpr int kMaxBuzzRows = 4;
-constexpr int kDeviceRows = kRows - kDeviceHeaderRow - 1;
 constexpr std::int64_t kUsPerSecond = 1000000;
 
 // Writes into the screen's cells; everything is cut at the screen's right edge.
@@ -212,6 +212,59 @@ void contestants(Painter& p, const Facts& facts) {
     }
 }
 
+constexpr char kCutMark = '\xAF';  // CP437 '>>': more follows than the rows hold
+constexpr int kNoteIndent = 3;
+
+// The note's lines as CP437 rows: "Q  " before the question, "A  " before the answer, the notes
+// and every line's continuation indented as far.
+std::vector<std::pair<std::string, std::uint8_t>> note_lines(const QuestionNote& note) {
+    std::vector<std::pair<std::string, std::uint8_t>> lines;
+    const auto add = [&](const char* lead, const std::string& utf8, std::uint8_t attr) {
+        const std::size_t width = static_cast<std::size_t>(kTextWidth - kNoteIndent);
+        bool first = true;
+        for (const std::string& line : wrap(pc::text_to_cp437(utf8), width)) {
+            lines.emplace_back(std::string(first ? lead : "   ") + line, attr);
+            first = false;
+        }
+    };
+    add("Q  ", note.question, kMarkedAttr);
+    add("A  ", note.answer.empty() ? std::string("(no answer given)") : note.answer,
+        note.answer.empty() ? kDimAttr : kHeadlineAttr);
+    for (const std::string& line : note.notes) add("   ", line, kTextAttr);
+    return lines;
+}
+
+void notes_rows(Painter& p, const Facts& facts, const QuestionNotes& notes) {
+    const int row = kNotesHeaderRow;
+    const int number = current_question(facts);
+    const int count = static_cast<int>(notes.questions.size());
+    if (number == 0) {
+        p.put(row, kMargin,
+              "Notes: " + std::to_string(count) + " question" + (count == 1 ? "" : "s") +
+                  " read; each is shown while it is played",
+              kHeaderAttr);
+        return;
+    }
+    if (number > count) {
+        p.put(
+            row, kMargin,
+            "Notes: no note for question " + std::to_string(number) + " (the file holds " + std::to_string(count) + ")",
+            kHeaderAttr);
+        return;
+    }
+    p.put(row, kMargin, "Notes for question " + std::to_string(number), kHeaderAttr);
+    const auto lines = note_lines(notes.questions[static_cast<std::size_t>(number - 1)]);
+    for (std::size_t k = 0; k < lines.size() && k < static_cast<std::size_t>(kNotesRows); ++k) {
+        std::string text = lines[k].first;
+        // The last row says when there is more than it holds.
+        if (k + 1 == static_cast<std::size_t>(kNotesRows) && lines.size() > k + 1) {
+            text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(kTextWidth - 2)));
+            text += std::string(" ") + kCutMark;
+        }
+        p.put(row + 1 + static_cast<int>(k), kMargin, text, lines[k].second);
+    }
+}
+
 const char* source_word(BuzzerSource source) {
     switch (source) {
         case BuzzerSource::EventDevice: return "event device";
@@ -239,8 +292,8 @@ std::string last_press(const Buzzer& b, std::int64_t now_us) {
     return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
 }
 
-void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us) {
-    const int row = kDeviceHeaderRow;
+void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us, int row) {
+    const int kDeviceRows = kRows - row - 1;
     p.put(row, kMargin, "Buzzer device", kHeaderAttr);
     p.put(row, 30, "Source", kHeaderAttr);
     p.put(row, 48, "Last press", kHeaderAttr);
@@ -280,7 +333,9 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
     phase_rows(p, phase_text(facts));
     buzz_order(p, facts);
     contestants(p, facts);
-    devices(p, buzzers, now_us);
+    const QuestionNotes& notes = question_notes();
+    if (notes.given) notes_rows(p, facts, notes);
+    devices(p, buzzers, now_us, notes.given ? kDeviceHeaderRowWithNotes : kDeviceHeaderRow);
 }
 
 std::string screen_text(const Screen& screen) {

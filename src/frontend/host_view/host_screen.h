@@ -9,6 +9,10 @@
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
 //   rows 20-29  the buzzer devices: name, source, held, last press
+//
+// With the host's notes (--questions) rows 19-24 hold the notes of the question the host is on
+// (its text, answer and notes, wrapped; a mark where they are cut), and the devices move down to
+// rows 25-29.
 #pragma once
 
 #include <array>
@@ -32,6 +36,9 @@ inline constexpr int kPhaseRows = 6;  // the headline's and the keys' together
 inline constexpr int kBuzzHeaderRow = 8;
 inline constexpr int kContestantHeaderRow = 14;
 inline constexpr int kDeviceHeaderRow = 20;
+inline constexpr int kNotesHeaderRow = 19;  // with notes only
+inline constexpr int kNotesRows = 5;        // below their header
+inline constexpr int kDeviceHeaderRowWithNotes = kNotesHeaderRow + 1 + kNotesRows;
 
 // Where a buzzer device is read from, as the view names it.
 enum class BuzzerSource : std::uint8_t { EventDevice, Fifo, SdlFallback, Keyboard, Script };

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "frontend/host_view/question_notes.h"
 #include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/linux_system/leds.h"
 #include "frontend/linux_system/pointing_device.h"
@@ -179,6 +180,7 @@ Program boot(int argc, const char* const* argv) {
         {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
     if (!record::load_resume(options, "QuizBell")) std::exit(2);
+    if (!host_view::load_question_notes_option(options.questions_path, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     linux_system::trace_init();
