@@ -6,6 +6,7 @@
 
 #include "frontend/host_view/phase_text.h"
 #include "frontend/host_view/question_notes.h"
+#include "frontend/host_view/standings.h"
 #include "pc/cp437.h"
 
 namespace host_view {
@@ -172,6 +173,24 @@ void buzz_order(Painter& p, const Facts& facts) {
     }
 }
 
+// In the buzz order's place once the game is over: what the room is told at the end.
+void final_standings(Painter& p, const Facts& facts) {
+    const int row = kBuzzHeaderRow;
+    p.put(row, kMargin, "Final standings", kHeaderAttr);
+    p.put_right(row, 59, "Score", kHeaderAttr);
+    int r = row + 1;
+    for (const Standing& s : standings(facts)) {
+        const std::uint8_t attr = s.place == 1 ? kMarkedAttr : kTextAttr;
+        p.put_right(r, kMargin + 3, std::to_string(s.place) + (s.shared ? "=" : "."), attr);
+        p.put_right(r, 7, std::to_string(s.contestant), attr);
+        p.put(r, 8, name_of(facts, s.contestant), attr, kNameWidth);
+        p.put_right(r, 59, std::to_string(s.score), attr);
+        if (s.place == 1) p.put(r, 61, s.shared ? "winners, tied" : "winner", kHeadlineAttr);
+        ++r;
+    }
+    if (r == row + 1) p.put(r, kMargin + 2, "nobody played", kDimAttr);
+}
+
 // Who the view marks now, and the word for it.
 int marked(const Facts& facts, const char*& word) {
     if (!facts.phase_told) return 0;
@@ -331,7 +350,10 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
     p.clear();
     title(p, facts, now_us);
     phase_rows(p, phase_text(facts));
-    buzz_order(p, facts);
+    if (facts.phase_told && facts.phase == Phase::Credits)
+        final_standings(p, facts);
+    else
+        buzz_order(p, facts);
     contestants(p, facts);
     const QuestionNotes& notes = question_notes();
     if (notes.given) notes_rows(p, facts, notes);

@@ -6,7 +6,8 @@
 //   row  1      "resumed from PATH" when the run went on from a record
 //   rows 2-7    the phase (yellow, up to three rows), a blank row, then the keys and gestures
 //               that act now (the blank row goes where both would not fit with it)
-//   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark
+//   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark;
+//               once the game is over (the credits), the final standings instead
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
 //   rows 20-29  the buzzer devices: name, source, held, last press
 //
