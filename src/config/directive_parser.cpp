@@ -7,6 +7,7 @@
 #include "config/lexer.h"
 #include "config/line_reader.h"
 #include "config/listed_files.h"
+#include "config/unknown_words.h"
 #include "game/settings.h"
 #include "media/media_list.h"
 #include "pc/cp437.h"
@@ -197,6 +198,8 @@ Next dispatch(Reader& reader) {
             return list_outcome(parse_file_list(directive.name, reader.file, reader.current, *directive.list));
     if (kind == TK_PLAYERS) return player_directive(reader);
     if (kind == TK_NAMED) return name_directive(reader);
+    if (kind == TK_IDENTIFIER && reader.current.text)
+        UnknownWords.push_back({reader.file.line(), *reader.current.text});
     reader.report(stray_token_message(kind));
     return Next::Recover;
 }
@@ -209,6 +212,7 @@ void load_config(const char* name) {
 
 void parse_config(const char* name) {
     ListedFiles.clear();  // the record is of this load
+    UnknownWords.clear();
     File file(name);
     Reader reader{file, Token{}};
     Next next = Next::Read;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/listed_files.h"
+#include "config/unknown_words.h"
 #include "game/settings.h"
 #include "game/startup.h"
 #include "media/media_check.h"
@@ -11,6 +12,7 @@
 #include "pc/ascii.h"
 #include "pc/console_out.h"
 #include "pc/equipment.h"
+#include "pc/mouse.h"
 
 namespace {
 
@@ -38,6 +40,21 @@ bool check_listed_files() {
     else
         pc::console_print("%d will not show as intended:\r\n%s", faults, report.c_str());
     return faults == 0;
+}
+
+// The words of QUIZBELL.INI that no keyword abbreviates, each with the keyword it is nearest to.
+void report_unknown_words() {
+    if (UnknownWords.empty()) return;
+    pc::console_print("Words QUIZBELL.INI does not know: %zu\r\n", UnknownWords.size());
+    for (const UnknownWord& unknown : UnknownWords) {
+        const std::string nearest = nearest_keyword(unknown.word);
+        const std::string word = pc::terminal_text(unknown.word);
+        if (nearest.empty())
+            pc::console_print("  line %d, %s: no keyword is near it\r\n", static_cast<int>(unknown.line), word.c_str());
+        else
+            pc::console_print("  line %d, %s: did you mean %s?\r\n", static_cast<int>(unknown.line), word.c_str(),
+                              nearest.c_str());
+    }
 }
 
 void report_buzzers(const pc::Equipment& equipment) {
@@ -76,13 +93,20 @@ void report_equipment(const pc::Equipment& equipment) {
 }  // namespace
 
 int run_quiz_check() {
+    // Where the mouse can only be known when the show starts, start-up's test of it passes here,
+    // and the check says so instead.
+    const bool mouse_later = pc::mouse_known_at_show();
+    if (mouse_later) pc::mouse_set_present(true);
     const bool refused = start_up_refuses();
     // The picture modes as the show would have them.
     if (UseSvga != 0) enable_svga();
     pc::console_print("\r\n");
+    report_unknown_words();
     const bool files_ok = check_listed_files();
     const pc::Equipment equipment = pc::survey_equipment();
     report_equipment(equipment);
+    if (mouse_later && UseMouse != 0)
+        pc::console_print("Mouse: checked when the show starts (there is no display to look at now)\r\n");
     const bool runs = !refused && files_ok && equipment.font;
     pc::console_print("\r\n%s\r\n", runs ? "The quiz will run as written." : "The quiz will not run as written.");
     return runs ? kRunsAsWritten : kWillNotRunAsWritten;

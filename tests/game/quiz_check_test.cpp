@@ -184,6 +184,54 @@ TEST(QuizCheck, RefusedStartUpFailsTheCheck) {
     EXPECT_EQ(r.status, 1);
 }
 
+// A word no keyword abbreviates is said by start-up as always; the check adds its line and the
+// keyword it is nearest to, without changing the verdict.
+TEST(QuizCheck, UnknownWordsAreNamedWithTheNearestKeyword) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI",
+              "CHECKPORT = NO\nMOUSE = NO\nTIEBRAKER = SLOWEST\nPLAYR 2 = A.BIN\n"
+              "PLAYER 1 = A.BIN\nXYZZY\n");
+    dir.write("A.BIN", screen_bytes(4000));
+    const RunResult r = check_scripted(dir);
+    EXPECT_EQ(r.out, kBanner +
+                         "Unexpected Identifier -- Ignoring\r\nQUIZBELL.INI  line 3, col 1\r\n\r\n"
+                         "Unexpected Identifier -- Ignoring\r\nQUIZBELL.INI  line 4, col 1\r\n\r\n"
+                         "Unexpected Identifier -- Ignoring\r\nQUIZBELL.INI  line 6, col 1\r\n\r\n"
+                         "QUIZBELL Detected (3) Errors\r\n"
+                         "\r\nWords QUIZBELL.INI does not know: 3\r\n"
+                         "  line 3, TIEBRAKER: did you mean TIEBREAKER?\r\n"
+                         "  line 4, PLAYR: did you mean PLAYERS?\r\n"
+                         "  line 6, XYZZY: no keyword is near it\r\n"
+                         "Media files: 1 listed, each shows as intended\r\n" +
+                         kScriptedEquipment + kWillNotRun);
+    EXPECT_EQ(r.status, 1);
+}
+
+// Without a display the mouse cannot be looked for: start-up's test of it waits for the show, and
+// the check says so rather than that the quiz will not run.
+TEST(QuizCheck, RealProgramWithoutADisplayLeavesTheMouseToTheShow) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", "CHECKPORT = NO\nMOUSE = YES\nPLAYER 1 = A.BIN\n");
+    dir.write("A.BIN", screen_bytes(4000));
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"--check"});
+    if (display != nullptr) ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(r.out.find("No mouse detected"), std::string::npos) << r.out;
+    // A machine whose kernel lists a mouse has found it already.
+    std::ifstream devices("/proc/bus/input/devices");
+    std::ostringstream all;
+    all << devices.rdbuf();
+    if (all.str().find("Handlers=mouse") == std::string::npos) {
+        EXPECT_TRUE(
+            r.out.ends_with("Mouse: checked when the show starts (there is no display to look at now)\r\n" + kRuns))
+            << r.out;
+    }
+    EXPECT_EQ(r.status, 0);
+}
+
 // The real program: the quiz folder given on the command line, relative media names found in it,
 // and no window opened (there is no display to open one on).
 TEST(QuizCheck, RealProgramChecksTheNamedFolderWithoutAWindow) {

@@ -196,7 +196,10 @@ Program boot(int argc, const char* const* argv) {
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();
-    pc::mouse_set_present(linux_system::system_has_pointing_device());
+    const bool pointer = linux_system::system_has_pointing_device();
+    pc::mouse_set_present(pointer);
+    // Without a pointer there is no desktop either: the show, which needs one, looks again.
+    pc::mouse_set_known_at_show(options.check && !pointer);
     pc::start_tick_thread();
     g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
