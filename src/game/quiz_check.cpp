@@ -23,11 +23,16 @@ constexpr int kWillNotRunAsWritten = 1;
 // several times is judged once and reported at every listing.
 bool check_listed_files() {
     std::map<std::string, MediaVerdict> judged;
-    int faults = 0;
-    std::string report;
+    int faults = 0, surprises = 0;
+    std::string report, warnings;
     for (const ListedFile& listed : ListedFiles) {
         auto [at, added] = judged.try_emplace(listed.name);
         if (added) at->second = check_media_file(listed.name.c_str());
+        if (!at->second.warning.empty()) {
+            ++surprises;
+            warnings += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " + listed.name + ": " +
+                        at->second.warning + "\r\n";
+        }
         if (at->second.as_intended) continue;
         ++faults;
         report += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " + listed.name + ": " +
@@ -39,6 +44,8 @@ bool check_listed_files() {
         pc::console_print("%s\r\n", count == 0 ? "nothing to show" : "each shows as intended");
     else
         pc::console_print("%d will not show as intended:\r\n%s", faults, report.c_str());
+    // Shown as intended, but worth a look before the night.
+    if (surprises != 0) pc::console_print("Media files that may surprise: %d\r\n%s", surprises, warnings.c_str());
     return faults == 0;
 }
 

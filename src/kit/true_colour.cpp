@@ -127,10 +127,7 @@ TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int sc
     return fit;
 }
 
-void draw_true_colour(const TrueColourPicture& picture) {
-    std::uint8_t* screen = pc::direct_framebuffer();
-    const int screen_w = pc::framebuffer_width(), screen_h = pc::framebuffer_height();
-    if (screen == nullptr) return;
+void fit_true_colour_into(const TrueColourPicture& picture, std::uint8_t* screen, int screen_w, int screen_h) {
     std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
     const std::size_t needed =
@@ -141,6 +138,12 @@ void draw_true_colour(const TrueColourPicture& picture) {
         else
             reduce(picture, fit, screen, screen_w);
     }
+}
+
+void draw_true_colour(const TrueColourPicture& picture) {
+    std::uint8_t* screen = pc::direct_framebuffer();
+    if (screen == nullptr) return;
+    fit_true_colour_into(picture, screen, pc::framebuffer_width(), pc::framebuffer_height());
     pc::display_changed();
 }
 

@@ -4,6 +4,8 @@
 // reduced smoothly to fit, each screen pixel the average of the picture area it covers.
 #pragma once
 
+#include <cstdint>
+
 #include "kit/picture.h"
 
 namespace kit {
@@ -15,6 +17,10 @@ struct TrueColourFit {
     int factor = 0;
 };
 TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int screen_h);
+
+// Puts the picture into screen (screen_w x screen_h pixels of red, green and blue, row by row) as
+// fit_true_colour places it, the rest black.
+void fit_true_colour_into(const TrueColourPicture& picture, std::uint8_t* screen, int screen_w, int screen_h);
 
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
 // the screen black. Nothing outside a direct-colour mode.

@@ -97,6 +97,7 @@ struct FileCase {
     std::string file_name;  // as listed, and as written into the folder
     std::string bytes;      // the file
     std::string problem;    // empty: shows as intended
+    std::string warning{};  // what may surprise in a file that shows as intended
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -111,8 +112,12 @@ TEST_P(OneFile, IsJudgedAsTheShowWouldTakeIt) {
     const RunResult r = check_scripted(dir);
     const int line_number = c.settings.empty() ? 3 : 4;
     if (c.problem.empty()) {
-        EXPECT_EQ(r.out,
-                  kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\n" + kScriptedEquipment + kRuns);
+        const std::string surprise = c.warning.empty()
+                                         ? std::string()
+                                         : "Media files that may surprise: 1\r\n  line " + std::to_string(line_number) +
+                                               ", PLAYER 1: " + c.file_name + ": " + c.warning + "\r\n";
+        EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\n" + surprise +
+                             kScriptedEquipment + kRuns);
         EXPECT_EQ(r.status, 0);
     } else {
         EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 1 listed, 1 will not show as intended:\r\n  line " +
@@ -141,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"SvgaPictureWithSvgaOff", "SVGA = NO\n", "BIG.PCX", fixture("svga.pcx"),
                                "refused: needs the SVGA mode 640 x 480, and the SVGA modes are off"},
                       FileCase{"TrueColourPcx", "", "PHOTO.PCX", fixture("photo24.pcx"), ""},
-                      FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), ""},
+                      // A photo this small is enlarged by a whole factor, into blocks.
+                      FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), "",
+                               "a picture of 32 x 24, enlarged 32 times to 1024 x 768: it will look blocky; a larger "
+                               "picture looks smoother"},
                       FileCase{"PngCutShort", "", "PHOTO.PNG", fixture("photo.png").substr(0, 2000),
                                "damaged: a PNG the decoder cannot read (the file ends inside a chunk)"},
                       FileCase{"GifLargerThanItsScreen", "", "WIDE.GIF", fixture("wide.gif"),
