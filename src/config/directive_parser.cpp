@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/file_list_parser.h"
+#include "config/given_names.h"
 #include "config/lexer.h"
 #include "config/line_reader.h"
 #include "config/listed_files.h"
@@ -170,6 +171,7 @@ Next name_directive(Reader& reader) {
     // Stored as the scoreboard shows it, so the cut counts characters shown; the token keeps the
     // file's bytes for messages.
     player_name(n) = pc::text_to_cp437(*reader.current.text).substr(0, kMaxNameLength);
+    GivenNames.push_back({reader.file.line(), n, *reader.current.text});
     return Next::Read;
 }
 
@@ -213,6 +215,7 @@ void load_config(const char* name) {
 void parse_config(const char* name) {
     ListedFiles.clear();  // the record is of this load
     UnknownWords.clear();
+    GivenNames.clear();
     File file(name);
     Reader reader{file, Token{}};
     Next next = Next::Read;

@@ -1,16 +1,22 @@
 #include "game/quiz_check.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "config/given_names.h"
 #include "config/listed_files.h"
 #include "config/unknown_words.h"
+#include "game/name_hints.h"
 #include "game/settings.h"
 #include "game/startup.h"
 #include "media/media_check.h"
 #include "media/show_file.h"
 #include "pc/ascii.h"
 #include "pc/console_out.h"
+#include "pc/cp437.h"
+#include "pc/dir_names.h"
 #include "pc/equipment.h"
 #include "pc/mouse.h"
 
@@ -64,6 +70,58 @@ void report_unknown_words() {
     }
 }
 
+// Listed files not found because a list cannot hold their names, each with how to rename it.
+void report_unlistable_names() {
+    std::map<std::string, std::vector<std::string>> folders;
+    std::string report;
+    int count = 0;
+    for (const ListedFile& listed : ListedFiles) {
+        if (listed.found) continue;
+        const std::size_t slash = listed.name.find_last_of("\\/");
+        const std::string dir = slash == std::string::npos ? std::string() : listed.name.substr(0, slash + 1);
+        auto [at, added] = folders.try_emplace(dir);
+        if (added) at->second = pc::dos_directory_names(dir);
+        const std::string hint = name_hint(listed.name, at->second);
+        if (hint.empty()) continue;
+        ++count;
+        report += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " +
+                  pc::terminal_text(listed.name) + ": " + pc::terminal_text(hint) + "\r\n";
+    }
+    if (count != 0) pc::console_print("Names QUIZBELL.INI cannot hold: %d\r\n%s", count, report.c_str());
+}
+
+// The letters of a UTF-8 name the screen's code page lacks, each once, in UTF-8: "Ł, ő". Empty
+// for a name of ASCII, one the code page holds, or bytes that are no UTF-8 (taken as CP437).
+std::string letters_lacking(const std::string& text) {
+    std::string lacking;
+    std::vector<char32_t> seen;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto code = pc::decode_utf8(text, at);
+        if (!code) return {};
+        if (pc::unicode_to_cp437(*code) || std::find(seen.begin(), seen.end(), *code) != seen.end()) continue;
+        seen.push_back(*code);
+        if (!lacking.empty()) lacking += ", ";
+        pc::append_utf8(*code, lacking);
+    }
+    return lacking;
+}
+
+// Names with letters the screen cannot show, and what it shows instead.
+void report_names_lacking_letters() {
+    std::string report;
+    int count = 0;
+    for (const GivenName& given : GivenNames) {
+        const std::string lacking = letters_lacking(given.text);
+        if (lacking.empty()) continue;
+        ++count;
+        const std::string shown = pc::cp437_text_to_utf8(pc::text_to_cp437(given.text));
+        report += "  line " + std::to_string(given.line) + ", NAME " + std::to_string(given.contestant) + ": \"" +
+                  pc::terminal_text(given.text) + "\": the screen's code page lacks " + lacking + ": it shows as \"" +
+                  pc::terminal_text(shown) + "\"\r\n";
+    }
+    if (count != 0) pc::console_print("Names with letters the screen lacks: %d\r\n%s", count, report.c_str());
+}
+
 void report_buzzers(const pc::Equipment& equipment) {
     if (equipment.buzzers.empty()) {
         pc::console_print("Buzzers: none seen (%s)\r\n", pc::terminal_text(equipment.buzzers_note).c_str());
@@ -109,6 +167,8 @@ int run_quiz_check() {
     if (UseSvga != 0) enable_svga();
     pc::console_print("\r\n");
     report_unknown_words();
+    report_unlistable_names();
+    report_names_lacking_letters();
     const bool files_ok = check_listed_files();
     const pc::Equipment equipment = pc::survey_equipment();
     report_equipment(equipment);

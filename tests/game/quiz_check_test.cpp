@@ -215,6 +215,39 @@ TEST(QuizCheck, UnknownWordsAreNamedWithTheNearestKeyword) {
     EXPECT_EQ(r.status, 1);
 }
 
+// Names a list cannot hold (a space, accents, a name typed in UTF-8) are said by start-up as files
+// not found; the check finds the file in the folder and says how to rename it. A contestant's name
+// with letters the screen's code page lacks is named with what shows instead. Neither changes the
+// verdict: start-up's own does.
+TEST(QuizCheck, NamesAListCannotHoldAndLettersTheScreenLacks) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", kNoDevices +
+                                  "PLAYER 1 = GOOD.BIN\n"
+                                  "PLAYER 2 = MY PHOTO.BIN\n"
+                                  "WELCOME = CAFE.BIN, GONE.BIN\n"
+                                  "CREDITS = CR\xC3\x88ME.BIN\n"
+                                  "NAME 1 = \"\xC5\x81ukasz W\xC3\xB3jcik\"\n"
+                                  "NAME 2 = \"Zo\xC3\xAB\"\n");
+    for (const char* name : {"GOOD.BIN", "My Photo.bin", "Caf\xC3\xA9.bin", "Cr\xC3\xA8me.bin"})
+        dir.write(name, screen_bytes(4000));
+    const RunResult r = check_scripted(dir);
+    const std::string said =
+        "Names QUIZBELL.INI cannot hold: 3\r\n"
+        "  line 4, PLAYER 2: MY: the folder holds 'My Photo.bin', a name a list cannot hold (a "
+        "space): rename it MY_PHOTO.BIN and list it so\r\n"
+        "  line 5, WELCOME: CAFE.BIN: the folder holds 'Caf\xC3\xA9.bin', a name a list cannot "
+        "hold (accents): rename it CAFE.BIN and list it so\r\n"
+        "  line 6, CREDITS: CR: the folder holds 'Cr\xC3\xA8me.bin', a name a list cannot hold "
+        "(accents): rename it CREME.BIN and list it so\r\n"
+        "Names with letters the screen lacks: 1\r\n"
+        "  line 7, NAME 1: \"\xC5\x81ukasz W\xC3\xB3jcik\": the screen's code page lacks "
+        "\xC5\x81: it shows as \"?ukasz W\xC3\xB3jcik\"\r\n"
+        "Media files: 6 listed, 5 will not show as intended:\r\n";
+    EXPECT_NE(r.out.find("QUIZBELL Detected ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\n\r\n" + said), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
 // Without a display the mouse cannot be looked for: start-up's test of it waits for the show, and
 // the check says so rather than that the quiz will not run.
 TEST(QuizCheck, RealProgramWithoutADisplayLeavesTheMouseToTheShow) {
