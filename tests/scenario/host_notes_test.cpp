@@ -1,6 +1,6 @@
 // The host's notes (--questions) in the scripted run's host view: question N's text and answer
 // while question N is played, numbered on after a resume; a notes file that cannot be used ends
-// the start before the banner, as an option's mistake does.
+// the start before the banner, as an option's mistake does. And the record's path on the view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +71,19 @@ TEST(HostNotes, AfterAResumeTheNotesGoOnFromTheRecordsQuestions) {
     ASSERT_EQ(r.status, 143) << r.err;
     EXPECT_EQ(notes_of(game, "lock"),
               (std::vector<std::string>{"Notes for question 3", "Q Third, and last?", "A Three"}));
+}
+
+// The host view names the record the show writes, for a resume after a stop; a resumed run names
+// the record it went on from instead.
+TEST(HostNotes, TheHostViewNamesThePressRecord) {
+    Game game(kQuiz);
+    const auto r = game.run("100 snap lock\n200 stop\n", {"--record", path_in(game, "show.jsonl")});
+    ASSERT_EQ(r.status, 143) << r.err;
+    EXPECT_EQ(words(game.host_rows("lock")[1]), "press record: " + path_in(game, "show.jsonl"));
+    const auto again = game.run("100 snap again\n200 stop\n",
+                                {"--resume", path_in(game, "show.jsonl"), "--record", path_in(game, "next.jsonl")});
+    ASSERT_EQ(again.status, 143) << again.err;
+    EXPECT_EQ(words(game.host_rows("again")[1]), "resumed from " + path_in(game, "show.jsonl"));
 }
 
 struct RefusedCase {

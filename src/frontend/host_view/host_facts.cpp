@@ -65,6 +65,11 @@ void note_resumed(Facts& facts, const char* record_path, int questions) {
     ++facts.generation;
 }
 
+void note_record(Facts& facts, const char* record_path) {
+    facts.record_path = record_path != nullptr ? record_path : "";
+    ++facts.generation;
+}
+
 void note_show_started(Facts& facts, std::int64_t now_us) {
     facts.start_us = now_us;
     ++facts.generation;

@@ -38,6 +38,7 @@ struct Facts {
     show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
 
     std::string resumed_from;   // the record this run went on from, as given; empty for a new show
+    std::string record_path;    // the press record this run writes; empty for none
     int resumed_questions = 0;  // the questions that record had opened: this run's numbers go on from it
 
     std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
@@ -56,6 +57,8 @@ void note_score(Facts& facts, int contestant, std::int32_t score);
 void note_owner(Facts& facts, int button, int contestant);
 void note_entry(Facts& facts, const show::Entry& entry);
 void note_resumed(Facts& facts, const char* record_path, int questions);
+// The press record this run writes (null or empty: none).
+void note_record(Facts& facts, const char* record_path);
 // The show began at now_us (the frontend's clock, as the buzz stamps are).
 void note_show_started(Facts& facts, std::int64_t now_us);
 

@@ -123,13 +123,16 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     const std::string right = (question > 0 ? "question " + std::to_string(question) : std::string("no question yet")) +
                               "    running " + clock_text(running_s);
     p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
-    if (!facts.resumed_from.empty()) {
-        std::string path = pc::text_to_cp437(facts.resumed_from);
-        const std::string lead = "resumed from ";
+    // A resumed run names the record it went on from; any other the record it writes, so that a
+    // show stopped by mistake can be resumed from it.
+    const bool resumed = !facts.resumed_from.empty();
+    if (resumed || !facts.record_path.empty()) {
+        std::string path = pc::text_to_cp437(resumed ? facts.resumed_from : facts.record_path);
+        const std::string lead = resumed ? "resumed from " : "press record: ";
         const std::size_t room = static_cast<std::size_t>(kTextWidth) - lead.size();
         // The end of a long path says most: the file's name.
         if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
-        p.put(kResumedRow, kMargin, lead + path, kResumedAttr);
+        p.put(kResumedRow, kMargin, lead + path, resumed ? kResumedAttr : kDimAttr);
     }
 }
 

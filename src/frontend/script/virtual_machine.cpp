@@ -253,6 +253,7 @@ bool open_display() {
         return false;
     }
     host_view::note_show_started(script::host_facts(), script::now_ms() * 1000);
+    if (record::is_open()) host_view::note_record(script::host_facts(), record::file_path().c_str());
     return true;
 }
 

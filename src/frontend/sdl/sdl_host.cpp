@@ -26,6 +26,7 @@
 #include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
+#include "frontend/sdl/host_window.h"
 #include "frontend/sdl/message_box.h"
 #include "frontend/sdl/window.h"
 #include "pc/console_out.h"
@@ -172,6 +173,15 @@ bool refused_unseen() {
 // picture, an animation) and the sound device's pause.
 int frontend_wait_ms(int limit_ms) { return sdl::window_wait_limit_ms(sdl::audio_wait_limit_ms(limit_ms)); }
 
+// Where the record goes, on the terminal when the show starts and when it ends, and on the host
+// view: the one place a host who stopped the show by mistake needs to resume it.
+void say_record_path(const char* words, const char* after) {
+    if (!record::is_open()) return;
+    const std::string path = record::file_path();
+    std::fprintf(stderr, "QuizBell: %s %s%s\n", words, path.c_str(), after);
+    host_view::note_record(sdl::host_facts(), path.c_str());
+}
+
 }  // namespace
 
 Program boot(int argc, const char* const* argv) {
@@ -262,6 +272,7 @@ bool open_display() {
         }
     }
     g_display_open = true;
+    say_record_path("writing the press record to", "");
     // Without a sound device the tones are silent; the show goes on, and says so once.
     if (!sdl::audio_open(cli::options().min_tone_ms))
         std::fprintf(stderr, "QuizBell: no sound device (%s): the show runs silent\n", SDL_GetError());
@@ -299,6 +310,7 @@ void shutdown() {
     // closing the windows is what may hang until the watchdog ends the process.
     sdl::buzzers_close();
     record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
+    say_record_path("the press record of this show is", " (--resume goes on from it)");
     record::close_file();
     linux_system::leds_restore();
     sdl::audio_close();
