@@ -23,7 +23,7 @@ namespace kit {
 namespace {
 
 // Enough for the header of every format but a JPEG with much metadata before its frame header.
-constexpr std::size_t kPhotoHeadBytes = 64 * 1024;
+constexpr std::size_t kPhotoHeadBytes = std::size_t{64} * 1024;
 
 // Enlarged by more than this, each pixel a block of 5 x 5 or more, a photo looks blocky.
 constexpr int kMaxSharpFactor = 4;

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "frontend/host_view/question_notes.h"
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/linux_system/leds.h"
 #include "frontend/linux_system/pointing_device.h"
 #include "frontend/linux_system/signals.h"
@@ -29,6 +28,7 @@
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/message_box.h"
 #include "frontend/sdl/window.h"
+#include "frontend/sources/monotonic_clock.h"
 #include "pc/console_out.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
@@ -281,8 +281,7 @@ bool open_display() {
 }
 
 void speaker(int freq_hz) {
-    linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz,
-                        static_cast<long long>(linux_input::monotonic_us()));
+    linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(sources::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
@@ -309,7 +308,7 @@ void shutdown() {
     // The record is ended first, once the input thread (which writes press lines) has stopped:
     // closing the windows is what may hang until the watchdog ends the process.
     sdl::buzzers_close();
-    record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
+    record::write_line(record::end_line(sources::monotonic_us(), pc::exit_status()));
     say_record_path("the press record of this show is", " (--resume goes on from it)");
     record::close_file();
     linux_system::leds_restore();
