@@ -307,8 +307,8 @@ std::string last_press(const Buzzer& b, std::int64_t now_us) {
     return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
 }
 
+// From row on (its header) to the screen's end: fewer rows below the host's notes.
 void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us, int row) {
-    const int kDeviceRows = kRows - row - 1;
     p.put(row, kMargin, "Buzzer device", kHeaderAttr);
     p.put(row, 30, "Source", kHeaderAttr);
     p.put(row, 48, "Last press", kHeaderAttr);
@@ -316,7 +316,7 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         p.put(row + 1, kMargin, "No buzzer device is attached.", kHeldAttr);
         return;
     }
-    const std::size_t fit = static_cast<std::size_t>(kDeviceRows);
+    const auto fit = static_cast<std::size_t>(kRows - row - 1);
     const std::size_t shown = buzzers.size() <= fit ? buzzers.size() : fit - 1;
     for (std::size_t k = 0; k < shown; ++k) {
         const Buzzer& b = buzzers[k];
