@@ -199,7 +199,7 @@ Program boot(int argc, const char* const* argv) {
     const char* program = script::kProgram;
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);
-    if (!record::load_resume(options, program)) std::exit(2);
+    if (!record::load_resume(options)) std::exit(2);
     std::string text;
     if (!script::read_file(script_path.c_str(), text)) {
         std::fprintf(stderr, "%s: cannot read %s: %s\n", program, script_path.c_str(), std::strerror(errno));
@@ -247,7 +247,7 @@ std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state
 bool open_display() {
     std::string message;
     if (record::open_file(cli::options(), false, message) == record::Open::Failed) {
-        std::fprintf(stderr, "%s: %s\n", script::kProgram, message.c_str());
+        std::fprintf(stderr, "%s: %s\n", record::kMessagePrefix, message.c_str());
         return false;
     }
     host_view::note_show_started(script::host_facts(), script::now_ms() * 1000);

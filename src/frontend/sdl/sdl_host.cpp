@@ -178,7 +178,7 @@ Program boot(int argc, const char* const* argv) {
         argc, argv,
         {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
-    if (!record::load_resume(options, "QuizBell")) std::exit(2);
+    if (!record::load_resume(options)) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     linux_system::trace_init();
@@ -249,7 +249,7 @@ bool open_display() {
     // The show begins: so does its record (a refused start leaves none).
     std::string message;
     if (sdl::buzzers_open_record(cli::options(), message) == record::Open::Failed) {
-        std::fprintf(stderr, "QuizBell: %s\n", message.c_str());
+        std::fprintf(stderr, "%s: %s\n", record::kMessagePrefix, message.c_str());
         // A file the user named must be written; the default place is only a convenience.
         if (!cli::options().record_path.empty()) {
             sdl::window_close();
