@@ -38,6 +38,9 @@ struct Facts {
     show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
 
     std::string resumed_from;  // the record this run went on from, as given; empty for a new show
+    // Why the press record stopped being written (record::stopped_note), "" while it is written;
+    // the frontend copies it in before it composes the view (any thread may stop the record).
+    std::string record_stopped;
 
     std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them

@@ -13,14 +13,15 @@ namespace {
 using show::Phase;
 
 // Attributes: foreground in bits 0-3, background in bits 4-6 (pc/video.h).
-constexpr std::uint8_t kTextAttr = 0x07;      // grey on black
-constexpr std::uint8_t kTitleAttr = 0x1F;     // bright white on blue
-constexpr std::uint8_t kResumedAttr = 0x0A;   // light green
-constexpr std::uint8_t kHeadlineAttr = 0x0E;  // yellow
-constexpr std::uint8_t kHeaderAttr = 0x0B;    // light cyan
-constexpr std::uint8_t kMarkedAttr = 0x0F;    // bright white
-constexpr std::uint8_t kHeldAttr = 0x0C;      // light red
-constexpr std::uint8_t kDimAttr = 0x08;       // dark grey
+constexpr std::uint8_t kTextAttr = 0x07;           // grey on black
+constexpr std::uint8_t kTitleAttr = 0x1F;          // bright white on blue
+constexpr std::uint8_t kResumedAttr = 0x0A;        // light green
+constexpr std::uint8_t kRecordStoppedAttr = 0x4F;  // bright white on red
+constexpr std::uint8_t kHeadlineAttr = 0x0E;       // yellow
+constexpr std::uint8_t kHeaderAttr = 0x0B;         // light cyan
+constexpr std::uint8_t kMarkedAttr = 0x0F;         // bright white
+constexpr std::uint8_t kHeldAttr = 0x0C;           // light red
+constexpr std::uint8_t kDimAttr = 0x08;            // dark grey
 
 constexpr char kMarker = '\x10';  // the CP437 triangle pointing right
 constexpr int kMargin = 1;
@@ -127,7 +128,12 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     const std::string right = (question > 0 ? "question " + std::to_string(question) : std::string("no question yet")) +
                               "    running " + clock_text(running_s);
     p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
-    if (!facts.resumed_from.empty()) {
+    if (!facts.record_stopped.empty()) {
+        // Before the host carries on without a record: it takes the place of "resumed from".
+        std::string note = pc::text_to_cp437(facts.record_stopped);
+        if (note.size() > static_cast<std::size_t>(kTextWidth)) note.resize(static_cast<std::size_t>(kTextWidth));
+        p.put(kResumedRow, kMargin, note, kRecordStoppedAttr);
+    } else if (!facts.resumed_from.empty()) {
         std::string path = pc::text_to_cp437(facts.resumed_from);
         const std::string lead = "resumed from ";
         const std::size_t room = static_cast<std::size_t>(kTextWidth) - lead.size();

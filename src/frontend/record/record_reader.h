@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "frontend/record/press_record.h"
 #include "show/resume_state.h"
 
 namespace record {
@@ -29,9 +30,6 @@ struct ReadResult {
 
 // Reads the record at path. The file must be a regular file.
 ReadResult read_record(const std::string& path);
-
-// What both frontends' messages about the record begin with, before ": ".
-inline constexpr const char* kMessagePrefix = "quizbell";
 
 // Reads the record --resume names, if any, and sets show::set_resume_state. Notes go to stderr,
 // each line after "quizbell: "; false (after saying why on stderr) when it cannot be resumed from.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -293,6 +294,12 @@ void shutdown() {
     if (s.log_file != nullptr) {
         std::fclose(s.log_file);
         s.log_file = nullptr;
+    }
+    // A show whose press record stopped being written ends with a status that says so (the
+    // exit routines have all run: the process ends here, its output flushed).
+    if (const int status = record::exit_status_after(pc::exit_status()); status != pc::exit_status()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 }
 

@@ -171,6 +171,15 @@ bool refused_unseen() {
 // picture, an animation) and the sound device's pause.
 int frontend_wait_ms(int limit_ms) { return sdl::window_wait_limit_ms(sdl::audio_wait_limit_ms(limit_ms)); }
 
+// A show whose press record stopped being written ends with a status that says so. Run last in
+// the exit routines: the process ends here, its output flushed.
+void end_with_record_status() {
+    const int status = record::exit_status_after(pc::exit_status());
+    if (status == pc::exit_status()) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 }  // namespace
 
 Program boot(int argc, const char* const* argv) {
@@ -309,6 +318,7 @@ void shutdown() {
     }
     done_signal.notify_one();
     watchdog.join();
+    end_with_record_status();
 }
 
 }  // namespace pc::platform
