@@ -52,7 +52,9 @@ TEST(RecordRefused, ANameThatIsNoRegularFileEndsTheStartWithStatusOne) {
     const std::string device = (game.dir().path() / "zero.jsonl").string();
     std::filesystem::create_symlink("/dev/zero", device);
     for (const std::string& path : {fifo, std::string("/dev/full"), device}) {
-        const auto r = game.run(kShortShow, {"--record", path});
+        std::string script = kShortShow;
+        script.insert(script.find("700 key Esc"), "650 snap stopped\n");
+        const auto r = game.run(script, {"--record", path});
         EXPECT_EQ(r.status, 1) << path << "\n" << r.err;
         EXPECT_NE(r.err.find("quizbell: cannot write the press record '" + path + "': not a regular file"),
                   std::string::npos)
@@ -106,11 +108,16 @@ TEST(RecordStops, ADiskThatFillsMidShowLeavesWholeLinesOneMessageAndStatusThree)
     game.dir().write("disk/show.jsonl", earlier);
     disk.fill();
 
-    const auto r = game.run(kShortShow, {"--record", path});
+    std::string script = kShortShow;
+    script.insert(script.find("700 key Esc"), "650 snap stopped\n");
+    const auto r = game.run(script, {"--record", path});
     EXPECT_EQ(r.status, record::kStoppedStatus) << r.err;
     EXPECT_EQ(occurrences(r.err, "quizbell: the press record stopped at "), 1u) << r.err;
     EXPECT_NE(r.err.find(": No space left on device (" + path + ")"), std::string::npos) << r.err;
-    // The show ran on to its end all the same.
+    // The host view says it too, and the show ran on to its end all the same.
+    const std::vector<std::string> host = game.host_rows("stopped");
+    ASSERT_GT(host.size(), 1u);
+    EXPECT_EQ(host[1].find(" the press record stopped at "), 0u) << host[1];
     EXPECT_EQ(scenario::events(r.log, {"exit"}), (std::vector<std::string>{"exit 0"})) << r.log;
 
     const std::string written = game.dir().read("disk/show.jsonl");
