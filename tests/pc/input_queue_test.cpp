@@ -56,6 +56,7 @@ TEST_F(InputQueues, StampsOutsideTheClocksRangeAreNone) {
         EXPECT_EQ(pc::game_port_read_stamped(t_us), 0xD0);
         EXPECT_EQ(t_us, c.read) << "pushed " << c.pushed;
     }
+    pc::game_port_push_lines(pc::kGamePortButtonLines);  // released, as the next test starts
 }
 
 TEST_F(InputQueues, AxisLinesTellWhetherABuzzerIsAttached) {
