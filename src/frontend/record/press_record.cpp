@@ -22,7 +22,6 @@ std::string g_path;
 std::string g_opening_line;
 bool g_mid_line = false;  // the file ends inside a line whose cut-off end could not be taken back
 std::string g_stopped;    // why the record stopped being written whole, "" while it has not
-long long g_lost = 0;     // lines not written since it stopped
 
 // mkdir -p, each new folder private to the user (the records name the show's contestants' presses).
 bool make_dirs(const std::string& dir) {
@@ -64,7 +63,6 @@ void end_broken_line(int fd) {
 
 // The first failure is said once, on the terminal and (through stopped_note) on the host view.
 void note_failure_locked(int error) {
-    ++g_lost;
     if (!g_stopped.empty()) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -176,7 +174,6 @@ Open open_file(const cli::Options& options, bool default_place, std::string& mes
     g_path = path;
     g_mid_line = false;
     g_stopped.clear();
-    g_lost = 0;
     end_broken_line(fd);
     if (!g_opening_line.empty()) put_line_locked(g_opening_line);
     return Open::Opened;
