@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "frontend/host_view/host_screen.h"
+#include "frontend/sources/event_device/event_device.h"
+#include "frontend/sources/fifo/fifo_device.h"
+#include "frontend/sources/keyboard/keyboard_buzzers.h"
+#include "frontend/sources/sdl_joystick/joystick_fallback.h"
 #include "support/text_rows.h"
 
 namespace {
 
 using host_view::Buzzer;
-using host_view::BuzzerSource;
 using host_view::Facts;
 
 // Row r as text: CP437 bytes, trailing blanks cut.
@@ -98,21 +101,21 @@ TEST(HostScreen, BuzzesOutsideAQuestionAreLeftOut) {
 
 TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     std::vector<Buzzer> buzzers;
-    Buzzer keyboard{"keyboard F5-F8", BuzzerSource::Keyboard};
+    Buzzer keyboard{"keyboard F5-F8", &sources::keyboard::kKind};
     keyboard.pressed = true;
     keyboard.last_press_us = 8'000'000;
     keyboard.last_button = 2;
     keyboard.last_port_button = 3;
     buzzers.push_back(keyboard);
-    Buzzer pad{"Manette \u00E9lite with a very long name indeed", BuzzerSource::EventDevice};
+    Buzzer pad{"Manette \u00E9lite with a very long name indeed", &sources::event_device::kKind};
     pad.held = true;
     pad.pressed = true;
     pad.last_press_us = 9'500'000;
     pad.last_button = 6;
     buzzers.push_back(pad);
-    buzzers.push_back({"event7", BuzzerSource::Fifo});
-    buzzers.push_back({"Old pad", BuzzerSource::SdlFallback});
-    for (int i = 0; i < 7; ++i) buzzers.push_back({"pad " + std::to_string(i), BuzzerSource::EventDevice});
+    buzzers.push_back({"event7", &sources::fifo::kKind});
+    buzzers.push_back({"Old pad", &sources::sdl_joystick::kKind});
+    for (int i = 0; i < 7; ++i) buzzers.push_back({"pad " + std::to_string(i), &sources::event_device::kKind});
     const host_view::Screen screen = compose(Facts{}, buzzers, 10'000'000);
     const int first = host_view::kDeviceHeaderRow + 1;
     EXPECT_EQ(words(row(screen, first)), "keyboard F5-F8 keyboard F7 = buzzer 3, 2 s ago");

@@ -261,12 +261,15 @@ TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
     EXPECT_FALSE(read(R"({"event":"question","t_us":30,"number":1})"
                       "\n")
                      .ok);
-    // No line of a record: said once, without a note on its "damaged" lines.
-    const record::ReadResult binary = read(
+    // A binary file, NUL bytes and all: said once to be no record, without a note on its
+    // "damaged" lines.
+    const std::string binary(
         "\x7f"
-        "ELF\x02\x01\x01\n\x00\x00garbage");
-    EXPECT_EQ(binary.error, "the file " + path() + " is not a press record");
-    EXPECT_TRUE(binary.notes.empty());
+        "ELF\x02\x01\x01\n\x00\x00garbage",
+        17);
+    const record::ReadResult not_a_record = read(binary);
+    EXPECT_EQ(not_a_record.error, "the file " + path() + " is not a press record");
+    EXPECT_TRUE(not_a_record.notes.empty());
 
     const std::string missing = (dir_.path() / "gone.jsonl").string();
     EXPECT_EQ(record::read_record(missing).error, "cannot read the record " + missing + ": No such file or directory");

@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "cli/command_line.h"
-#include "frontend/sdl/buzzers.h"
+#include "frontend/sources/input_nodes/input_nodes.h"
 #include "pc/game_port.h"
 #include "pc/platform.h"
 
 namespace sdltest {
 
 inline void boot_for_test(const std::filesystem::path& input_dir) {
-    setenv(sdl::kInputDirVariable, input_dir.c_str(), 1);
+    setenv(sources::input_nodes::kInputDirVariable, input_dir.c_str(), 1);
     const char* const argv[] = {"quizbell", "--no-record"};
     pc::platform::boot(2, argv);
     for (int i = 0; i < 256; ++i) pc::game_port_read_tick();

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frontend/linux_input/input_thread.h"
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/sdl/buzzers.h"
+#include "frontend/sources/monotonic_clock.h"
+#include "frontend/sources/source.h"
 #include "pc/game_port.h"
 #include "pc/platform.h"
 #include "sdl/boot_for_test.h"
@@ -33,19 +33,20 @@ protected:
 
     void plug_in() {
         ASSERT_EQ(::mkfifo(node().c_str(), 0600), 0);
-        for (int tries = 0; tries < 200 && !linux_input::input_reads_path(node()); ++tries) ::usleep(5000);
+        for (int tries = 0; tries < 200 && !sources::reads_path(node()); ++tries) ::usleep(5000);
         fd_ = ::open(node().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(fd_, 0);
     }
 
     void press(int button, bool down) const {
-        const auto events = qbtest::button_report(button, down, linux_input::monotonic_us());
+        const auto events = qbtest::button_report(button, down, sources::monotonic_us());
         ASSERT_EQ(::write(fd_, events.data(), sizeof events), static_cast<ssize_t>(sizeof events));
     }
 
     static std::vector<int> samples(int n) {
         sdl::buzzers_settle();
         std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) out.push_back(pc::game_port_read_tick());
         return out;
     }
@@ -65,7 +66,7 @@ TEST_F(FifoBuzzer, PlugPressAndUnplugWhileHeld) {
     ::close(fd_);
     fd_ = -1;
     ASSERT_EQ(::unlink(node().c_str()), 0);
-    for (int tries = 0; tries < 200 && linux_input::input_reads_path(node()); ++tries) ::usleep(5000);
+    for (int tries = 0; tries < 200 && sources::reads_path(node()); ++tries) ::usleep(5000);
     EXPECT_EQ(samples(2), (std::vector<int>{0xFF, 0xFF}));  // let go, and no device
 }
 

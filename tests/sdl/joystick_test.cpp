@@ -10,7 +10,6 @@
 
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
-#include "frontend/sdl/joystick_fallback.h"
 #include "pc/game_port.h"
 #include "pc/platform.h"
 #include "sdl/boot_for_test.h"
@@ -25,7 +24,7 @@ class VirtualJoysticks : public ::testing::Test {
 protected:
     void SetUp() override {
         sdltest::boot_for_test(input_dir_.path());
-        sdl::fallback_open();
+        sdl::buzzers_fall_back();
     }
 
     void TearDown() override {
@@ -62,6 +61,7 @@ protected:
     // The next n samples of the port, as the timer tick takes them.
     static std::vector<int> samples(int n) {
         std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) out.push_back(pc::game_port_read_tick());
         return out;
     }

@@ -10,6 +10,11 @@
 namespace host_view {
 namespace {
 
+// A cell's character byte in Screen::cells; its attribute follows it.
+std::size_t cell_at(int row, int column) {
+    return (static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)) * 2;
+}
+
 using show::Phase;
 
 // Attributes: foreground in bits 0-3, background in bits 4-6 (pc/video.h).
@@ -59,7 +64,7 @@ public:
 private:
     void set(int row, int column, char c, std::uint8_t attr) {
         if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-        const auto at = static_cast<std::size_t>((row * kColumns + column) * 2);
+        const auto at = cell_at(row, column);
         screen_.cells[at] = static_cast<std::uint8_t>(c);
         screen_.cells[at + 1] = attr;
     }
@@ -219,17 +224,6 @@ void contestants(Painter& p, const Facts& facts) {
     }
 }
 
-const char* source_word(BuzzerSource source) {
-    switch (source) {
-        case BuzzerSource::EventDevice: return "event device";
-        case BuzzerSource::Fifo: return "FIFO";
-        case BuzzerSource::SdlFallback: return "SDL fallback";
-        case BuzzerSource::Keyboard: return "keyboard";
-        case BuzzerSource::Script: return "script";
-    }
-    return "";
-}
-
 std::string ago_text(std::int64_t ago_us) {
     const std::int64_t s = std::max<std::int64_t>(0, ago_us) / kUsPerSecond;
     if (s < 60) return std::to_string(s) + " s ago";
@@ -239,8 +233,7 @@ std::string ago_text(std::int64_t ago_us) {
 
 std::string last_press(const Buzzer& b, std::int64_t now_us) {
     if (!b.pressed) return "never pressed";
-    const std::string button = b.source == BuzzerSource::Keyboard ? "F" + std::to_string(5 + b.last_button)
-                                                                  : "button " + std::to_string(b.last_button + 1);
+    const std::string button = b.kind->button_prefix + std::to_string(b.kind->first_button_number + b.last_button);
     const std::string buzzer =
         b.last_port_button != 0 ? " = buzzer " + std::to_string(b.last_port_button) : std::string(" (no buzzer)");
     return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
@@ -261,7 +254,7 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         const Buzzer& b = buzzers[k];
         const int r = row + 1 + static_cast<int>(k);
         p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
-        p.put(r, 30, source_word(b.source), kTextAttr);
+        p.put(r, 30, b.kind->view_word, kTextAttr);
         if (b.held) p.put(r, 43, "HELD", kHeldAttr);
         p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
     }
@@ -272,13 +265,9 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
 
 }  // namespace
 
-std::uint8_t Screen::character(int row, int column) const {
-    return cells[static_cast<std::size_t>((row * kColumns + column) * 2)];
-}
+std::uint8_t Screen::character(int row, int column) const { return cells[cell_at(row, column)]; }
 
-std::uint8_t Screen::attribute(int row, int column) const {
-    return cells[static_cast<std::size_t>((row * kColumns + column) * 2 + 1)];
-}
+std::uint8_t Screen::attribute(int row, int column) const { return cells[cell_at(row, column) + 1]; }
 
 void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_t now_us, Screen& out) {
     Painter p(out);
@@ -292,7 +281,7 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
 
 std::string screen_text(const Screen& screen) {
     std::string text;
-    text.reserve(static_cast<std::size_t>(kRows * (kColumns + 1)));
+    text.reserve(std::size_t{kRows} * (kColumns + 1));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) pc::append_cp437_utf8(screen.character(row, column), text);
         text += '\n';

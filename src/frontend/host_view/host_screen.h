@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/host_view/host_facts.h"
+#include "frontend/sources/source_info.h"
 #include "pc/render.h"
 
 namespace host_view {
@@ -34,12 +35,10 @@ inline constexpr int kBuzzHeaderRow = 8;
 inline constexpr int kContestantHeaderRow = 14;
 inline constexpr int kDeviceHeaderRow = 20;
 
-// Where a buzzer device is read from, as the view names it.
-enum class BuzzerSource : std::uint8_t { EventDevice, Fifo, SdlFallback, Keyboard, Script };
-
 struct Buzzer {
-    std::string name;  // UTF-8, as the device names itself
-    BuzzerSource source = BuzzerSource::EventDevice;
+    std::string name;  // UTF-8, its description's display name
+    // Where it is read from, as its description names it; never null.
+    const sources::SourceKind* kind = &sources::kUnknownKind;
     bool held = false;               // a button of it is down now
     bool pressed = false;            // it was pressed since the show began
     std::int64_t last_press_us = 0;  // the last press's stamp (the facts' clock)

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "frontend/linux_input/input_thread.h"
+#include "frontend/sources/input_thread.h"
 #include "pc/machine.h"
 
 namespace linux_system {
@@ -21,7 +21,7 @@ pthread_t g_main_line;
 // waiting through EINTR, so the input thread also wakes the main line with an event.
 void on_signal(int signal_number) {
     pc::request_stop(kSignalStatusBase + signal_number);
-    linux_input::input_wake_async();
+    sources::input_wake_async();
     if (pthread_equal(pthread_self(), g_main_line) == 0) pthread_kill(g_main_line, signal_number);
 }
 

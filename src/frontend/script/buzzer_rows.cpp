@@ -1,14 +1,17 @@
 #include "frontend/script/buzzer_rows.h"
 
+#include "frontend/sources/source_info.h"
 #include "pc/game_port.h"
 
 namespace script {
 namespace {
 
 constexpr const char* kButtonsName = "script buttons 1-4";
+// The script's buttons as a kind of buzzer source: pressed at the times the script gives.
+constexpr sources::SourceKind kScriptKind{"script", "script", "script", sources::Stamps::AsWritten, "button ", 1};
 
 bool g_attached = true;
-host_view::Buzzer g_buttons{kButtonsName, host_view::BuzzerSource::Script};
+host_view::Buzzer g_buttons{kButtonsName, &kScriptKind};
 
 }  // namespace
 
@@ -32,7 +35,7 @@ std::vector<host_view::Buzzer> buzzer_rows() {
 
 void buzzer_rows_reset() {
     g_attached = true;
-    g_buttons = host_view::Buzzer{kButtonsName, host_view::BuzzerSource::Script};
+    g_buttons = host_view::Buzzer{kButtonsName, &kScriptKind};
 }
 
 }  // namespace script

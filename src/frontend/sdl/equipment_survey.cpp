@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "frontend/linux_input/input_thread.h"
 #include "frontend/linux_system/led_survey.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
@@ -41,7 +40,7 @@ std::vector<SdlJoystick> sdl_joysticks() {
 std::vector<BuzzerDevice> buzzer_devices() {
     std::vector<SdlJoystick> joysticks = sdl_joysticks();
     std::vector<BuzzerDevice> devices;
-    for (const linux_input::DeviceStatus& status : sdl::buzzer_device_list()) {
+    for (const sources::DeviceStatus& status : sdl::buzzer_device_list()) {
         BuzzerDevice device{status.info.name, status.info.path, status.stamped, ""};
         SdlJoystick* joystick = nullptr;
         for (SdlJoystick& j : joysticks)

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "frontend/buzzers/port_feed.h"
 #include "frontend/host_view/host_screen.h"
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/linux_system/trace.h"
 #include "frontend/record/press_record.h"
-#include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/window_painter.h"
+#include "frontend/sources/keyboard/keyboard_buzzers.h"
+#include "frontend/sources/monotonic_clock.h"
 
 namespace sdl {
 namespace {
@@ -41,43 +42,27 @@ display::FitRect fit_view(int output_w, int output_h) {
     return display::fit_whole_scale(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight);
 }
 
-host_view::BuzzerSource source_of(linux_input::DeviceSource source) {
-    switch (source) {
-        case linux_input::DeviceSource::Evdev: return host_view::BuzzerSource::EventDevice;
-        case linux_input::DeviceSource::Fifo: return host_view::BuzzerSource::Fifo;
-        case linux_input::DeviceSource::Sdl: return host_view::BuzzerSource::SdlFallback;
-        case linux_input::DeviceSource::Keyboard: break;
-    }
-    return host_view::BuzzerSource::Keyboard;
-}
-
-host_view::Buzzer buzzer_of(std::string name, host_view::BuzzerSource source, bool held, const LastPress& last) {
+host_view::Buzzer buzzer_of(const sources::SourceInfo& info, bool held, const buzzers::LastPress& last) {
     host_view::Buzzer b;
-    b.name = std::move(name);
-    b.source = source;
+    b.name = info.display_name;
+    b.kind = info.kind;
     b.held = held;
     b.pressed = last.seen;
     b.last_press_us = last.t_us;
-    b.last_button = last.button;
-    b.last_port_button = last.line;
+    b.last_button = last.device_button;
+    b.last_port_button = last.port_button;
     return b;
 }
 
 // The devices as the view lists them: the keyboard buzzers first, then the table's by slot.
 void read_buzzers() {
-    const BuzzerTable table = buzzers_table();
+    const buzzers::DeviceTable table = buzzers::table_copy();
     view_window.buzzers.clear();
-    view_window.buzzers.push_back(buzzer_of(kKeyboardBuzzersName, host_view::BuzzerSource::Keyboard,
-                                            table.keyboard_held != 0, table.keyboard_last_press));
-    for (const TableDevice& d : table.devices) {
-        const bool fifo = d.info && d.info->source == linux_input::DeviceSource::Fifo;
-        std::string name = d.info ? d.info->name : std::string();
-        if (name.empty() && d.info) name = d.info->path;
-        if (fifo && d.info) name = d.info->path.substr(d.info->path.rfind('/') + 1);
+    view_window.buzzers.push_back(
+        buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
+    for (const buzzers::TableDevice& d : table.devices)
         view_window.buzzers.push_back(
-            buzzer_of(name, d.info ? source_of(d.info->source) : host_view::BuzzerSource::EventDevice,
-                      d.state.buttons_down != 0, d.last_press));
-    }
+            buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press));
 }
 
 std::int64_t second_of(std::int64_t now_us) {
@@ -130,9 +115,9 @@ void host_window_handle_event(const SDL_WindowEvent& event) {
 
 void host_window_present_if_due() {
     if (!view_window.window) return;
-    const std::int64_t now_us = linux_input::monotonic_us();
+    const std::int64_t now_us = sources::monotonic_us();
     const std::int64_t second = second_of(now_us);
-    const std::uint32_t table_generation = buzzers_table_generation();
+    const std::uint32_t table_generation = buzzers::table_generation();
     const bool moved = view_window.facts.generation != view_window.facts_generation ||
                        table_generation != view_window.table_generation || second != view_window.second;
     if (!moved && !view_window.repaint) return;
@@ -156,7 +141,7 @@ void host_window_present_if_due() {
 int host_window_wait_limit_ms(int max_ms) {
     if (!view_window.window) return max_ms;
     if (view_window.repaint) return 0;
-    const std::int64_t now_us = linux_input::monotonic_us();
+    const std::int64_t now_us = sources::monotonic_us();
     const std::int64_t start = view_window.facts.start_us >= 0 ? view_window.facts.start_us : 0;
     const std::int64_t into_us = (now_us - start) % kUsPerSecond;
     const auto left_ms = static_cast<int>((kUsPerSecond - into_us + 999) / 1000);

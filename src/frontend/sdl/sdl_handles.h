@@ -13,12 +13,8 @@ namespace sdl {
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
-struct JoystickDeleter {
-    void operator()(SDL_Joystick* joystick) const { SDL_JoystickClose(joystick); }
-};
 
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using SurfacePtr = sdl_util::SurfacePtr;
-using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickDeleter>;
 
 }  // namespace sdl

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <thread>
 
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/linux_system/leds.h"
 #include "frontend/linux_system/pointing_device.h"
 #include "frontend/linux_system/signals.h"
@@ -27,6 +26,7 @@
 #include "frontend/sdl/events.h"
 #include "frontend/sdl/message_box.h"
 #include "frontend/sdl/window.h"
+#include "frontend/sources/monotonic_clock.h"
 #include "pc/console_out.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
@@ -274,8 +274,7 @@ bool open_display() {
 }
 
 void speaker(int freq_hz) {
-    linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz,
-                        static_cast<long long>(linux_input::monotonic_us()));
+    linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(sources::monotonic_us()));
     sdl::audio_tone(freq_hz);
 }
 
@@ -302,7 +301,7 @@ void shutdown() {
     // The record is ended first, once the input thread (which writes press lines) has stopped:
     // closing the windows is what may hang until the watchdog ends the process.
     sdl::buzzers_close();
-    record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
+    record::write_line(record::end_line(sources::monotonic_us(), pc::exit_status()));
     record::close_file();
     linux_system::leds_restore();
     sdl::audio_close();

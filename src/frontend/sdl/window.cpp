@@ -11,11 +11,11 @@
 #include "frontend/display/frame_schedule.h"
 #include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
-#include "frontend/linux_input/monotonic_clock.h"
 #include "frontend/linux_system/trace.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/window_painter.h"
+#include "frontend/sources/monotonic_clock.h"
 #include "pc/platform.h"
 #include "pc/render.h"
 #include "pc/video.h"
@@ -90,7 +90,7 @@ void present(std::uint32_t now_ms) {
     display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, full);
     linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld",
                         show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
-                        static_cast<long long>(linux_input::monotonic_us()));
+                        static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ bool window_open() {
     show_window.schedule.presented_once = false;
     show_window.schedule.repaint = true;
     // The show begins: its running time counts from here.
-    host_view::note_show_started(host_facts(), linux_input::monotonic_us());
+    host_view::note_show_started(host_facts(), sources::monotonic_us());
     if (plan.host_view) host_window_open(plan.host);
     window_present_if_due();
     return true;

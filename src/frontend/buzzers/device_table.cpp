@@ -1,0 +1,111 @@
+#include "frontend/buzzers/device_table.h"
+
+#include <algorithm>
+
+#include "frontend/sources/keyboard/keyboard_buzzers.h"
+
+namespace buzzers {
+namespace {
+
+using sources::Report;
+using sources::ReportKind;
+using sources::keyboard::kDevice;
+
+std::vector<BuzzerDevice> states(const DeviceTable& table) {
+    std::vector<BuzzerDevice> out;
+    out.reserve(table.devices.size());
+    for (const TableDevice& d : table.devices) out.push_back(d.state);
+    return out;
+}
+
+int free_slot(const DeviceTable& table) {
+    int slot = 0;
+    while (std::any_of(table.devices.begin(), table.devices.end(),
+                       [slot](const TableDevice& d) { return d.state.slot == slot; }))
+        ++slot;
+    return slot;
+}
+
+std::size_t index_of(const DeviceTable& table, int id) {
+    for (std::size_t i = 0; i < table.devices.size(); ++i)
+        if (table.devices[i].id == id) return i;
+    return table.devices.size();
+}
+
+// Appends a press or release for each changed button of the device at index (or the keyboard
+// buzzers), and notes its last press.
+void edges(DeviceTable& table, const Report& report, std::size_t index, std::vector<TableEvent>& events) {
+    const std::vector<BuzzerDevice> now = states(table);
+    for (int device_button = 0; device_button < 32; ++device_button) {
+        const std::uint32_t bit = std::uint32_t{1} << device_button;
+        if ((report.changed & bit) == 0) continue;
+        TableEvent e;
+        e.kind = (report.down & bit) != 0 ? TableEvent::Kind::Press : TableEvent::Kind::Release;
+        e.t_us = report.t_us;
+        e.device_button = device_button;
+        if (report.device == kDevice) {
+            e.port_button = device_button < kPortButtons ? device_button + 1 : 0;
+        } else {
+            e.slot = table.devices[index].state.slot;
+            e.port_button = port_button_of(now, index, device_button);
+            e.info = table.devices[index].info;
+        }
+        if (e.kind == TableEvent::Kind::Press) {
+            LastPress& last = report.device == kDevice ? table.keyboard_last_press : table.devices[index].last_press;
+            last = {true, e.t_us, e.device_button, e.port_button};
+        }
+        events.push_back(std::move(e));
+    }
+}
+
+void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& events) {
+    if (report.device == kDevice) {
+        table.keyboard_held = static_cast<std::uint8_t>(report.down & 0x0F);
+        edges(table, report, 0, events);
+        return;
+    }
+    std::size_t index = index_of(table, report.device);
+    switch (report.kind) {
+        case ReportKind::Attached: {
+            if (index != table.devices.size()) return;  // reported twice
+            TableDevice device;
+            device.id = report.device;
+            device.info = report.info;
+            device.state.slot = free_slot(table);
+            device.state.button_count = report.info ? report.info->button_count : 0;
+            device.state.buttons_down = report.down;
+            const auto at = std::find_if(table.devices.begin(), table.devices.end(),
+                                         [&](const TableDevice& d) { return d.state.slot > device.state.slot; });
+            index = static_cast<std::size_t>(at - table.devices.begin());
+            table.devices.insert(at, device);
+            events.push_back({TableEvent::Kind::Attached, report.t_us, device.state.slot, 0, 0, device.info});
+            edges(table, report, index, events);
+            return;
+        }
+        case ReportKind::Removed:
+            if (index == table.devices.size()) return;
+            events.push_back({TableEvent::Kind::Removed, report.t_us, table.devices[index].state.slot, 0, 0,
+                              table.devices[index].info});
+            table.devices.erase(table.devices.begin() + static_cast<std::ptrdiff_t>(index));
+            return;
+        case ReportKind::Buttons:
+            if (index == table.devices.size()) return;
+            table.devices[index].state.buttons_down = report.down;
+            edges(table, report, index, events);
+            return;
+    }
+}
+
+}  // namespace
+
+std::uint8_t table_apply(DeviceTable& table, const sources::MergedChange& change, std::vector<TableEvent>& events) {
+    for (const Report& report : change.reports) apply(table, report, events);
+    return table_lines(table);
+}
+
+std::uint8_t table_lines(const DeviceTable& table) {
+    const std::vector<BuzzerDevice> now = states(table);
+    return port_lines(static_cast<std::uint8_t>(held_buttons(now) | table.keyboard_held));
+}
+
+}  // namespace buzzers

@@ -1,0 +1,144 @@
+#include "frontend/sources/event_device/event_device.h"
+
+#include <fcntl.h>
+#include <libevdev/libevdev.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <cerrno>
+#include <memory>
+
+#include "frontend/sources/input_events/button_numbering.h"
+#include "frontend/sources/input_events/report_assembler.h"
+
+namespace sources::event_device {
+namespace {
+
+using input_events::ButtonNumbering;
+using input_events::ReportAssembler;
+
+// Joystick and gamepad buttons: BTN_JOYSTICK up to the digitiser codes, and the extra triggers.
+constexpr int kJoystickFirst = BTN_JOYSTICK;
+constexpr int kJoystickEnd = BTN_DIGI;
+constexpr int kTriggerHappyFirst = BTN_TRIGGER_HAPPY1;
+constexpr int kTriggerHappyEnd = BTN_TRIGGER_HAPPY40 + 1;
+
+struct Device {
+    int fd = -1;
+    libevdev* evdev = nullptr;
+    ButtonNumbering numbering;
+    ReportAssembler assembler;  // numbers through numbering: the device never moves
+};
+
+void close_device(void* state) {
+    auto* device = static_cast<Device*>(state);
+    if (device->evdev != nullptr) libevdev_free(device->evdev);
+    if (device->fd >= 0) ::close(device->fd);
+    delete device;
+}
+
+struct Closer {
+    void operator()(Device* device) const { close_device(device); }
+};
+using DevicePtr = std::unique_ptr<Device, Closer>;
+
+// Opens path and has its events stamped on CLOCK_MONOTONIC: 0, or the errno of the step that
+// failed (why names it).
+int open_stamped(const std::string& path, Device& device, std::string& why) {
+    device.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (device.fd < 0) {
+        why = "open";
+        return errno;
+    }
+    const int rc = libevdev_new_from_fd(device.fd, &device.evdev);
+    if (rc < 0) {
+        why = "not an event device";
+        return -rc;
+    }
+    // The kernel stamps events on the real-time clock unless asked otherwise; the merge needs a
+    // clock that never jumps.
+    const int clock_rc = libevdev_set_clock_id(device.evdev, CLOCK_MONOTONIC);
+    if (clock_rc < 0) {
+        why = "no monotonic time stamps";
+        return -clock_rc;
+    }
+    return 0;
+}
+
+bool has_joystick_buttons(const libevdev* evdev) {
+    const auto any_in = [evdev](int first, int end) {
+        for (int code = first; code < end; ++code)
+            if (libevdev_has_event_code(evdev, EV_KEY, static_cast<unsigned>(code))) return true;
+        return false;
+    };
+    return any_in(kJoystickFirst, kJoystickEnd) || any_in(kTriggerHappyFirst, kTriggerHappyEnd);
+}
+
+// Numbers the device's buttons and takes in the ones held now.
+void take_buttons(Device& device) {
+    std::bitset<KEY_CNT> has_key;
+    for (int code = 0; code < KEY_CNT; ++code)
+        if (libevdev_has_event_code(device.evdev, EV_KEY, static_cast<unsigned>(code)))
+            has_key.set(static_cast<std::size_t>(code));
+    device.numbering = input_events::number_buttons(has_key);
+    device.assembler = ReportAssembler{&device.numbering, input_events::DropRule::Resync};
+    for (int code = 0; code < KEY_CNT; ++code) {
+        const int button = device.numbering.button_of[static_cast<std::size_t>(code)];
+        if (button < 0 || button >= input_events::kTrackedButtons) continue;
+        if (libevdev_get_event_value(device.evdev, EV_KEY, static_cast<unsigned>(code)) != 0)
+            device.assembler.down |= std::uint32_t{1} << button;
+    }
+    device.assembler.gathering = device.assembler.down;
+}
+
+bool read_reports(void* state, std::vector<ButtonReport>& out) {
+    Device& device = *static_cast<Device*>(state);
+    ButtonReport report;
+    for (;;) {
+        input_event event{};
+        int rc = libevdev_next_event(device.evdev, LIBEVDEV_READ_FLAG_NORMAL, &event);
+        if (rc == -EAGAIN) return true;
+        if (rc == LIBEVDEV_READ_STATUS_SYNC) {
+            // The SYN_DROPPED, then the changes that bring the state up to date, as one report.
+            assemble(device.assembler, event, report);
+            while ((rc = libevdev_next_event(device.evdev, LIBEVDEV_READ_FLAG_SYNC, &event)) ==
+                   LIBEVDEV_READ_STATUS_SYNC)
+                if (assemble(device.assembler, event, report)) out.push_back(report);
+            if (rc != -EAGAIN && rc < 0) return false;
+            continue;
+        }
+        if (rc < 0) return rc == -EINTR;
+        if (assemble(device.assembler, event, report)) out.push_back(report);
+    }
+}
+
+constexpr DeviceReader kReader{read_reports, close_device};
+
+}  // namespace
+
+Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, UnreadableDevice& failure) {
+    DevicePtr device(new Device);
+    std::string why;
+    const int error = open_stamped(path, *device, why);
+    if (error != 0) {
+        if (!marked_joystick) return Opened::NotABuzzer;
+        failure = {path, error, why};
+        return Opened::Unreadable;
+    }
+    if (!marked_joystick && !has_joystick_buttons(device->evdev)) return Opened::NotABuzzer;
+    take_buttons(*device);
+    const char* name = libevdev_get_name(device->evdev);
+    out.info.kind = &kKind;
+    out.info.name = name != nullptr ? name : "";
+    out.info.display_name = out.info.name.empty() ? path : out.info.name;
+    out.info.path = path;
+    out.info.button_count = device->numbering.count;
+    out.down = device->assembler.down;
+    out.fd = device->fd;
+    out.reader = &kReader;
+    out.state = device.release();
+    return Opened::Reading;
+}
+
+}  // namespace sources::event_device

@@ -1,0 +1,134 @@
+// The device table: merged changes applied in order, the port lines after each, and what the
+// press record is told (slots, presses with their buttons, devices coming and going).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/buzzers/device_table.h"
+#include "frontend/sources/keyboard/keyboard_buzzers.h"
+
+namespace {
+
+namespace li = sources;
+using buzzers::TableEvent;
+
+constexpr int kKeyboard = sources::keyboard::kDevice;
+
+class BuzzerTableTest : public ::testing::Test {
+protected:
+    // Applies one change of one report; returns the port lines after it.
+    std::uint8_t apply(int device, li::ReportKind kind, std::uint32_t down, std::uint32_t changed,
+                       int button_count = 4) {
+        li::Report report;
+        report.t_us = ++t_us_;
+        report.device = device;
+        report.kind = kind;
+        report.down = down;
+        report.changed = changed;
+        if (kind == li::ReportKind::Attached) {
+            auto info = std::make_shared<li::SourceInfo>();
+            info->name = "pad " + std::to_string(device);
+            info->button_count = button_count;
+            report.info = info;
+        }
+        return buzzers::table_apply(table_, {report.t_us, {report}}, events_);
+    }
+    std::uint8_t attach(int device, int button_count = 4, std::uint32_t down = 0) {
+        return apply(device, li::ReportKind::Attached, down, down, button_count);
+    }
+
+    // What the record was told since the last call: "attached SLOT",
+    // "press SLOT/DEVICE_BUTTON>PORT_BUTTON", ...
+    std::vector<std::string> told() {
+        std::vector<std::string> out;
+        for (const TableEvent& e : events_) {
+            switch (e.kind) {
+                case TableEvent::Kind::Attached: out.push_back("attached " + std::to_string(e.slot)); break;
+                case TableEvent::Kind::Removed: out.push_back("removed " + std::to_string(e.slot)); break;
+                case TableEvent::Kind::Press:
+                case TableEvent::Kind::Release:
+                    out.push_back(std::string(e.kind == TableEvent::Kind::Press ? "press " : "release ") +
+                                  std::to_string(e.slot) + "/" + std::to_string(e.device_button) + ">" +
+                                  std::to_string(e.port_button));
+                    break;
+            }
+        }
+        events_.clear();
+        return out;
+    }
+
+    buzzers::DeviceTable table_;
+    std::vector<TableEvent> events_;
+    std::int64_t t_us_ = 0;
+};
+
+TEST_F(BuzzerTableTest, OneDeviceHasFourButtonsSeveralHaveOneEach) {
+    EXPECT_EQ(attach(10), 0xF0);
+    EXPECT_EQ(apply(10, li::ReportKind::Buttons, 0b0100, 0b0100), 0x70);  // its button 3
+    EXPECT_EQ(told(), (std::vector<std::string>{"attached 0", "press 0/2>3"}));
+    // A second device: the first is now port button 1, whatever device button holds it.
+    EXPECT_EQ(attach(11), 0xD0);
+    EXPECT_EQ(apply(11, li::ReportKind::Buttons, 0b1000, 0b1000), 0xC0);
+    EXPECT_EQ(told(), (std::vector<std::string>{"attached 1", "press 1/3>2"}));
+}
+
+TEST_F(BuzzerTableTest, ADeviceThatGoesLetsGoOfItsButtonAndFreesItsSlot) {
+    attach(10);
+    attach(11);
+    apply(11, li::ReportKind::Buttons, 1, 1);
+    told();
+    EXPECT_EQ(apply(11, li::ReportKind::Removed, 0, 1), 0xF0);
+    EXPECT_EQ(apply(10, li::ReportKind::Removed, 0, 0), 0xF0);
+    EXPECT_EQ(told(), (std::vector<std::string>{"removed 1", "removed 0"}));
+    EXPECT_TRUE(table_.devices.empty());
+    // The freed slots are taken again, lowest first.
+    attach(12);
+    attach(13);
+    EXPECT_EQ(told(), (std::vector<std::string>{"attached 0", "attached 1"}));
+}
+
+TEST_F(BuzzerTableTest, AButtonHeldAtAttachIsAPress) {
+    EXPECT_EQ(attach(10, 20, 1u << 15), 0xB0);  // a 20-button set: its red button 4
+    EXPECT_EQ(told(), (std::vector<std::string>{"attached 0", "press 0/15>4"}));
+}
+
+TEST_F(BuzzerTableTest, KeyboardBuzzersAreTheirButtonsBesideTheDevices) {
+    attach(10);
+    attach(11);
+    told();
+    EXPECT_EQ(apply(kKeyboard, li::ReportKind::Buttons, 0b1000, 0b1000), 0xB0);
+    EXPECT_EQ(apply(10, li::ReportKind::Buttons, 1, 1), 0x90);
+    EXPECT_EQ(apply(kKeyboard, li::ReportKind::Buttons, 0, 0b1000), 0xD0);
+    EXPECT_EQ(told(), (std::vector<std::string>{"press -1/3>4", "press 0/0>1", "release -1/3>4"}));
+}
+
+TEST_F(BuzzerTableTest, ReportsOfUnknownDevicesAndSecondAttachesChangeNothing) {
+    attach(10);
+    told();
+    EXPECT_EQ(apply(99, li::ReportKind::Buttons, 1, 1), 0xF0);
+    EXPECT_EQ(attach(10, 4, 1), 0xF0);
+    EXPECT_TRUE(told().empty());
+}
+
+// The host view lists each device's last press: its stamp and buttons survive the release
+// and later presses of other devices; a device never pressed has none.
+TEST_F(BuzzerTableTest, EachDeviceKeepsItsLastPress) {
+    attach(10);
+    attach(11);
+    apply(10, li::ReportKind::Buttons, 0b0100, 0b0100);
+    const std::int64_t pressed_us = t_us_;
+    apply(10, li::ReportKind::Buttons, 0, 0b0100);
+    apply(kKeyboard, li::ReportKind::Buttons, 0b0010, 0b0010);
+    const buzzers::LastPress& first = table_.devices[0].last_press;
+    EXPECT_TRUE(first.seen);
+    EXPECT_EQ(first.t_us, pressed_us);
+    EXPECT_EQ(first.device_button, 2);
+    EXPECT_EQ(first.port_button, 1);  // two devices: the first is port button 1, whatever its button
+    EXPECT_FALSE(table_.devices[1].last_press.seen);
+    EXPECT_TRUE(table_.keyboard_last_press.seen);
+    EXPECT_EQ(table_.keyboard_last_press.device_button, 1);
+    EXPECT_EQ(table_.keyboard_last_press.port_button, 2);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The kernel rig's cases that are no races: a flood while the program is stopped, hot-plug while
+// a question is open, and the handset set made through uhid.
+#pragma once
+
+#include <vector>
+
+#include "pads.h"
+
+namespace rig {
+
+// Pad 1's button 0 is held and buzzes in; the program is stopped (SIGSTOP) while pad 1 floods its
+// buffer, then goes on (SIGCONT): the held button stays down until it is let go, a button
+// pressed during the stop is seen down, and the flooded buttons end up.
+int run_flood(const char* record, const char* pid_file, std::vector<Pad>& pads);
+// A third pad plugged in while a question is open buzzes in as buzzer 3; unplugged, the others
+// go on buzzing in.
+int run_hotplug(const char* record, std::vector<Pad>& pads);
+// With two pads, pad 1 unplugged while a question is open: pad 2 must stay buzzer 2.
+int run_renumber(const char* record, std::vector<Pad>& pads);
+// A 20-button handset set (054c:0002) through uhid: hid-sony binds and offers the four handsets'
+// lights; the red buttons are buzzers 1-4, by the kernel's stamps.
+int run_buzz_set(const char* record, const char* ready);
+
+}  // namespace rig

@@ -1,0 +1,78 @@
+// The kernel rig's device helper, run inside the guest. It makes input devices (uinput pads, a
+// uhid handset set), writes READY (one line per event node made) once they are there, and then
+// does one case's part against the real program:
+//   kernel_pad race RECORD TRACE waiting|drawing PADS BUTTONS READY
+//   kernel_pad flood RECORD PIDFILE READY    the program (its pid in PIDFILE) stopped while a pad
+//                                            overruns its buffer
+//   kernel_pad hotplug RECORD READY          pads plugged in and out while a question is open
+//   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open
+//   kernel_pad hold PADS BUTTONS READY       pads that stay until SIGTERM
+//   kernel_pad buzzset RECORD READY          the handset set through uhid (hid-sony binds)
+// Exit status 0 when what it checks holds, 1 when not, 2 when the devices cannot be made.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cases.h"
+#include "follow.h"
+#include "pads.h"
+#include "races.h"
+
+namespace {
+
+volatile std::sig_atomic_t stop = 0;
+
+bool make_pads(std::vector<rig::Pad>& pads, int count, int buttons, const char* ready) {
+    pads.resize(static_cast<std::size_t>(count));
+    std::ofstream out(std::string(ready) + ".part");
+    for (int i = 0; i < count; ++i) {
+        if (!pads[static_cast<std::size_t>(i)].create("QB Test Pad " + std::to_string(i + 1), buttons)) return false;
+        out << pads[static_cast<std::size_t>(i)].node() << "\n";
+    }
+    out.close();
+    return std::rename((std::string(ready) + ".part").c_str(), ready) == 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: see the head of kernel_pad.cpp\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    std::vector<rig::Pad> pads;
+    if (command == "race" && argc == 8) {
+        rig::RaceSetup setup{argv[2], argv[3], std::strcmp(argv[4], "drawing") == 0, std::atoi(argv[6])};
+        if (!make_pads(pads, std::atoi(argv[5]), setup.buttons, argv[7])) return 2;
+        return rig::run_races(setup, pads);
+    }
+    if (command == "hold" && argc == 5) {
+        if (!make_pads(pads, std::atoi(argv[2]), std::atoi(argv[3]), argv[4])) return 2;
+        std::signal(SIGTERM, [](int) { stop = 1; });
+        std::signal(SIGINT, [](int) { stop = 1; });
+        while (!stop) rig::sleep_us(20000);
+        return 0;
+    }
+    if (command == "flood" && argc == 5) {
+        if (!make_pads(pads, 2, 16, argv[4])) return 2;
+        return rig::run_flood(argv[2], argv[3], pads);
+    }
+    if (command == "hotplug" && argc == 4) {
+        if (!make_pads(pads, 2, 12, argv[3])) return 2;
+        return rig::run_hotplug(argv[2], pads);
+    }
+    if (command == "renumber" && argc == 4) {
+        if (!make_pads(pads, 2, 12, argv[3])) return 2;
+        return rig::run_renumber(argv[2], pads);
+    }
+    if (command == "buzzset" && argc == 4) return rig::run_buzz_set(argv[2], argv[3]);
+    return usage();
+}
