@@ -167,6 +167,7 @@ int command_line_input(const std::uint8_t* data, std::size_t size) {
     }
     if (size == 0) words.pop_back();  // no bytes: no arguments
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& word : words) argv.push_back(word.c_str());
     // The usage and the help it prints on every mistake go nowhere.
     std::fflush(stdout);

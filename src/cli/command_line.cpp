@@ -62,8 +62,15 @@ std::string value_taken_from_an_option(const CLI::App& app, int argc, const char
         if (word.rfind("--", 0) != 0 || next.rfind("--", 0) != 0) continue;
         const CLI::Option* option = app.get_option_no_throw(word);
         if (option == nullptr || option->get_type_size() == 0) continue;
-        return word + " needs a value, not the option " + next + " (a value that begins with -- is written " + word +
-               "=" + next + ")";
+        std::string message = word;
+        message += " needs a value, not the option ";
+        message += next;
+        message += " (a value that begins with -- is written ";
+        message += word;
+        message += '=';
+        message += next;
+        message += ')';
+        return message;
     }
     return "";
 }
