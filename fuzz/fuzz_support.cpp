@@ -1,14 +1,21 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "cli/command_line.h"
 #include "config/directive_parser.h"
 #include "frontend/record/record_reader.h"
+#include "frontend/script/script.h"
 #include "frontend/script/virtual_machine.h"
 #include "game/settings.h"
 #include "kit/kit.h"
@@ -133,6 +140,58 @@ int console_input(const std::uint8_t* data, std::size_t size) {
 int record_input(const std::uint8_t* data, std::size_t size) {
     reset_machine();
     return record::read_record(write_file("X.JSONL", data, size)).ok ? 1 : 0;
+}
+
+int script_input(const std::uint8_t* data, std::size_t size) {
+    reset_machine();
+    script::Script parsed;
+    std::string error;
+    if (!script::parse_script(std::string(reinterpret_cast<const char*>(data), size), parsed, error)) return 0;
+    std::int64_t last_ms = 0;
+    for (const script::Event& event : parsed.events) {
+        if (event.time_ms < last_ms || event.time_ms > script::kMaxTimeMs) std::abort();
+        last_ms = event.time_ms;
+    }
+    return 1;
+}
+
+int command_line_input(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kMaxArguments = 64;
+    reset_machine();
+    std::vector<std::string> words{"quizbell"};
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (std::size_t at = 0; at <= text.size() && words.size() <= kMaxArguments;) {
+        const std::size_t end = std::min(text.find('\0', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (size == 0) words.pop_back();  // no bytes: no arguments
+    std::vector<const char*> argv;
+    argv.reserve(words.size());
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    // The usage and the help it prints on every mistake go nowhere.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int saved_out = ::dup(STDOUT_FILENO), saved_err = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    cli::Options options;
+    const cli::CommandLineResult result = cli::parse_command_line(static_cast<int>(argv.size()), argv.data(),
+                                                                  {"quizbell", {{"[QUIZ_DIR]", "the quiz"}}}, options);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(saved_out, STDOUT_FILENO);
+    ::dup2(saved_err, STDERR_FILENO);
+    ::close(saved_out);
+    ::close(saved_err);
+    ::close(null);
+    if (result == cli::CommandLineResult::Run &&
+        (options.tie_window_ms < 0 || options.tie_window_ms > 1000 || options.min_tone_ms < 0 ||
+         (!options.record_path.empty() && options.record_path.front() != '/') ||
+         (options.check && options.test_buzzers)))
+        std::abort();
+    return static_cast<int>(result);
 }
 
 }  // namespace qbfuzz

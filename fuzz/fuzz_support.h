@@ -42,5 +42,12 @@ int picture_check_input(const std::uint8_t* data, std::size_t size);
 // The bytes as a press record read back to resume from (frontend/record/record_reader.h): 1 when
 // it can be resumed from, else 0.
 int record_input(const std::uint8_t* data, std::size_t size);
+// The bytes as a scenario script (frontend/script/script.h): 1 when it parses, else 0. Aborts when
+// a script that parses has times that go backwards or past the limit.
+int script_input(const std::uint8_t* data, std::size_t size);
+// The bytes as the real program's command line, one argument between NUL bytes (at most 64), its
+// output kept off the terminal: the CommandLineResult as a number. Aborts when a line that runs
+// has options outside what their checks allow.
+int command_line_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

@@ -9,6 +9,8 @@ set(QB_FUZZ_TARGETS
   console       # the ANSI console driver
   picture_check # kit_check_picture of a .PCX, .GIF, .PNG or .JPG file
   record        # a press record read back for --resume
+  script        # the scripted frontend's script of timed inputs
+  command_line  # the real program's command line, arguments between NUL bytes
 )
 
 # One target for each picture type, named by the fuzz_target of its row in the kit's table:

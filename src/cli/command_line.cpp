@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,43 @@ std::string absolute(const std::string& path) {
     return error ? path : full.string();
 }
 
+// A file that is there to read; what is wrong otherwise in the system's words (a loop of
+// symbolic links is no missing file).
+CLI::Validator readable_file() {
+    return CLI::Validator(
+        [](std::string& path) -> std::string {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0) return "cannot read " + path + ": " + std::strerror(errno);
+            if (S_ISDIR(st.st_mode)) return path + " is a folder, not a file";
+            return "";
+        },
+        "FILE");
+}
+
+// An option's value never begins with "--" unless written --option=--value: "--record --check"
+// is a forgotten file name, not a file named --check. Empty when the line has none such, else
+// the message.
+std::string value_taken_from_an_option(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--") break;
+        const std::string next = argv[i + 1];
+        if (word.rfind("--", 0) != 0 || next.rfind("--", 0) != 0) continue;
+        const CLI::Option* option = app.get_option_no_throw(word);
+        if (option == nullptr || option->get_type_size() == 0) continue;
+        std::string message = word;
+        message += " needs a value, not the option ";
+        message += next;
+        message += " (a value that begins with -- is written ";
+        message += word;
+        message += '=';
+        message += next;
+        message += ')';
+        return message;
+    }
+    return "";
+}
+
 void add_options(CLI::App& app, Options& out) {
     app.add_flag("--windowed", out.windowed,
                  "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
@@ -49,7 +87,7 @@ void add_options(CLI::App& app, Options& out) {
     record->excludes(no_record);
     app.add_option("--resume", out.resume_path, "Start from the record of an earlier run: names, buzzer owners, scores")
         ->type_name("RECORD")
-        ->check(CLI::ExistingFile);
+        ->check(readable_file());
     app.add_option("--questions", out.questions_path,
                    "Notes for the host: question N's text, answer and notes from FILE (UTF-8 text or CSV) on the "
                    "host view while question N is played")
@@ -138,6 +176,10 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
     out = Options{};
     CLI::App app{"QuizBell - the quiz show buzzer system", shape.program};
     describe(app, shape, out);
+    if (const std::string wrong = value_taken_from_an_option(app, argc, argv); !wrong.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", shape.program, wrong.c_str(), app.help().c_str());
+        return CommandLineResult::Error;
+    }
     try {
         app.parse(argc, argv);
     } catch (const ManualPageAsked&) {

@@ -115,6 +115,9 @@ void exit_status(std::string& page) {
         {"2",
          "A mistake on the command line, a quiz folder that cannot be entered, or a record --resume "
          "cannot go on from."},
+        {"3",
+         "The show ran to its end, but its press record stopped being written (a full disk, a write "
+         "error); the terminal said when and why."},
         {"128 + signal",
          "Stopped by a signal: 130 for SIGINT and Ctrl+C, 143 for SIGTERM and closing the "
          "window."},

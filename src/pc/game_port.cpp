@@ -20,7 +20,7 @@ constexpr std::size_t kPendingSlots = 1024;
 using PackedLines = std::uint64_t;
 
 PackedLines pack(std::uint8_t lines, std::int64_t t_us) {
-    const auto stamp = static_cast<std::uint64_t>(t_us < 0 ? 0 : t_us);
+    const auto stamp = static_cast<std::uint64_t>(t_us < 0 || t_us > kMaxStampUs ? 0 : t_us);
     return (stamp << 8) | static_cast<std::uint8_t>(lines & kGamePortButtonLines);
 }
 std::uint8_t lines_of(PackedLines packed) { return static_cast<std::uint8_t>(packed & 0xFF); }

@@ -35,6 +35,10 @@ std::uint8_t game_port_read_tick();
 std::uint8_t game_port_read_stamped(std::int64_t& t_us);
 std::uint8_t game_port_read_tick_stamped(std::int64_t& t_us);
 
+// The latest stamp a change can carry: the port packs a stamp into 56 bits (over 2,000 years of
+// microseconds). A stamp outside 0..kMaxStampUs is taken as none (0): the lines still change.
+inline constexpr std::int64_t kMaxStampUs = (std::int64_t{1} << 56) - 1;
+
 // Frontends: queue a new state of the button lines (bits 4-7, active low; the low bits are
 // ignored) with the time stamp of the change, microseconds on the frontend's clock (0 when it
 // has none). Changes are applied one per port read, in the order queued, so every change is seen

@@ -10,13 +10,26 @@ namespace {
 
 std::optional<ResumeState> g_state;
 
+// The characters of a name a screen shows: a record may hold any length, a message shows no more.
+constexpr std::size_t kShownNameChars = 40;
+
+// name (UTF-8) cut to its first kShownNameChars characters; a byte that is no UTF-8 counts as one.
+std::string shown_name(const std::string& name) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < name.size() && chars < kShownNameChars; ++chars) {
+        const std::size_t start = at;
+        if (!pc::decode_utf8(name, at)) at = start + 1;
+    }
+    return name.substr(0, at);
+}
+
 // "1 "Ada", 2 "Bob"" (names in UTF-8), the contestants who play.
 std::string listed(const std::array<SetupContestant, 4>& contestants) {
     std::string out;
     for (std::size_t i = 0; i < contestants.size(); ++i) {
         if (!contestants[i].plays) continue;
         if (!out.empty()) out += ", ";
-        out += std::to_string(i + 1) + " \"" + contestants[i].name + "\"";
+        out += std::to_string(i + 1) + " \"" + shown_name(contestants[i].name) + "\"";
     }
     return out.empty() ? "none" : out;
 }
@@ -44,9 +57,15 @@ bool resume_quiz_matches(const ResumeState& state, const std::array<SetupContest
 bool resume_fits(const std::array<SetupContestant, 4>& quiz) {
     if (!g_state) return true;
     std::string message;
-    if (resume_quiz_matches(*g_state, quiz, message)) return true;
-    std::fprintf(stderr, "QuizBell: cannot resume: %s\n", message.c_str());
-    return false;
+    if (!resume_quiz_matches(*g_state, quiz, message)) {
+        std::fprintf(stderr, "quizbell: cannot resume: %s\n", message.c_str());
+        return false;
+    }
+    // Said only now the record is known to fit: a refused one never reads as resumed.
+    std::fprintf(stderr, "quizbell: resuming from %s, up to line %d: %d question%s opened so far\n",
+                 g_state->record_path.c_str(), g_state->record_line, g_state->questions,
+                 g_state->questions == 1 ? "" : "s");
+    return true;
 }
 
 }  // namespace show

@@ -11,6 +11,10 @@
 
 namespace show {
 
+// The most questions a show can have opened: one takes seconds at the least, so a million is
+// weeks of show. A record that says more is damaged.
+inline constexpr int kMaxQuestions = 1000000;
+
 struct ResumeState {
     std::string record_path;                       // the record it was read from
     int record_line = 0;                           // its last line that went into the state
@@ -31,8 +35,9 @@ void clear_resume_state();
 // message says how they differ.
 bool resume_quiz_matches(const ResumeState& state, const std::array<SetupContestant, 4>& quiz, std::string& message);
 
-// True for a new game, or when the record this run resumes from is of this quiz; otherwise false,
-// after saying why on stderr.
+// True for a new game, or when the record this run resumes from is of this quiz (then after
+// saying so on stderr, "quizbell: resuming from ..."); otherwise false, after saying why. Names
+// in messages are cut to the 40 characters a screen shows.
 bool resume_fits(const std::array<SetupContestant, 4>& quiz);
 
 }  // namespace show

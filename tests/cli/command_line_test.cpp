@@ -2,6 +2,8 @@
 // used by the real program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -73,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"MinToneZero", {"--min-tone-ms", "0"}, [](const Options& o) { return o.min_tone_ms == 0; }},
         Accepted{"CheckWithDir", {"--check", "demo"}, [](const Options& o) { return o.check && o.quiz_dir == "demo"; }},
         Accepted{"TestBuzzers", {"--test-buzzers"}, [](const Options& o) { return o.test_buzzers; }},
+        Accepted{"ValueBeginningWithDashesWrittenWithEquals",
+                 {"--record=--check"},
+                 [](const Options& o) { return o.record_path == absolute("--check") && !o.check; }},
         Accepted{"ResumeExisting",
                  {"--resume", "/dev/null"},
                  [](const Options& o) { return o.resume_path == "/dev/null"; }}),
@@ -112,8 +117,26 @@ INSTANTIATE_TEST_SUITE_P(Mistakes, RefusedLine,
                                          Refused{"RecordAndNoRecord", {"--record", "x", "--no-record"}},
                                          Refused{"HostWindowBothWays", {"--host-window", "--no-host-window"}},
                                          Refused{"CheckAndTestBuzzers", {"--check", "--test-buzzers"}},
-                                         Refused{"ResumeFromNothing", {"--resume", "/nonexistent/record.jsonl"}}),
+                                         Refused{"ResumeFromNothing", {"--resume", "/nonexistent/record.jsonl"}},
+                                         Refused{"RecordFollowedByAnOption", {"--record", "--check"}},
+                                         Refused{"ResumeFollowedByAnOption", {"--resume", "--windowed"}},
+                                         Refused{"NumberFollowedByAnOption", {"--tie-window", "--check", "3"}},
+                                         Refused{"ResumeFromAFolder", {"--resume", "/"}}),
                          [](const testing::TestParamInfo<Refused>& row) { return std::string(row.param.name); });
+
+// What is wrong with a --resume file is said in the system's words: a loop is not a missing file.
+TEST(CommandLine, ASymbolicLinkLoopToResumeFromIsSaidToBeOne) {
+    const qbtest::TempDir dir;
+    const std::string loop = (dir.path() / "loop.jsonl").string();
+    ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+    const char* argv[] = {"quizbell", "--resume", loop.c_str()};
+    Options out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cli::parse_command_line(3, argv, kReal, out), CommandLineResult::Error);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot read " + loop + ": Too many levels of symbolic links"), std::string::npos) << err;
+    EXPECT_EQ(err.find("does not exist"), std::string::npos) << err;
+}
 
 TEST(CommandLine, HelpAndVersionAnswerOnStdout) {
     for (const char* flag : {"--help", "-h", "--version"}) {

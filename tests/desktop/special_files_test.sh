@@ -4,7 +4,9 @@
 #     a directory or a dangling link after start-up accepted it: the slide show goes past them
 #     all to the next real slide, and SIGTERM then ends the program within 1 s;
 #   - a 10 MB text file of screen clears, ended while it is drawn by SIGTERM and by Ctrl+C in
-#     the window, within 1 s each.
+#     the window, within 1 s each;
+#   - a press record that is no regular file (a FIFO nobody reads, /dev/full): refused at the
+#     start with status 1 and a message, never a show a full pipe can hold up.
 #   special_files_test.sh QUIZBELL DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
@@ -109,6 +111,32 @@ for how in SIGTERM ctrl+c; do
         xdotool key ctrl+c
         ends_within_a_second "$case_name" Ctrl+C 130
     fi
+done
+
+for record in fifo /dev/full; do
+    case_dir="$WORK/record-$(basename "$record")"
+    mkdir -p "$case_dir" && cd "$case_dir" || continue
+    if [ "$record" = fifo ]; then
+        mkfifo record.jsonl
+        record="$case_dir/record.jsonl"
+    fi
+    "$PROBE" bin END.BIN 40 || continue
+    printf '%s\r\n' 'CHECKPORT = NO' 'MOUSE = NO' 'LEARN = NO' 'PLAYER 1 = END.BIN' >QUIZBELL.INI
+    SDL_AUDIODRIVER=dummy "$QUIZBELL" --record "$record" >out 2>err &
+    QB_PID=$!
+    sent=$(now_ms)
+    while kill -0 "$QB_PID" 2>/dev/null && [ $(($(now_ms) - sent)) -lt 10000 ]; do sleep 0.01; done
+    if kill -0 "$QB_PID" 2>/dev/null; then
+        fail "record $record: still running 10 s after the start"
+        continue
+    fi
+    wait "$QB_PID"
+    status=$?
+    QB_PID=
+    echo "record $record: ended $(($(now_ms) - sent)) ms after the start, status $status"
+    [ "$status" -eq 1 ] || fail "record $record: exit status $status, not 1"
+    grep -q "^quizbell: cannot write the press record '$record': not a regular file" err ||
+        fail "record $record: no word of the refusal: $(cat err)"
 done
 
 [ $failures -eq 0 ] || exit 1

@@ -75,6 +75,19 @@ TEST(HostScreen, AResumedRunNumbersTheNextQuestionFromTheRecord) {
     EXPECT_EQ(words(row(screen, host_view::kBuzzHeaderRow)).substr(0, 34), "Buzz order of question 4: nobody h");
 }
 
+// The host must see at once that the show goes on without its record: the note takes the resumed
+// row, in white on red, cut to the row.
+TEST(HostScreen, ARecordThatStoppedIsSaidInPlaceOfWhereTheRunResumedFrom) {
+    Facts facts;
+    host_view::note_resumed(facts, "/home/quiz/records/first.jsonl", 0);
+    facts.record_stopped = "the press record stopped at 21:04:33: No space left on device";
+    const host_view::Screen screen = compose(facts);
+    EXPECT_EQ(row(screen, host_view::kResumedRow), " " + facts.record_stopped);
+    EXPECT_EQ(screen.attribute(host_view::kResumedRow, 1), 0x4F);
+    facts.record_stopped += std::string(100, '!');
+    EXPECT_EQ(row(compose(facts), host_view::kResumedRow).size(), 1u + 78u);
+}
+
 // A button nobody owns is shown as ignored; positions and gaps count the contestants only.
 TEST(HostScreen, AnUnclaimedBuzzerIsIgnoredAndNotCounted) {
     Facts facts = in_question(show::Phase::Open);

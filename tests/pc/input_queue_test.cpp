@@ -40,6 +40,25 @@ TEST_F(InputQueues, EachReadGivesTheStampOfTheChangeItApplied) {
     EXPECT_EQ(t_us, 1001);
 }
 
+// A stamp the port cannot carry whole is none, never a wrapped one that makes a later gap negative.
+TEST_F(InputQueues, StampsOutsideTheClocksRangeAreNone) {
+    const struct {
+        std::int64_t pushed, read;
+    } cases[] = {{0, 0},
+                 {pc::kMaxStampUs, pc::kMaxStampUs},
+                 {pc::kMaxStampUs + 1, 0},
+                 {(std::int64_t{1} << 60) + 5, 0},
+                 {INT64_MAX, 0},
+                 {-7, 0}};
+    for (const auto& c : cases) {
+        pc::game_port_push_lines(0xD0, c.pushed);
+        std::int64_t t_us = -1;
+        EXPECT_EQ(pc::game_port_read_stamped(t_us), 0xD0);
+        EXPECT_EQ(t_us, c.read) << "pushed " << c.pushed;
+    }
+    pc::game_port_push_lines(pc::kGamePortButtonLines);  // released, as the next test starts
+}
+
 TEST_F(InputQueues, AxisLinesTellWhetherABuzzerIsAttached) {
     pc::game_port_set_attached(false);
     EXPECT_EQ(pc::game_port_read_tick(), 0xFF);

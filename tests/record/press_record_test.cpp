@@ -2,7 +2,10 @@
 // never overwriting, and what is said when it cannot be written.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <ctime>
@@ -136,6 +139,56 @@ TEST_F(PressRecordTest, NoRecordWritesNothingAndAnUnwritableFileIsSaid) {
     bad.record_path = (dir_.path() / "no-such-folder" / "show.jsonl").string();
     EXPECT_EQ(record::open_file(bad, true, message), record::Open::Failed);
     EXPECT_EQ(message, "cannot write the press record '" + bad.record_path + "': No such file or directory");
+}
+
+// A file that stops taking lines (a file size limit stands for a full disk here: the system
+// refuses the write the same way, part of a line first) and takes them again later.
+TEST_F(PressRecordTest, AFileThatStopsTakingLinesKeepsWholeLinesAndSaysSoOnce) {
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, SIG_IGN);  // the refused write fails with EFBIG instead of ending the process
+    cli::Options options;
+    options.record_path = (dir_.path() / "show.jsonl").string();
+    std::string message;
+    ASSERT_EQ(record::open_file(options, false, message), record::Open::Opened) << message;
+    const std::string line = R"({"event":"press","t_us":12345678,"slot":0,"button":0,"line":1})";
+    rlimit small = old;
+    small.rlim_cur = 1000;  // room for 15 lines and part of the 16th
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 40; ++i) record::write_line(line);
+    EXPECT_EQ(record::stopped_note().rfind("the press record stopped at ", 0), 0u) << record::stopped_note();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);  // room again
+    record::write_line(R"({"event":"end","t_us":2,"status":0})");
+    record::close_file();
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    std::string expected;
+    for (int i = 0; i < 15; ++i) expected += line + "\n";
+    expected += "{\"event\":\"end\",\"t_us\":2,\"status\":0}\n";
+    EXPECT_EQ(read(options.record_path), expected);
+    const std::string said = "quizbell: " + record::stopped_note() + " (" + options.record_path + ")";
+    EXPECT_EQ(err.find(said), 0u) << err;
+    EXPECT_EQ(err.find("quizbell:", 1), std::string::npos) << err;  // once
+    EXPECT_NE(record::stopped_note().find(": File too large"), std::string::npos);
+    EXPECT_EQ(record::exit_status_after(0), record::kStoppedStatus);
+    EXPECT_EQ(record::exit_status_after(130), 130);  // a signal's status says more
+}
+
+// A FIFO nobody reads would hold every writer once its pipe is full; devices and sockets keep
+// nothing. Refused at once, as an unwritable file is.
+TEST_F(PressRecordTest, ANameThatIsNoRegularFileIsRefused) {
+    const std::string fifo = (dir_.path() / "fifo.jsonl").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/full"), std::string("/dev/null")}) {
+        cli::Options options;
+        options.record_path = path;
+        std::string message;
+        EXPECT_EQ(record::open_file(options, false, message), record::Open::Failed) << path;
+        EXPECT_EQ(message, "cannot write the press record '" + path + "': not a regular file");
+        EXPECT_FALSE(record::is_open());
+    }
 }
 
 }  // namespace

@@ -191,6 +191,52 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 20, 0, 0},
                    20,
                    {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        DamageCase{"AQuestionNumberNoShowReaches",
+                   R"({"event":"question","t_us":90,"number":2147483647})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
+                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        DamageCase{"AResumedQuestionCountNoShowReaches",
+                   R"({"event":"resumed","t_us":90,"question":1000001,"owners":[2,0,1,0],"scores":[1,2,0,0],)"
+                   R"("first_buzzes":[0,0,0,0]})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
+                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        DamageCase{"OneContestantOwningSeveralButtons",
+                   R"({"event":"resumed","t_us":90,"question":4,"owners":[1,1,1,1],"scores":[1,2,0,0],)"
+                   R"("first_buzzes":[0,0,0,0]})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
+                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        DamageCase{"AButtonOwnedByAContestantWhoDoesNotPlay",
+                   R"({"event":"resumed","t_us":90,"question":4,"owners":[2,0,1,3],"scores":[1,2,0,0],)"
+                   R"("first_buzzes":[0,0,0,0]})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
+                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        DamageCase{"OwnersARunCanGive",
+                   R"({"event":"resumed","t_us":90,"question":4,"owners":[2,0,1,0],"scores":[1,2,0,0],)"
+                   R"("first_buzzes":[0,0,0,0]})"
+                   "\n",
+                   {1, 2, 0, 0},
+                   21,
+                   {}},
+        DamageCase{"AStampBeyondTheClocksRange",
+                   R"({"event":"score","t_us":4611686018427387904,"contestant":1,"amount":5,"score":105})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
+                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        DamageCase{"ANegativeStamp",
+                   R"({"event":"score","t_us":-1,"contestant":1,"amount":5,"score":105})"
+                   "\n",
+                   {100, 20, 0, 0},
+                   20,
+                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
         DamageCase{"ALineTooLongToBeOne",
                    "{\"event\":\"device\",\"name\":\"" + std::string(3 << 20, 'x') + "\"}\n" +
                        R"({"event":"score","t_us":90,"contestant":2,"amount":5,"score":25})"
@@ -215,12 +261,15 @@ TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
     EXPECT_FALSE(read(R"({"event":"question","t_us":30,"number":1})"
                       "\n")
                      .ok);
-    // A binary file, NUL bytes and all.
+    // A binary file, NUL bytes and all: said once to be no record, without a note on its
+    // "damaged" lines.
     const std::string binary(
         "\x7f"
         "ELF\x02\x01\x01\n\x00\x00garbage",
         17);
-    EXPECT_EQ(read(binary).error, "the file " + path() + " holds no line of a press record");
+    const record::ReadResult not_a_record = read(binary);
+    EXPECT_EQ(not_a_record.error, "the file " + path() + " is not a press record");
+    EXPECT_TRUE(not_a_record.notes.empty());
 
     const std::string missing = (dir_.path() / "gone.jsonl").string();
     EXPECT_EQ(record::read_record(missing).error, "cannot read the record " + missing + ": No such file or directory");

@@ -88,7 +88,8 @@ TEST(Resume, OwnersScoresCountsAndQuestionNumbersGoOnAndTheResumedRecordResumesI
     EXPECT_EQ(words(host[17]), "3 Cy buzzer 4 -50");
     // The audience has seen the opening slides: a resumed show goes straight on.
     EXPECT_EQ(events(second.log, {"open"}).front(), "open UNLOCKED.BIN ok");
-    EXPECT_NE(second.err.find("resuming from " + path_in(game, "first.jsonl") + ", up to line "), std::string::npos);
+    EXPECT_NE(second.err.find("quizbell: resuming from " + path_in(game, "first.jsonl") + ", up to line "),
+              std::string::npos);
 
     // A second stop loses nothing either: the resumed run's own record goes on from there, here
     // appended to by the run it resumes.
@@ -184,7 +185,8 @@ struct RefusedCase {
     std::string record;
     std::string quiz;
     int status;
-    std::string said;  // on stderr; PATH for the record's path
+    std::string said;                                                // on stderr; PATH for the record's path
+    std::vector<std::string> unsaid = {"resuming from", "damaged"};  // never on stderr
     friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -199,6 +201,7 @@ TEST_P(Refused, SaysWhyAndShowsNothing) {
     std::string said = c.said;
     said.replace(said.find("PATH"), 4, path_in(game, "other.jsonl"));
     EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    for (const std::string& unsaid : c.unsaid) EXPECT_EQ(r.err.find(unsaid), std::string::npos) << r.err;
     EXPECT_TRUE(told(r.log).empty()) << r.log;
     EXPECT_TRUE(events(r.log, {"mode"}).empty()) << r.log;
 }
@@ -208,13 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"AnotherQuizsContestants", kQuizLine,
                     "PLAYER 1 = P1.BIN\nPLAYER 2 = P2.BIN\nNAME 1 = \"Ada\"\nNAME 2 = \"Brian\"\n", 1,
-                    "QuizBell: cannot resume: the record PATH is of another quiz: its contestants are 1 \"Ada\", "
+                    "quizbell: cannot resume: the record PATH is of another quiz: its contestants are 1 \"Ada\", "
                     "2 \"Bob\", 3 \"Cy\", QUIZBELL.INI's are 1 \"Ada\", 2 \"Brian\""},
+        // A name of any length in a record is shown as a screen shows it: its first 40 characters.
+        RefusedCase{"AnotherQuizWithAHugeName",
+                    R"({"event":"quiz","t_us":0,"contestants":[{"contestant":1,"name":")" + std::string(900000, 'z') +
+                        "\"}]}\n",
+                    kQuiz,
+                    1,
+                    "quizbell: cannot resume: the record PATH is of another quiz: its contestants are 1 \"" +
+                        std::string(40, 'z') + "\", QUIZBELL.INI's are 1 \"Ada\", 2 \"Bob\", 3 \"Cy\"\n",
+                    {"resuming from", std::string(41, 'z')}},
+        RefusedCase{"NotARecordAtAll",
+                    "\x7f"
+                    "ELF\x02\x01\n\x01garbage\n",
+                    kQuiz, 2, "quizbell: cannot resume: the file PATH is not a press record\n"},
         RefusedCase{"NoQuizNamed",
                     R"({"event":"question","t_us":2,"number":1})"
                     "\n",
-                    kQuiz, 2,
-                    "quizbell-scripted: cannot resume: the record PATH does not name its quiz's contestants"}),
+                    kQuiz, 2, "quizbell: cannot resume: the record PATH does not name its quiz's contestants"}),
     [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
 
 // The scripted frontend's LOG is the game's own starts and stops of its tones.

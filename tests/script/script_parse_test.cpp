@@ -48,4 +48,16 @@ TEST(ScriptErrors, NameTheLine) {
     EXPECT_FALSE(script::parse_script("10 press 5\n", out, error));
 }
 
+// A run lasts until its last line and 60 s more: a time of years would run for weeks.
+TEST(ScriptErrors, TimesBeyondAWeekAreRefusedNamingTheLine) {
+    script::Script out;
+    std::string error;
+    EXPECT_TRUE(script::parse_script("604800000 key x\n", out, error)) << error;
+    const char* const refused[] = {"604800001 key x\n", "999999999999999 stop\n"};
+    for (const char* text : refused) {
+        EXPECT_FALSE(script::parse_script(std::string("1 key y\n") + text, out, error)) << text;
+        EXPECT_EQ(error.rfind("script line 2: time beyond a week", 0), 0u) << error;
+    }
+}
+
 }  // namespace

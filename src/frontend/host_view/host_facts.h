@@ -40,6 +40,9 @@ struct Facts {
     std::string resumed_from;   // the record this run went on from, as given; empty for a new show
     std::string record_path;    // the press record this run writes; empty for none
     int resumed_questions = 0;  // the questions that record had opened: this run's numbers go on from it
+    // Why the press record stopped being written (record::stopped_note), "" while it is written;
+    // the frontend copies it in before it composes the view (any thread may stop the record).
+    std::string record_stopped;
 
     std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them

@@ -20,14 +20,15 @@ std::size_t cell_at(int row, int column) {
 using show::Phase;
 
 // Attributes: foreground in bits 0-3, background in bits 4-6 (pc/video.h).
-constexpr std::uint8_t kTextAttr = 0x07;      // grey on black
-constexpr std::uint8_t kTitleAttr = 0x1F;     // bright white on blue
-constexpr std::uint8_t kResumedAttr = 0x0A;   // light green
-constexpr std::uint8_t kHeadlineAttr = 0x0E;  // yellow
-constexpr std::uint8_t kHeaderAttr = 0x0B;    // light cyan
-constexpr std::uint8_t kMarkedAttr = 0x0F;    // bright white
-constexpr std::uint8_t kHeldAttr = 0x0C;      // light red
-constexpr std::uint8_t kDimAttr = 0x08;       // dark grey
+constexpr std::uint8_t kTextAttr = 0x07;           // grey on black
+constexpr std::uint8_t kTitleAttr = 0x1F;          // bright white on blue
+constexpr std::uint8_t kResumedAttr = 0x0A;        // light green
+constexpr std::uint8_t kRecordStoppedAttr = 0x4F;  // bright white on red
+constexpr std::uint8_t kHeadlineAttr = 0x0E;       // yellow
+constexpr std::uint8_t kHeaderAttr = 0x0B;         // light cyan
+constexpr std::uint8_t kMarkedAttr = 0x0F;         // bright white
+constexpr std::uint8_t kHeldAttr = 0x0C;           // light red
+constexpr std::uint8_t kDimAttr = 0x08;            // dark grey
 
 constexpr char kMarker = '\x10';  // the CP437 triangle pointing right
 constexpr int kMargin = 1;
@@ -129,9 +130,14 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
                               "    running " + clock_text(running_s);
     p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
     // A resumed run names the record it went on from; any other the record it writes, so that a
-    // show stopped by mistake can be resumed from it.
+    // show stopped by mistake can be resumed from it. Once the record stopped being written, why
+    // takes that place: the host carries on without a record.
     const bool resumed = !facts.resumed_from.empty();
-    if (resumed || !facts.record_path.empty()) {
+    if (!facts.record_stopped.empty()) {
+        std::string note = pc::text_to_cp437(facts.record_stopped);
+        if (note.size() > static_cast<std::size_t>(kTextWidth)) note.resize(static_cast<std::size_t>(kTextWidth));
+        p.put(kResumedRow, kMargin, note, kRecordStoppedAttr);
+    } else if (resumed || !facts.record_path.empty()) {
         std::string path = pc::text_to_cp437(resumed ? facts.resumed_from : facts.record_path);
         const std::string lead = resumed ? "resumed from " : "press record: ";
         const std::size_t room = static_cast<std::size_t>(kTextWidth) - lead.size();

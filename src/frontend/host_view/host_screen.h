@@ -3,7 +3,8 @@
 // devices attached and the time, and drawn through the program's own font (pc/render.h).
 //
 //   row  0      title: question number, running time
-//   row  1      "resumed from PATH" when the run went on from a record, else "press record: PATH"
+//   row  1      "resumed from PATH" when the run went on from a record, else "press record: PATH";
+//               in its place, in red, why the press record stopped being written, once it has
 //   rows 2-7    the phase (yellow, up to three rows), a blank row, then the keys and gestures
 //               that act now (the blank row goes where both would not fit with it)
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 
+#include "pc/game_port.h"
+
 namespace record {
 namespace {
 
@@ -68,6 +70,11 @@ public:
         if (!line.is_object()) return false;
         const auto event = line.find("event");
         if (event == line.end() || !event->is_string()) return false;
+        // A stamp, where a line has one, is on the clock's range (never negative, never beyond
+        // what the game port carries).
+        const auto stamp = line.find("t_us");
+        std::int64_t t_us = 0;
+        if (stamp != line.end() && !integer_value(*stamp, 0, pc::kMaxStampUs, t_us)) return false;
         const std::string& name = event->get_ref<const std::string&>();
         if (name == "quiz") return quiz(line);
         if (name == "resumed") return resumed(line);
@@ -105,8 +112,8 @@ private:
     bool resumed(const json& line) {
         std::int64_t questions = 0;
         show::ResumeState next = state_;
-        if (!integer(line, "question", 0, std::numeric_limits<int>::max(), questions) ||
-            !four(line, "owners", 0, kContestants, next.owners) ||
+        if (!integer(line, "question", 0, show::kMaxQuestions, questions) ||
+            !four(line, "owners", 0, kContestants, next.owners) || !owners_possible(next.owners) ||
             !four(line, "scores", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
                   next.scores) ||
             !four(line, "first_buzzes", 0, std::numeric_limits<std::uint16_t>::max(), next.first_buzzes))
@@ -116,9 +123,22 @@ private:
         return true;
     }
 
+    // Registration gives each playing contestant one button: no run has one own two, or a
+    // contestant who does not play own any.
+    bool owners_possible(const std::array<std::int16_t, 4>& owners) const {
+        std::array<bool, 4> seen{};
+        for (const std::int16_t owner : owners) {
+            if (owner == 0) continue;
+            const auto at = static_cast<std::size_t>(owner - 1);
+            if (seen[at] || !state_.contestants[at].plays) return false;
+            seen[at] = true;
+        }
+        return true;
+    }
+
     bool question(const json& line) {
         std::int64_t number = 0;
-        if (!integer(line, "number", 1, std::numeric_limits<int>::max(), number)) return false;
+        if (!integer(line, "number", 1, show::kMaxQuestions, number)) return false;
         state_.questions = static_cast<int>(number);
         return true;
     }
@@ -266,6 +286,7 @@ Scan scan_lines(int fd, Rebuild& rebuild) {
 // a count of the rest), and one for those at the end, which says where the state stands.
 std::vector<std::string> damage_notes(const std::string& path, const Scan& scan) {
     std::vector<std::string> notes;
+    if (scan.last_good == 0) return notes;  // not a record at all: its error says so, once
     for (const int n : scan.damaged) {
         if (notes.size() == kMaxNotes) {
             notes.push_back("and " + std::to_string(scan.damaged.size() - kMaxNotes) + " more damaged lines");
@@ -282,7 +303,7 @@ std::vector<std::string> damage_notes(const std::string& path, const Scan& scan)
 
 // Why a record without a "quiz" line cannot be resumed from.
 std::string no_quiz_error(const std::string& path, const Scan& scan) {
-    if (scan.last_good == 0 && !scan.damaged.empty()) return "the file " + path + " holds no line of a press record";
+    if (scan.last_good == 0 && !scan.damaged.empty()) return "the file " + path + " is not a press record";
     return "the record " + path +
            " does not name its quiz's contestants (it is not a press record, or one written before records "
            "could be resumed)";
@@ -312,18 +333,16 @@ ReadResult read_record(const std::string& path) {
     return result;
 }
 
-bool load_resume(const cli::Options& options, const char* program) {
+bool load_resume(const cli::Options& options) {
     show::clear_resume_state();
     if (options.resume_path.empty()) return true;
     const ReadResult read = read_record(options.resume_path);
-    for (const std::string& note : read.notes) std::fprintf(stderr, "%s: %s\n", program, note.c_str());
+    for (const std::string& note : read.notes) std::fprintf(stderr, "%s: %s\n", kMessagePrefix, note.c_str());
     if (!read.ok) {
-        std::fprintf(stderr, "%s: cannot resume: %s\n", program, read.error.c_str());
+        std::fprintf(stderr, "%s: cannot resume: %s\n", kMessagePrefix, read.error.c_str());
         return false;
     }
-    std::fprintf(stderr, "%s: resuming from %s, up to line %d: %d question%s opened so far\n", program,
-                 read.state.record_path.c_str(), read.state.record_line, read.state.questions,
-                 read.state.questions == 1 ? "" : "s");
+    // "resuming from" waits for the quiz to be read: show::resume_fits says it.
     show::set_resume_state(read.state);
     return true;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "frontend/record/press_record.h"
 #include "show/resume_state.h"
 
 namespace record {
@@ -30,9 +31,9 @@ struct ReadResult {
 // Reads the record at path. The file must be a regular file.
 ReadResult read_record(const std::string& path);
 
-// Reads the record --resume names, if any, and sets show::set_resume_state. Notes and a summary go
-// to stderr, each line after "PROGRAM: "; false (after saying why on stderr) when it cannot be
-// resumed from.
-bool load_resume(const cli::Options& options, const char* program);
+// Reads the record --resume names, if any, and sets show::set_resume_state. Notes go to stderr,
+// each line after "quizbell: "; false (after saying why on stderr) when it cannot be resumed from.
+// The summary waits for the quiz (show::resume_fits).
+bool load_resume(const cli::Options& options);
 
 }  // namespace record

@@ -185,6 +185,7 @@ bool strip(std::string& line) {
 const char* add_timed(const std::string& line, Script& out) {
     Event event;
     if (!parse_timed(line, event)) return "cannot read";
+    if (event.time_ms > kMaxTimeMs) return "time beyond a week (604800000 ms)";
     if (!out.events.empty() && event.time_ms < out.events.back().time_ms) return "time goes backwards";
     out.events.push_back(std::move(event));
     return nullptr;

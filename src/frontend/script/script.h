@@ -11,7 +11,8 @@
 //   T snap NAME                NAME.png and NAME.txt of the display, NAME.host.txt of the host view
 //   T stop                     end the program there through its exit routines
 //
-// T is a virtual millisecond count that never decreases. Inputs with the same T are applied
+// T is a virtual millisecond count that never decreases, at most kMaxTimeMs (a week: a run to a
+// later time would run for days and write a log of terabytes). Inputs with the same T are applied
 // together (two buttons pressed at the same T are one port change). After the last line the run
 // goes on for 60 virtual seconds, then stops as for "stop".
 #pragma once
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace script {
+
+inline constexpr std::int64_t kMaxTimeMs = std::int64_t{7} * 24 * 60 * 60 * 1000;
 
 enum class EventKind { Press, Release, Keys, MouseDown, MouseUp, Snap, Stop };
 

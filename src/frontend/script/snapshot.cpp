@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frontend/host_view/host_screen.h"
+#include "frontend/record/press_record.h"
 #include "frontend/script/buzzer_rows.h"
 #include "frontend/script/show_sinks.h"
 #include "frontend/script/virtual_machine.h"
@@ -51,6 +52,7 @@ std::string display_text() {
 
 // The host view's rows now, composed from the show's facts and the script's buttons.
 std::string host_view_text() {
+    host_facts().record_stopped = record::stopped_note();
     host_view::Screen screen;
     host_view::compose(host_facts(), buzzer_rows(), now_ms() * 1000, screen);
     return host_view::screen_text(screen);

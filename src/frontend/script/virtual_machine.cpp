@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -200,7 +201,7 @@ Program boot(int argc, const char* const* argv) {
     const char* program = script::kProgram;
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);
-    if (!record::load_resume(options, program)) std::exit(2);
+    if (!record::load_resume(options)) std::exit(2);
     if (!host_view::load_question_notes_option(options.questions_path, program)) std::exit(2);
     std::string text;
     if (!script::read_file(script_path.c_str(), text)) {
@@ -249,7 +250,7 @@ std::int64_t calendar_seconds() { return script::kEpochSeconds + script::g_state
 bool open_display() {
     std::string message;
     if (record::open_file(cli::options(), false, message) == record::Open::Failed) {
-        std::fprintf(stderr, "%s: %s\n", script::kProgram, message.c_str());
+        std::fprintf(stderr, "%s: %s\n", record::kMessagePrefix, message.c_str());
         return false;
     }
     host_view::note_show_started(script::host_facts(), script::now_ms() * 1000);
@@ -296,6 +297,12 @@ void shutdown() {
     if (s.log_file != nullptr) {
         std::fclose(s.log_file);
         s.log_file = nullptr;
+    }
+    // A show whose press record stopped being written ends with a status that says so (the
+    // exit routines have all run: the process ends here, its output flushed).
+    if (const int status = record::exit_status_after(pc::exit_status()); status != pc::exit_status()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 }
 

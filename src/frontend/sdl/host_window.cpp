@@ -7,6 +7,7 @@
 #include "frontend/buzzers/port_feed.h"
 #include "frontend/host_view/host_screen.h"
 #include "frontend/linux_system/trace.h"
+#include "frontend/record/press_record.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
@@ -124,6 +125,7 @@ void host_window_present_if_due() {
     view_window.facts_generation = view_window.facts.generation;
     view_window.table_generation = table_generation;
     view_window.second = second;
+    view_window.facts.record_stopped = record::stopped_note();
     host_view::Screen screen;
     host_view::compose(view_window.facts, view_window.buzzers, now_us, screen);
     if (view_window.presented_once && !view_window.repaint && screen == view_window.presented) return;

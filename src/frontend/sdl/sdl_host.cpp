@@ -178,8 +178,17 @@ int frontend_wait_ms(int limit_ms) { return sdl::window_wait_limit_ms(sdl::audio
 void say_record_path(const char* words, const char* after) {
     if (!record::is_open()) return;
     const std::string path = record::file_path();
-    std::fprintf(stderr, "QuizBell: %s %s%s\n", words, path.c_str(), after);
+    std::fprintf(stderr, "quizbell: %s %s%s\n", words, path.c_str(), after);
     host_view::note_record(sdl::host_facts(), path.c_str());
+}
+
+// A show whose press record stopped being written ends with a status that says so. Run last in
+// the exit routines: the process ends here, its output flushed.
+void end_with_record_status() {
+    const int status = record::exit_status_after(pc::exit_status());
+    if (status == pc::exit_status()) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace
@@ -189,7 +198,7 @@ Program boot(int argc, const char* const* argv) {
         argc, argv,
         {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
-    if (!record::load_resume(options, "QuizBell")) std::exit(2);
+    if (!record::load_resume(options)) std::exit(2);
     if (!host_view::load_question_notes_option(options.questions_path, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
@@ -264,7 +273,7 @@ bool open_display() {
     // The show begins: so does its record (a refused start leaves none).
     std::string message;
     if (sdl::buzzers_open_record(cli::options(), message) == record::Open::Failed) {
-        std::fprintf(stderr, "QuizBell: %s\n", message.c_str());
+        std::fprintf(stderr, "%s: %s\n", record::kMessagePrefix, message.c_str());
         // A file the user named must be written; the default place is only a convenience.
         if (!cli::options().record_path.empty()) {
             sdl::window_close();
@@ -325,6 +334,7 @@ void shutdown() {
     }
     done_signal.notify_one();
     watchdog.join();
+    end_with_record_status();
 }
 
 }  // namespace pc::platform
