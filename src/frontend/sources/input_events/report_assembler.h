@@ -1,6 +1,7 @@
 // A device's events gathered into reports: the EV_KEY events up to a SYN_REPORT are one report,
 // stamped with that SYN_REPORT's time, giving the buttons held after it. Pure state, one per
-// device; the device reader feeds it.
+// device; the device reader feeds it. A key value other than 0, 1 and 2 is ignored, and a report
+// whose stamp the clock cannot give (monotonic_clock.h) is dropped.
 //
 // SYN_DROPPED (the kernel's buffer for this reader overflowed): the report being gathered is
 // incomplete and is dropped. What follows depends on the reader:
