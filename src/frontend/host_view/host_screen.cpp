@@ -244,7 +244,11 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         const int r = row + 1 + static_cast<int>(k);
         p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
         p.put(r, 30, b.kind->view_word, kTextAttr);
-        if (b.held) p.put(r, 43, "HELD", kHeldAttr);
+        // A device that floods is read throttled: its presses may come late.
+        if (b.flooding)
+            p.put(r, 43, "FLOOD", kHeldAttr);
+        else if (b.held)
+            p.put(r, 43, "HELD", kHeldAttr);
         p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
     }
     if (shown < buzzers.size())

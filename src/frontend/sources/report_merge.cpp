@@ -54,6 +54,11 @@ void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us) {
             report.changed = report.down ^ before.down;
             merge.devices[report.device] = {report.down, report.t_us};
             break;
+        case ReportKind::Flooding:
+            if (known == merge.devices.end()) return;
+            report.down = before.down;
+            report.changed = 0;
+            break;
         case ReportKind::Removed:
             if (known == merge.devices.end()) return;
             report.down = 0;

@@ -38,4 +38,9 @@ bool assemble(ReportAssembler& a, const input_event& event, ButtonReport& out) {
     return false;
 }
 
+void discard_gathered(ReportAssembler& a) {
+    a.gathering = a.down;
+    a.dropping = false;
+}
+
 }  // namespace sources::input_events

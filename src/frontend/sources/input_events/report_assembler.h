@@ -36,4 +36,8 @@ struct ReportAssembler {
 // nothing.
 bool assemble(ReportAssembler& assembler, const input_event& event, ButtonReport& out);
 
+// The events taken since the last report are not the device's (a reader out of step with its
+// stream): they are forgotten, and the buttons stay as last reported.
+void discard_gathered(ReportAssembler& assembler);
+
 }  // namespace sources::input_events
