@@ -7,68 +7,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-
-#include "frontend/sources/input_events/button_numbering.h"
-#include "frontend/sources/input_events/report_assembler.h"
-#include "frontend/sources/monotonic_clock.h"
 
 namespace sources::fifo {
 namespace {
 
 struct Device {
     int fd = -1;
-    input_events::ButtonNumbering numbering;
-    input_events::ReportAssembler assembler;  // numbers through numbering: the device never moves
-    std::vector<unsigned char> partial;       // the start of an event not yet read whole
+    EventStream stream;  // the device never moves
     std::string path;
-    std::size_t skipping = 0;  // stray bytes skipped since the last whole event
-    bool told = false;         // the message about stray bytes was written
+    bool told = false;  // the message about stray bytes was written
 };
-
-// Whether bytes read as an event could be one a writer made: a stamp the clock can give, a type
-// of the protocol, and for the two types read here a code of it (and a SYN's value, always 0).
-// Bytes out of step with the events almost never pass: the high bytes of one field land in the
-// low bytes of the next.
-bool whole_event(const input_event& event) {
-    std::int64_t t_us = 0;
-    if (!stamp_from(event.input_event_sec, event.input_event_usec, t_us) || event.type > EV_MAX) return false;
-    if (event.type == EV_SYN) return event.code <= SYN_MAX && event.value == 0;
-    if (event.type == EV_KEY) return event.code <= KEY_MAX;
-    return true;
-}
-
-// Back in step after stray bytes: the report they broke into is dropped; said once a device.
-void resynchronised(Device& device) {
-    input_events::discard_gathered(device.assembler);
-    if (!device.told)
-        std::fprintf(stderr,
-                     "quizbell: FIFO buzzer %s: %zu stray bytes skipped, reading on from the next whole event"
-                     " (later ones are skipped without a message)\n",
-                     device.path.c_str(), device.skipping);
-    device.told = true;
-    device.skipping = 0;
-}
-
-// Takes in the whole events at the front of partial, sliding a byte at a time past bytes that
-// cannot be an event; keeps the rest.
-void take_events(Device& device, std::vector<ButtonReport>& out) {
-    ButtonReport report;
-    std::size_t used = 0;
-    while (used + sizeof(input_event) <= device.partial.size()) {
-        input_event event{};
-        std::memcpy(&event, device.partial.data() + used, sizeof event);
-        if (!whole_event(event)) {
-            ++device.skipping;
-            ++used;
-            continue;
-        }
-        if (device.skipping > 0) resynchronised(device);
-        used += sizeof(input_event);
-        if (assemble(device.assembler, event, report)) out.push_back(report);
-    }
-    device.partial.erase(device.partial.begin(), device.partial.begin() + static_cast<std::ptrdiff_t>(used));
-}
 
 std::string base_name(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -81,8 +29,14 @@ bool read_reports(void* state, std::vector<ButtonReport>& out) {
     unsigned char buffer[kReadBudgetEvents * sizeof(input_event)];
     const ssize_t got = ::read(device.fd, buffer, sizeof buffer);
     if (got < 0) return errno == EAGAIN || errno == EINTR;
-    device.partial.insert(device.partial.end(), buffer, buffer + got);
-    take_events(device, out);
+    const std::size_t skipped = stream_take(device.stream, buffer, static_cast<std::size_t>(got), out);
+    // Said once: a writer that keeps sending stray bytes would fill the terminal.
+    if (skipped > 0 && !device.told)
+        std::fprintf(stderr,
+                     "quizbell: FIFO buzzer %s: %zu stray bytes skipped, reading on from the next whole event"
+                     " (later ones are skipped without a message)\n",
+                     device.path.c_str(), skipped);
+    device.told = device.told || skipped > 0;
     return true;
 }
 
@@ -113,13 +67,12 @@ Opened open(const std::string& path, PolledDevice& out, UnreadableDevice& failur
     auto* device = new Device;
     device->fd = fd;
     device->path = path;
-    device->numbering = input_events::numbering_from_trigger(kButtons);
-    device->assembler = input_events::ReportAssembler{&device->numbering, input_events::DropRule::Raw};
+    stream_start(device->stream);
     out.info.kind = &kKind;
     out.info.name = "FIFO " + base_name(path);
     out.info.display_name = base_name(path);
     out.info.path = path;
-    out.info.button_count = device->numbering.count;
+    out.info.button_count = device->stream.numbering.count;
     out.down = 0;
     out.fd = fd;
     out.reader = &kReader;
