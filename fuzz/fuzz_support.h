@@ -42,5 +42,12 @@ int picture_check_input(const std::uint8_t* data, std::size_t size);
 // The bytes as a press record read back to resume from (frontend/record/record_reader.h): 1 when
 // it can be resumed from, else 0.
 int record_input(const std::uint8_t* data, std::size_t size);
+// Buzzer events, after a first byte of choices (its low two bits the tie window): the first half
+// of the rest as a FIFO buzzer's byte stream, fed in two pieces; the second half as an event
+// device's events through its assembler, and each of those events also as a report handed to
+// the merge straight (stamped with its seconds field as microseconds, the value its buttons).
+// All three devices' reports go through one merge; the number of changes it gives. Aborts when
+// the merge keeps a report after every one fell due.
+int buzzer_events_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

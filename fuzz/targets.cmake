@@ -9,6 +9,7 @@ set(QB_FUZZ_TARGETS
   console       # the ANSI console driver
   picture_check # kit_check_picture of a .PCX, .GIF, .PNG or .JPG file
   record        # a press record read back for --resume
+  buzzer_events # FIFO and event-device report assembly, and the merge of every device's reports
 )
 
 # One target for each picture type, named by the fuzz_target of its row in the kit's table:
