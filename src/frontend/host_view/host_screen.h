@@ -8,7 +8,7 @@
 //               that act now (the blank row goes where both would not fit with it)
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
-//   rows 20-29  the buzzer devices: name, source, held (or flooding), last press
+//   rows 20-29  the buzzer devices: name, source, held, last press (or that it floods)
 #pragma once
 
 #include <array>
