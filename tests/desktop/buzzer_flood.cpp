@@ -89,7 +89,8 @@ void flood(int fd) {
     for (;;) {
         events.clear();
         const std::int64_t t_us = now_us();
-        for (int k = 0; k < 128; ++k)
+        // 64 reports, 3 KB: no more than PIPE_BUF, so each write goes in whole or not at all.
+        for (int k = 0; k < 64; ++k)
             for (const input_event& e : qbtest::button_report(0, k % 2 == 0, t_us + k)) events.push_back(e);
         // A full pipe: the reader is behind, as a flood makes it; try again.
         [[maybe_unused]] const ssize_t written = ::write(fd, events.data(), events.size() * sizeof(input_event));

@@ -251,7 +251,8 @@ TEST_F(InputThreadTest, AFloodOnOneDeviceCostsTheOthersNothing) {
         while (!stop.load()) {
             events.clear();
             const std::int64_t t_us = li::monotonic_us();
-            for (int k = 0; k < 128; ++k)
+            // 64 reports, 3 KB: within PIPE_BUF, so each write goes in whole or not at all.
+            for (int k = 0; k < 64; ++k)
                 for (const input_event& e : qbtest::button_report(0, k % 2 == 0, t_us + k)) events.push_back(e);
             [[maybe_unused]] const ssize_t written =
                 ::write(flood_fd, events.data(), events.size() * sizeof(input_event));
