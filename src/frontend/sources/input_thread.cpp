@@ -22,9 +22,10 @@ namespace {
 constexpr auto kSettleLimit = std::chrono::seconds(5);
 
 // A device floods when, within one window, it is read more often or gives more reports than any
-// buzzer pressed by hand would: then it is read once a throttled turn at most, so the reports it
-// makes and the time spent on it stay bounded, and it is marked flooding (the host view names it)
-// until a calm window: one in which it used less than half of its throttled turns.
+// buzzer pressed by hand would: then it is read once a throttled turn at most and only its last
+// report of each read is kept, so the reports it makes and the time spent on it stay bounded, and
+// it is marked flooding (the host view names it) until a calm window: one in which it used less
+// than half of its throttled turns.
 constexpr std::int64_t kFloodWindowUs = 100000;
 constexpr int kFloodReads = 500;
 constexpr int kFloodReports = 200;
@@ -193,7 +194,10 @@ void read_devices(const std::vector<pollfd>& fds, std::size_t first) {
         device.more =
             alive && device.device.reader->pending != nullptr && device.device.reader->pending(device.device.state);
         reports.clear();
-        for (const ButtonReport& r : read) {
+        // Throttled, a device is sampled: the buttons as its last report of the read has them
+        // (the kernel's resync after an overrun gives the same), not every change in between.
+        const std::size_t first_kept = device.flooding && !read.empty() ? read.size() - 1 : 0;
+        for (const ButtonReport& r : std::span(read).subspan(first_kept)) {
             Report report;
             report.t_us = r.t_us;
             report.device = device.id;
