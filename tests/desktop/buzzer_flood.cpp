@@ -92,8 +92,9 @@ void flood(int fd) {
         // 64 reports, 3 KB: no more than PIPE_BUF, so each write goes in whole or not at all.
         for (int k = 0; k < 64; ++k)
             for (const input_event& e : qbtest::button_report(0, k % 2 == 0, t_us + k)) events.push_back(e);
-        // A full pipe: the reader is behind, as a flood makes it; try again.
-        [[maybe_unused]] const ssize_t written = ::write(fd, events.data(), events.size() * sizeof(input_event));
+        // A full pipe: the reader is behind, as a flood makes it. The pipe stays full while this
+        // waits a little before it tries again, and the driver's own presses keep a core.
+        if (::write(fd, events.data(), events.size() * sizeof(input_event)) < 0) ::usleep(100);
     }
 }
 

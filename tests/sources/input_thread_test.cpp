@@ -254,8 +254,8 @@ TEST_F(InputThreadTest, AFloodOnOneDeviceCostsTheOthersNothing) {
             // 64 reports, 3 KB: within PIPE_BUF, so each write goes in whole or not at all.
             for (int k = 0; k < 64; ++k)
                 for (const input_event& e : qbtest::button_report(0, k % 2 == 0, t_us + k)) events.push_back(e);
-            [[maybe_unused]] const ssize_t written =
-                ::write(flood_fd, events.data(), events.size() * sizeof(input_event));
+            // A full pipe stays full while this waits a little, and the test's presses keep a core.
+            if (::write(flood_fd, events.data(), events.size() * sizeof(input_event)) < 0) ::usleep(100);
         }
     });
     ::usleep(300000);
