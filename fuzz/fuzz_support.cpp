@@ -1,22 +1,28 @@
 #include "fuzz_support.h"
 
 #include <fcntl.h>
+#include <linux/input.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
-
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "config/directive_parser.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/script/script.h"
 #include "frontend/script/virtual_machine.h"
+#include "frontend/sources/fifo/fifo_stream.h"
+#include "frontend/sources/input_events/button_numbering.h"
+#include "frontend/sources/input_events/report_assembler.h"
+#include "frontend/sources/monotonic_clock.h"
+#include "frontend/sources/report_merge.h"
 #include "game/settings.h"
 #include "kit/kit.h"
 #include "kit/picture_types.h"
@@ -40,6 +46,34 @@ void write_config_media() {
     static const std::uint8_t kByte[] = {0};
     for (const char* name : {"A.PCX", "B.GIF", "C.BIN", "D.BSV", "E.ANS", "F.ASC"})
         write_file(name, kByte, sizeof kByte);
+}
+
+// The buzzer-event target's merge, with what it was handed: a device's reports, arriving a little
+// after the latest stamp taken so far, and what fell due by then taken out.
+struct BuzzerMerge {
+    sources::ReportMerge merge;
+    std::int64_t latest_us = 0;
+    std::vector<sources::MergedChange> changes;
+
+    void hand(int device, sources::ReportKind kind, std::int64_t t_us, std::uint32_t down) {
+        sources::Report report;
+        report.t_us = t_us;
+        report.device = device;
+        report.kind = kind;
+        report.down = down;
+        if (sources::stamp_in_range(t_us)) latest_us = std::max(latest_us, t_us);
+        const std::int64_t arrival_us = latest_us + 300;
+        sources::merge_submit(merge, report, arrival_us);
+        sources::merge_take_due(merge, arrival_us, changes);
+    }
+};
+
+// An event device with a gamepad's buttons and a joystick's.
+sources::input_events::ButtonNumbering gamepad_numbering() {
+    std::bitset<KEY_CNT> has_key;
+    for (int code = BTN_JOYSTICK; code < BTN_DIGI; ++code) has_key.set(static_cast<std::size_t>(code));
+    has_key.set(KEY_A);
+    return sources::input_events::number_buttons(has_key);
 }
 
 }  // namespace
@@ -192,6 +226,45 @@ int command_line_input(const std::uint8_t* data, std::size_t size) {
          (options.check && options.test_buzzers)))
         std::abort();
     return static_cast<int>(result);
+}
+
+int buzzer_events_input(const std::uint8_t* data, std::size_t size) {
+    using sources::ReportKind;
+    if (size == 0) return 0;
+    static constexpr std::int64_t kTieWindowsUs[] = {0, 500, 2000, 10000};
+    BuzzerMerge m;
+    m.merge.tie_window_us = kTieWindowsUs[data[0] & 3];
+    const std::uint8_t* rest = data + 1;
+    const std::size_t fifo_size = (size - 1) / 2;
+    const std::size_t device_size = size - 1 - fifo_size;
+    for (int device = 1; device <= 3; ++device) m.hand(device, ReportKind::Attached, 0, 0);
+
+    sources::fifo::EventStream fifo;
+    sources::fifo::stream_start(fifo);
+    std::vector<sources::ButtonReport> reports;
+    (void)sources::fifo::stream_take(fifo, rest, fifo_size / 2, reports);
+    (void)sources::fifo::stream_take(fifo, rest + fifo_size / 2, fifo_size - fifo_size / 2, reports);
+    for (const sources::ButtonReport& r : reports) m.hand(1, ReportKind::Buttons, r.t_us, r.down);
+
+    const sources::input_events::ButtonNumbering numbering = gamepad_numbering();
+    sources::input_events::ReportAssembler assembler{&numbering, sources::input_events::DropRule::Resync};
+    const std::uint8_t* events = rest + fifo_size;
+    for (std::size_t at = 0; at + sizeof(input_event) <= device_size; at += sizeof(input_event)) {
+        input_event event{};
+        std::memcpy(&event, events + at, sizeof event);
+        sources::ButtonReport report;
+        if (assemble(assembler, event, report)) m.hand(2, ReportKind::Buttons, report.t_us, report.down);
+        m.hand(3, ReportKind::Buttons, static_cast<std::int64_t>(event.input_event_sec),
+               static_cast<std::uint32_t>(event.value));
+    }
+
+    for (int device = 1; device <= 3; ++device) m.hand(device, ReportKind::Removed, m.latest_us, 0);
+    sources::merge_take_due(m.merge, sources::kNever, m.changes);
+    if (!m.merge.held.empty() || sources::merge_next_due_us(m.merge) != sources::kNever) {
+        std::fprintf(stderr, "quizbell fuzz: the merge kept a report after every one fell due\n");
+        std::abort();
+    }
+    return static_cast<int>(m.changes.size());
 }
 
 }  // namespace qbfuzz

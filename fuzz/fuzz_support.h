@@ -49,5 +49,12 @@ int script_input(const std::uint8_t* data, std::size_t size);
 // output kept off the terminal: the CommandLineResult as a number. Aborts when a line that runs
 // has options outside what their checks allow.
 int command_line_input(const std::uint8_t* data, std::size_t size);
+// Buzzer events, after a first byte of choices (its low two bits the tie window): the first half
+// of the rest as a FIFO buzzer's byte stream, fed in two pieces; the second half as an event
+// device's events through its assembler, and each of those events also as a report handed to
+// the merge straight (stamped with its seconds field as microseconds, the value its buttons).
+// All three devices' reports go through one merge; the number of changes it gives. Aborts when
+// the merge keeps a report after every one fell due.
+int buzzer_events_input(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qbfuzz

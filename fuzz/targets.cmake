@@ -11,6 +11,7 @@ set(QB_FUZZ_TARGETS
   record        # a press record read back for --resume
   script        # the scripted frontend's script of timed inputs
   command_line  # the real program's command line, arguments between NUL bytes
+  buzzer_events # FIFO and event-device report assembly, and the merge of every device's reports
 )
 
 # One target for each picture type, named by the fuzz_target of its row in the kit's table:

@@ -131,4 +131,25 @@ TEST_F(BuzzerTableTest, EachDeviceKeepsItsLastPress) {
     EXPECT_EQ(table_.keyboard_last_press.port_button, 2);
 }
 
+// The input thread marks a device flooding and calm again: the table keeps the mark for the host
+// view, and neither mark moves a button or tells the record anything.
+TEST_F(BuzzerTableTest, AFloodingMarkIsKeptAndChangesNoButton) {
+    attach(10);
+    const std::uint8_t held_lines = apply(10, li::ReportKind::Buttons, 0b0001, 0b0001);
+    (void)told();
+    li::Report report;
+    report.device = 10;
+    report.kind = li::ReportKind::Flooding;
+    report.down = 0b0001;
+    for (const bool flooding : {true, false}) {
+        report.flooding = flooding;
+        report.t_us = ++t_us_;
+        const std::uint8_t lines = buzzers::table_apply(table_, {report.t_us, {report}}, events_);
+        EXPECT_EQ(table_.devices[0].flooding, flooding);
+        EXPECT_EQ(table_.devices[0].state.buttons_down, 0b0001u);
+        EXPECT_EQ(lines, held_lines);
+        EXPECT_TRUE(told().empty());
+    }
+}
+
 }  // namespace

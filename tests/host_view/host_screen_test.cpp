@@ -133,6 +133,8 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     pad.last_button = 6;
     buzzers.push_back(pad);
     buzzers.push_back({"event7", &sources::fifo::kKind});
+    buzzers.back().held = true;
+    buzzers.back().flooding = true;  // said in place of its last press
     buzzers.push_back({"Old pad", &sources::sdl_joystick::kKind});
     for (int i = 0; i < 7; ++i) buzzers.push_back({"pad " + std::to_string(i), &sources::event_device::kKind});
     const host_view::Screen screen = compose(Facts{}, buzzers, 10'000'000);
@@ -141,7 +143,7 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     // The name cut at 28 cells, its é as CP437 0x82.
     EXPECT_EQ(row(screen, first + 1).substr(1, 28), "Manette \x82lite with a very lo");
     EXPECT_EQ(words(row(screen, first + 1).substr(29)), "event device HELD button 7 (no buzzer), 0 s ago");
-    EXPECT_EQ(words(row(screen, first + 2)), "event7 FIFO never pressed");
+    EXPECT_EQ(words(row(screen, first + 2)), "event7 FIFO HELD FLOODING, read throttled");
     EXPECT_EQ(words(row(screen, first + 3)), "Old pad SDL fallback never pressed");
     // Nine rows: eight devices and the count of the rest.
     EXPECT_EQ(words(row(screen, first + 7)), "pad 3 event device never pressed");

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/sources/fifo/fifo_device.h"
@@ -33,11 +35,13 @@ const li::Source* const kSources[] = {&nodes::kSource};
 // What the callbacks saw, shared with the input thread.
 std::mutex g_mutex;
 std::vector<li::MergedChange> g_changes;
+std::vector<std::int64_t> g_handed_us;  // when each change was handed over
 int g_wakes = 0;
 
 void on_change(const li::MergedChange& change) {
     std::lock_guard lock(g_mutex);
     g_changes.push_back(change);
+    g_handed_us.push_back(li::monotonic_us());
 }
 void on_wake() {
     std::lock_guard lock(g_mutex);
@@ -49,6 +53,7 @@ protected:
     void SetUp() override {
         std::lock_guard lock(g_mutex);
         g_changes.clear();
+        g_handed_us.clear();
         g_wakes = 0;
     }
     void TearDown() override {
@@ -173,6 +178,103 @@ TEST_F(InputThreadTest, AnEventSplitAcrossWritesIsReadWhole) {
     li::input_wait_settled();
     write_bytes(fd, bytes + 5, sizeof events - 5);
     EXPECT_EQ(button_changes(), (std::vector<std::string>{"event0:8"}));
+}
+
+// Stray bytes put the reader out of step with the events: it finds the next whole event and
+// reads on from there, the device still alive. Stamps of whole seconds are the hard case: their
+// zero bytes make more of what is out of step look like an event.
+TEST_F(InputThreadTest, StrayBytesAreSkippedAndTheDeviceReadsOn) {
+    make_fifo("event0");
+    start();
+    const int fd = writer("event0");
+    const unsigned char stray[] = {0xAB, 0xCD, 0xEF};
+    const std::int64_t stamps[] = {5000000, 7000250, 123456789};
+    std::vector<std::string> expected;
+    for (const std::int64_t t_us : stamps) {
+        write_bytes(fd, stray, sizeof stray);
+        report(fd, 2, true, t_us);
+        report(fd, 2, false, t_us + 1000);
+        expected.insert(expected.end(), {"event0:4", "event0:0"});
+    }
+    EXPECT_EQ(button_changes(), expected);
+}
+
+// The time from the stamp of device's first report of down to its hand-over, waiting up to a
+// second for it (-1 when it did not come); flooding says what Flooding reports of device came.
+std::int64_t handed_after(int device, std::uint32_t down, std::int64_t stamp_us) {
+    const std::int64_t until = li::monotonic_us() + 1000000;
+    while (li::monotonic_us() < until) {
+        {
+            std::lock_guard lock(g_mutex);
+            for (std::size_t i = 0; i < g_changes.size(); ++i)
+                for (const li::Report& r : g_changes[i].reports)
+                    if (r.device == device && r.kind == li::ReportKind::Buttons && r.down == down && r.t_us == stamp_us)
+                        return g_handed_us[i] - stamp_us;
+        }
+        ::usleep(200);
+    }
+    return -1;
+}
+
+std::vector<bool> flooding_marks(int device) {
+    std::lock_guard lock(g_mutex);
+    std::vector<bool> marks;
+    for (const li::MergedChange& change : g_changes)
+        for (const li::Report& r : change.reports)
+            if (r.device == device && r.kind == li::ReportKind::Flooding) marks.push_back(r.flooding);
+    return marks;
+}
+
+int device_at(const std::string& name) {
+    std::lock_guard lock(g_mutex);
+    for (const li::MergedChange& change : g_changes)
+        for (const li::Report& r : change.reports)
+            if (r.kind == li::ReportKind::Attached && r.info->path.ends_with("/" + name)) return r.device;
+    return 0;
+}
+
+// One FIFO written as fast as it takes (a press and a release a report, its writes never
+// waiting): another device's presses still go out within 10 ms of their stamps, the flooding
+// one is marked so, and calm again a while after it stops.
+TEST_F(InputThreadTest, AFloodOnOneDeviceCostsTheOthersNothing) {
+    make_fifo("event0");
+    make_fifo("event1");
+    start();
+    const int flood_fd = writer("event0");
+    const int fd = writer("event1");
+    const int flooder = device_at("event0");
+    const int other = device_at("event1");
+    ASSERT_NE(flooder, 0);
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        std::vector<input_event> events;
+        while (!stop.load()) {
+            events.clear();
+            const std::int64_t t_us = li::monotonic_us();
+            // 64 reports, 3 KB: within PIPE_BUF, so each write goes in whole or not at all.
+            for (int k = 0; k < 64; ++k)
+                for (const input_event& e : qbtest::button_report(0, k % 2 == 0, t_us + k)) events.push_back(e);
+            // A full pipe stays full while this waits a little, and the test's presses keep a core.
+            if (::write(flood_fd, events.data(), events.size() * sizeof(input_event)) < 0) ::usleep(100);
+        }
+    });
+    ::usleep(300000);
+    for (int k = 0; k < 10; ++k) {
+        const std::int64_t t_us = li::monotonic_us();
+        report(fd, 1, k % 2 == 0, t_us);
+        const std::int64_t after_us = handed_after(other, k % 2 == 0 ? 2u : 0u, t_us);
+        EXPECT_GE(after_us, 0) << "press " << k << " never handed over";
+        EXPECT_LT(after_us, 10000) << "press " << k;
+        ::usleep(20000);
+    }
+    stop.store(true);
+    flood.join();
+    EXPECT_EQ(flooding_marks(flooder), std::vector<bool>{true});
+    EXPECT_TRUE(flooding_marks(other).empty());
+    // Calm again within two calm windows of its last read.
+    const std::int64_t until = li::monotonic_us() + 3000000;
+    while (flooding_marks(flooder).size() < 2 && li::monotonic_us() < until) ::usleep(10000);
+    EXPECT_EQ(flooding_marks(flooder), (std::vector<bool>{true, false}));
 }
 
 TEST_F(InputThreadTest, ADevicePluggedInIsAttachedAndOneTakenAwayLetsGoOfItsButtons) {

@@ -11,6 +11,7 @@
 #include "frontend/sources/input_events/button_numbering.h"
 #include "frontend/sources/input_events/report_assembler.h"
 #include "frontend/sources/input_nodes/device_watch.h"
+#include "frontend/sources/monotonic_clock.h"
 
 namespace {
 
@@ -115,6 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
                                     {BTN_LEFT, KEY_A, BTN_TRIGGER, BTN_TRIGGER_HAPPY1},
                                     {BTN_TRIGGER, BTN_TRIGGER_HAPPY1, KEY_A, BTN_LEFT}}),
     [](const ::testing::TestParamInfo<NumberingCase>& param_info) { return std::string(param_info.param.name); });
+
+// Only 0 (up), 1 (down) and 2 (autorepeat) are key values: any other leaves the button as it was.
+TEST_F(AssemblerTest, OnlyZeroOneAndTwoAreKeyValues) {
+    EXPECT_EQ(feed({key(0, -5), report_end(10)}), "");
+    EXPECT_EQ(feed({key(0, 3), key(1, 1 << 30), report_end(20)}), "");
+    EXPECT_EQ(feed({key(0, 1), report_end(30)}), "30:1");
+    EXPECT_EQ(feed({key(0, -1), report_end(40)}), "");  // still held
+    EXPECT_EQ(feed({key(0, 0), report_end(50)}), "50:0");
+}
+
+// A stamp of seconds and microseconds the clock cannot give: that report is dropped, the ones
+// after it are read as before.
+TEST_F(AssemblerTest, AStampOutsideTheClocksRangeDropsItsReport) {
+    const auto stamped = [](std::int64_t sec, std::int64_t usec) {
+        input_event e = report_end(0);
+        e.input_event_sec = static_cast<decltype(e.input_event_sec)>(sec);
+        e.input_event_usec = static_cast<decltype(e.input_event_usec)>(usec);
+        return e;
+    };
+    const std::int64_t cases[][2] = {
+        {std::int64_t{1} << 62, 0}, {sources::kMaxStampSeconds, 0}, {-1, 0}, {5, 1000000}, {5, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(feed({key(2, 1), stamped(c[0], c[1])}), "") << c[0] << " s " << c[1] << " us";
+        EXPECT_EQ(feed({key(2, 1), report_end(60)}), "60:4");
+        EXPECT_EQ(feed({key(2, 0), report_end(70)}), "70:0");
+    }
+    EXPECT_EQ(feed({key(2, 1), stamped(sources::kMaxStampSeconds - 1, 999999)}),
+              std::to_string(sources::kMaxStampUs - 1) + ":4");
+}
 
 TEST(FifoNumbering, TwentyTriggersInOrder) {
     const li::ButtonNumbering numbering = li::numbering_from_trigger(20);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sources/monotonic_clock.h"
 #include "frontend/sources/report_merge.h"
 
 namespace {
@@ -147,6 +148,16 @@ TEST_F(MergeTest, ReportsThatChangeNothingAndRemovalsOfUnknownDevicesAreDropped)
     press(1, 2000, 1);
     submit(7, 3000, 0, 3000, li::ReportKind::Removed);
     EXPECT_EQ(take(1000000), "1000[1:1]");
+}
+
+// A stamp no clock reading can be (handed in from outside) would overflow the due time and the
+// gaps after it: it is refused, and the device's next report is ordered as if it never came.
+TEST_F(MergeTest, StampsOutsideTheClocksRangeAreRefused) {
+    for (const std::int64_t t_us : {std::int64_t{1} << 62, li::kNever, li::kMaxStampUs + 1, std::int64_t{-1}})
+        submit(1, t_us, 1, 1000);
+    press(2, 1500, 1);
+    press(1, 2000, 1);
+    EXPECT_EQ(take(1000000), "1500[2:1]2000[1:1]");
 }
 
 TEST_F(MergeTest, ChangedButtonsAreTheDifferenceFromTheDevicesLastReport) {

@@ -88,6 +88,9 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
                               table.devices[index].info});
             table.devices.erase(table.devices.begin() + static_cast<std::ptrdiff_t>(index));
             return;
+        case ReportKind::Flooding:
+            if (index != table.devices.size()) table.devices[index].flooding = report.flooding;
+            return;
         case ReportKind::Buttons:
             if (index == table.devices.size()) return;
             table.devices[index].state.buttons_down = report.down;

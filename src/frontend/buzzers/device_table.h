@@ -25,6 +25,7 @@ struct TableDevice {
     BuzzerDevice state;
     std::shared_ptr<const sources::SourceInfo> info;
     LastPress last_press;
+    bool flooding = false;  // the input thread reads it throttled: it sends more than hands can
 };
 
 struct DeviceTable {

@@ -1,5 +1,6 @@
 #include "frontend/buzzers/port_feed.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -38,7 +39,9 @@ void feed_change(const sources::MergedChange& change) {
     std::lock_guard lock(g_feed.mutex);
     g_feed.events.clear();
     const std::uint8_t lines = table_apply(g_feed.table, change, g_feed.events);
-    if (!g_feed.events.empty()) g_generation.fetch_add(1);
+    const bool marked = std::any_of(change.reports.begin(), change.reports.end(),
+                                    [](const sources::Report& r) { return r.kind == sources::ReportKind::Flooding; });
+    if (!g_feed.events.empty() || marked) g_generation.fetch_add(1);
     void (*listener)(const TableEvent&) = g_listener.load();
     for (const TableEvent& e : g_feed.events) {
         record_event(e);

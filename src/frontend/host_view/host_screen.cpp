@@ -330,7 +330,12 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
         p.put(r, 30, b.kind->view_word, kTextAttr);
         if (b.held) p.put(r, 43, "HELD", kHeldAttr);
-        p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
+        // In place of its last press: a device that floods is read throttled, its presses late.
+        if (b.flooding) {
+            p.put(r, 48, "FLOODING, read throttled", kHeldAttr);
+        } else {
+            p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
+        }
     }
     if (shown < buzzers.size())
         p.put(row + 1 + static_cast<int>(shown), kMargin, "... and " + std::to_string(buzzers.size() - shown) + " more",

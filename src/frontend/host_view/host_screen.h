@@ -10,7 +10,7 @@
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark;
 //               once the game is over (the credits), the final standings instead
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
-//   rows 20-29  the buzzer devices: name, source, held, last press
+//   rows 20-29  the buzzer devices: name, source, held, last press (or that it floods)
 //
 // With the host's notes (--questions) rows 19-24 hold the notes of the question the host is on
 // (its text, answer and notes, wrapped; a mark where they are cut), and the devices move down to
@@ -48,6 +48,7 @@ struct Buzzer {
     // Where it is read from, as its description names it; never null.
     const sources::SourceKind* kind = &sources::kUnknownKind;
     bool held = false;               // a button of it is down now
+    bool flooding = false;           // it sends more than hands can and is read throttled
     bool pressed = false;            // it was pressed since the show began
     std::int64_t last_press_us = 0;  // the last press's stamp (the facts' clock)
     int last_button = 0;             // that press's button on the device, 0 first

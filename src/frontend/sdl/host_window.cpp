@@ -60,9 +60,11 @@ void read_buzzers() {
     view_window.buzzers.clear();
     view_window.buzzers.push_back(
         buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
-    for (const buzzers::TableDevice& d : table.devices)
+    for (const buzzers::TableDevice& d : table.devices) {
         view_window.buzzers.push_back(
             buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press));
+        view_window.buzzers.back().flooding = d.flooding;
+    }
 }
 
 std::int64_t second_of(std::int64_t now_us) {

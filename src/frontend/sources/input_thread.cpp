@@ -21,9 +21,27 @@ namespace {
 // input_wait_settled gives up after this, so a test never hangs on a stuck thread.
 constexpr auto kSettleLimit = std::chrono::seconds(5);
 
+// A device floods when, within one window, it is read more often or gives more reports than any
+// buzzer pressed by hand would: then it is read once a throttled turn at most and only its last
+// report of each read is kept, so the reports it makes and the time spent on it stay bounded, and
+// it is marked flooding (the host view names it) until a calm window: one in which it used less
+// than half of its throttled turns.
+constexpr std::int64_t kFloodWindowUs = 100000;
+constexpr int kFloodReads = 500;
+constexpr int kFloodReports = 200;
+constexpr std::int64_t kThrottledTurnUs = 10000;
+constexpr std::int64_t kCalmWindowUs = 1000000;
+constexpr int kCalmReads = static_cast<int>(kCalmWindowUs / kThrottledTurnUs / 2);
+
 struct ReadDevice {
     int id = 0;
     PolledDevice device;
+    bool more = false;                 // its source holds events it has read (DeviceReader::pending)
+    bool flooding = false;             // throttled
+    std::int64_t window_start_us = 0;  // the window its reads are counted in
+    int window_reads = 0;
+    int window_reports = 0;
+    std::int64_t next_read_us = 0;  // flooding: not read before then
 };
 
 struct Watch {
@@ -109,19 +127,77 @@ void take_inbox() {
     for (Arrived& a : arrived) merge_submit(g_state.merge, std::move(a.report), a.arrival_us);
 }
 
+void mark(const ReadDevice& device, std::int64_t now_us) {
+    Report report;
+    report.t_us = now_us;
+    report.device = device.id;
+    report.kind = ReportKind::Flooding;
+    report.flooding = device.flooding;
+    submit({&report, 1});
+}
+
+std::int64_t window_end_us(const ReadDevice& device) {
+    return device.window_start_us + (device.flooding ? kCalmWindowUs : kFloodWindowUs);
+}
+
+// Each turn, read or not: a window that has ended starts the next, and a flooding device whose
+// window was calm is marked calm again.
+void roll_window(ReadDevice& device, std::int64_t now_us) {
+    if (now_us < window_end_us(device)) return;
+    const bool calm = device.window_reads < kCalmReads && device.window_reports < kFloodReports;
+    device.window_start_us = now_us;
+    device.window_reads = 0;
+    device.window_reports = 0;
+    if (device.flooding && calm) {
+        device.flooding = false;
+        mark(device, now_us);
+    }
+}
+
+// Counts one read of the device and the reports it gave; marks it flooding when they are more
+// than hands make.
+void count_read(ReadDevice& device, std::size_t reports, std::int64_t now_us) {
+    ++device.window_reads;
+    device.window_reports += static_cast<int>(reports);
+    if (!device.flooding && (device.window_reads > kFloodReads || device.window_reports > kFloodReports)) {
+        device.flooding = true;
+        device.window_start_us = now_us;
+        device.window_reads = 0;
+        device.window_reports = 0;
+        mark(device, now_us);
+    }
+    if (device.flooding) device.next_read_us = now_us + kThrottledTurnUs;
+}
+
+// Whether the device is read this turn: the descriptor is ready or its source holds events, and
+// it is not throttled.
+bool due_to_read(const ReadDevice& device, short revents, std::int64_t now_us) {
+    if (revents == 0 && !device.more) return false;
+    return !device.flooding || now_us >= device.next_read_us;
+}
+
+// One bounded read of each device due, in turn: a device that floods delays the others by one
+// read at most.
 void read_devices(const std::vector<pollfd>& fds, std::size_t first) {
     std::vector<ButtonReport> read;
     std::vector<Report> reports;
+    const std::int64_t now_us = monotonic_us();
     // Backwards, so a device taken out leaves the indices of those before it as they are.
     for (std::size_t i = g_state.devices.size(); i-- > 0;) {
         const short revents = fds[first + i].revents;
-        if (revents == 0) continue;
-        const ReadDevice& device = g_state.devices[i];
+        ReadDevice& device = g_state.devices[i];
+        roll_window(device, now_us);
+        if (!due_to_read(device, revents, now_us)) continue;
         read.clear();
         const bool alive =
             device.device.reader->read(device.device.state, read) && (revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+        device.more =
+            alive && device.device.reader->pending != nullptr && device.device.reader->pending(device.device.state);
         reports.clear();
-        for (const ButtonReport& r : read) {
+        // Throttled, a device is sampled: the buttons as its last report of the read has them
+        // (the kernel's resync after an overrun gives the same), not every change in between.
+        const std::size_t first_kept = device.flooding && !read.empty() ? read.size() - 1 : 0;
+        for (const ButtonReport& r : std::span(read).subspan(first_kept)) {
             Report report;
             report.t_us = r.t_us;
             report.device = device.id;
@@ -129,6 +205,7 @@ void read_devices(const std::vector<pollfd>& fds, std::size_t first) {
             reports.push_back(report);
         }
         submit(reports);
+        count_read(device, read.size(), now_us);
         if (!alive) remove_at(i);
     }
 }
@@ -146,15 +223,32 @@ void tell_if_settled() {
     g_state.settled.notify_all();
 }
 
-// The descriptors to poll: the wake-up, the watches, the devices; first_watch and first_device
-// say where the last two begin.
-void poll_list(std::vector<pollfd>& fds, std::size_t& first_watch, std::size_t& first_device) {
+// The descriptors to poll: the wake-up, the watches, the devices (a throttled one as -1, which
+// poll skips); first_watch and first_device say where the last two begin.
+void poll_list(std::vector<pollfd>& fds, std::size_t& first_watch, std::size_t& first_device, std::int64_t now_us) {
     fds.clear();
     fds.push_back({g_wake_fd.load(), POLLIN, 0});
     first_watch = fds.size();
     for (const Watch& w : g_state.watches) fds.push_back({w.fd, POLLIN, 0});
     first_device = fds.size();
-    for (const ReadDevice& d : g_state.devices) fds.push_back({d.device.fd, POLLIN, 0});
+    for (const ReadDevice& d : g_state.devices) {
+        const bool throttled = d.flooding && now_us < d.next_read_us;
+        fds.push_back({throttled ? -1 : d.device.fd, POLLIN, 0});
+    }
+}
+
+// When the thread must look again without a descriptor waking it: the merge's next due report,
+// the end of a throttled device's wait, at once for events a source holds.
+std::int64_t next_wake_us(std::int64_t now_us) {
+    std::int64_t wake_us = merge_next_due_us(g_state.merge);
+    for (const ReadDevice& d : g_state.devices) {
+        if (d.flooding) wake_us = std::min(wake_us, window_end_us(d));  // it may be calm by then
+        if (d.flooding && now_us < d.next_read_us)
+            wake_us = std::min(wake_us, d.next_read_us);
+        else if (d.more)
+            wake_us = std::min(wake_us, now_us);
+    }
+    return wake_us;
 }
 
 void run() {
@@ -163,8 +257,9 @@ void run() {
     std::size_t first_watch = 0;
     std::size_t first_device = 0;
     while (!g_state.stop.load()) {
-        poll_list(fds, first_watch, first_device);
-        const std::int64_t due_us = merge_next_due_us(g_state.merge);
+        const std::int64_t turn_us = monotonic_us();
+        poll_list(fds, first_watch, first_device, turn_us);
+        const std::int64_t due_us = next_wake_us(turn_us);
         timespec timeout{};
         if (due_us != kNever) {
             const std::int64_t left_us = std::max<std::int64_t>(0, due_us - monotonic_us());
@@ -179,10 +274,11 @@ void run() {
         }
         if (g_signalled.exchange(false) && g_state.setup.on_wake != nullptr) g_state.setup.on_wake();
         take_inbox();
-        if (ready > 0) {
-            read_devices(fds, first_device);
-            follow_watches(fds, first_watch);
+        if (ready < 0) {
+            for (pollfd& fd : fds) fd.revents = 0;
         }
+        read_devices(fds, first_device);  // those ready, and those whose source holds events
+        if (ready > 0) follow_watches(fds, first_watch);
         take_inbox();  // what the devices and watches just submitted
         hand_over_due(monotonic_us());
         tell_if_settled();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/sources/monotonic_clock.h"
+
 namespace sources {
 namespace {
 
@@ -38,6 +40,7 @@ bool joins_by_time(const ReportMerge& merge, std::int64_t first_us, std::int64_t
 }  // namespace
 
 void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us) {
+    if (!stamp_in_range(report.t_us)) return;  // no device made it: its sums and gaps would overflow
     const auto known = merge.devices.find(report.device);
     const ReportMerge::Device before = known == merge.devices.end() ? ReportMerge::Device{} : known->second;
     if (known != merge.devices.end()) report.t_us = std::max(report.t_us, before.t_us);
@@ -50,6 +53,11 @@ void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us) {
         case ReportKind::Attached:
             report.changed = report.down ^ before.down;
             merge.devices[report.device] = {report.down, report.t_us};
+            break;
+        case ReportKind::Flooding:
+            if (known == merge.devices.end()) return;
+            report.down = before.down;
+            report.changed = 0;
             break;
         case ReportKind::Removed:
             if (known == merge.devices.end()) return;

@@ -51,7 +51,8 @@ struct ReportMerge {
 };
 
 // Takes a report that arrived at arrival_us. A button report that changes nothing is dropped, as
-// is a removal of a device never attached.
+// is a removal of a device never attached and a report stamped outside the clock's range
+// (monotonic_clock.h).
 void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us);
 
 // When the first held report falls due (kNever when none is held).

@@ -24,7 +24,9 @@
 
 namespace sources {
 
-enum class ReportKind : unsigned char { Buttons, Attached, Removed };
+// Flooding: the input thread marks a device it reads as flooding or calm again (Report::flooding);
+// its buttons are as before.
+enum class ReportKind : unsigned char { Buttons, Attached, Removed, Flooding };
 
 struct Report {
     std::int64_t t_us = 0;            // time stamp, microseconds on CLOCK_MONOTONIC
@@ -34,6 +36,7 @@ struct Report {
     std::uint32_t down = 0;                  // the buttons held after it (Attached: at attach; Removed: none)
     std::uint32_t changed = 0;               // set by the merge: the buttons it presses or lets go
     std::shared_ptr<const SourceInfo> info;  // Attached: what the device is
+    bool flooding = false;                   // Flooding: it floods, and is read throttled
 };
 
 // Any thread: reports enter the merge. A device's reports keep the order they are handed in.
@@ -62,13 +65,20 @@ struct ButtonReport {
     std::uint32_t down = 0;  // bit b: button b is held
 };
 
+// The most events a device's read takes in one turn of the input thread: a device that floods
+// waits for its next turn while the others are read, and nothing it sends piles up unread here.
+inline constexpr int kReadBudgetEvents = 64;
+
 // How the input thread reads a device of a source: the source's functions, given its state.
 struct DeviceReader {
-    // Reads whatever is waiting without blocking, appending each report it completes. False when
-    // the device is gone (unplugged) or can no longer be read.
+    // Reads what is waiting without blocking, at most kReadBudgetEvents events, appending each
+    // report it completes. False when the device is gone (unplugged) or can no longer be read.
     bool (*read)(void* state, std::vector<ButtonReport>& out);
     // Closes the device and frees its state.
     void (*close)(void* state);
+    // Whether events the source has already taken from the descriptor wait to be read (polling
+    // the descriptor would not show them). May be null: the descriptor tells.
+    bool (*pending)(void* state);
 };
 
 // A device opened for the input thread to read.

@@ -1,4 +1,5 @@
-# The real program against kernel devices that are no races: a flood while it is stopped, pads
+# The real program against kernel devices that are no races: a flood while it is stopped, one
+# while it runs (the other pad's presses still on time), pads
 # plugged in while a question is open, the handset set through uhid (hid-sony), and a user who
 # may not open the pads until their nodes are opened up.
 . "$QB_LIB"
@@ -26,6 +27,7 @@ helper_case() {
 }
 
 check flood_while_stopped helper_case flood flood @/record.jsonl @/pid @/ready
+check flood_while_running helper_case stream stream @/record.jsonl @/ready
 check hotplug_while_open helper_case hotplug hotplug @/record.jsonl @/ready
 check buzz_set_through_uhid helper_case buzzset buzzset @/record.jsonl @/ready
 

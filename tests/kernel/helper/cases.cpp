@@ -2,9 +2,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "follow.h"
 
@@ -85,10 +88,10 @@ FloodSeen read_flood(Follower& record, int slot, std::int64_t held) {
 // The overrun lost presses, the resync kept the held button down and left no flooded one down.
 bool judge_flood(const FloodSeen& seen) {
     bool ok = true;
-    if (seen.flood_presses >= kFloodReports) ok = fail("the buffer did not overrun");
-    if (seen.held_released) ok = fail("the held button was released by the resync");
+    if (seen.flood_presses >= kFloodReports) ok = fail("the buffer did not overrun") == 0;
+    if (seen.held_released) ok = fail("the held button was released by the resync") == 0;
     for (int b = 1; b <= 14; ++b)
-        if (seen.down[b] != 0) ok = fail("a flooded button was left down");
+        if (seen.down[b] != 0) ok = fail("a flooded button was left down") == 0;
     return ok;
 }
 
@@ -125,10 +128,67 @@ int run_flood(const char* record_path, const char* pid_file, std::vector<Pad>& p
         2 * kFloodReports, seen.flood_presses, static_cast<double>(number(line, "t_us") - continued) / 1000.0);
     bool ok = judge_flood(seen);
     if (!lets_go(record, pads[0], slot, 0))
-        ok = fail("letting go of the held button was not recorded with its kernel stamp");
+        ok = fail("letting go of the held button was not recorded with its kernel stamp") == 0;
     if (!lets_go(record, pads[0], slot, 15))
-        ok = fail("letting go of the button pressed during the stop was not recorded");
+        ok = fail("letting go of the button pressed during the stop was not recorded") == 0;
     std::printf("flood: %s\n", ok ? "ok" : "WRONG");
+    return ok ? 0 : 1;
+}
+
+int run_stream(const char* record_path, std::vector<Pad>& pads) {
+    constexpr int kPresses = 40;
+    // The goal is 10 ms (the desktop flood test holds the program to it); an emulated guest misses
+    // that without any flood, so here each press must be in the record within 100 ms, and the
+    // count over 10 ms is shown.
+    constexpr std::int64_t kGoalUs = 10000;
+    constexpr std::int64_t kRecordedWithinUs = 100000;
+    Follower record(record_path);
+    std::string line;
+    if (!record.next_event("question", line, 60000000)) return fail("no question opened");
+    const int slot = slot_of(record, pads[1].node());
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            const std::uint32_t button = 1u << (1 + i % 14);
+            pads[0].write_report(button, true);
+            pads[0].write_report(button, false);
+        }
+    });
+    sleep_us(300000);
+    bool ok = true;
+    std::int64_t worst_us = 0;
+    int late = 0;
+    for (int k = 0; k < kPresses && ok; ++k) {
+        const bool down = k % 2 == 0;
+        const std::int64_t t = pads[1].report(1u << 0, down);
+        const bool seen = await_line(
+            record,
+            [&](const std::string& l) {
+                return line_is(l, down ? "press" : "release", slot, 0) && number(l, "t_us") == t;
+            },
+            line, 2000000);
+        const std::int64_t after_us = now_us() - t;
+        worst_us = std::max(worst_us, after_us);
+        if (!seen) {
+            std::printf("FAIL: pad 2's %s stamped %lld never reached the record\n", down ? "press" : "release",
+                        static_cast<long long>(t));
+            ok = false;
+        }
+        late += after_us > kGoalUs ? 1 : 0;
+        if (seen && after_us > kRecordedWithinUs) {
+            std::printf("FAIL: pad 2's %s stamped %lld was recorded %lld us after it\n", down ? "press" : "release",
+                        static_cast<long long>(t), static_cast<long long>(after_us));
+            ok = false;
+        }
+        sleep_us(100000);
+    }
+    stop.store(true);
+    flood.join();
+    std::printf(
+        "stream: pad 1 floods while pad 2 presses %d times: %d recorded more than %lld ms after the stamp, the "
+        "latest %.1f ms\n",
+        kPresses, late, static_cast<long long>(kGoalUs / 1000), static_cast<double>(worst_us) / 1000.0);
+    std::printf("stream: %s\n", ok ? "ok" : "WRONG");
     return ok ? 0 : 1;
 }
 
@@ -154,7 +214,7 @@ int run_hotplug(const char* record_path, std::vector<Pad>& pads) {
                 return is_event(l, "device_removed") && field(l, "path") == "\"" + node + "\"";
             },
             line))
-        ok = fail("unplugging pad 3 was not recorded");
+        ok = fail("unplugging pad 3 was not recorded") == 0;
     ok = buzzes_in(record, pads[0], 1, "hotplug: after pad 3 is gone, pad 1 buzzes in as contestant 1") && ok;
     return ok ? 0 : 1;
 }

@@ -12,6 +12,9 @@ namespace rig {
 // buffer, then goes on (SIGCONT): the held button stays down until it is let go, a button
 // pressed during the stop is seen down, and the flooded buttons end up.
 int run_flood(const char* record, const char* pid_file, std::vector<Pad>& pads);
+// Pad 1 floods (reports as fast as uinput takes them) while the show runs: pad 2's presses must
+// reach the record soon after their kernel stamps (within 100 ms in the emulated guest).
+int run_stream(const char* record, std::vector<Pad>& pads);
 // A third pad plugged in while a question is open buzzes in as buzzer 3; unplugged, the others
 // go on buzzing in.
 int run_hotplug(const char* record, std::vector<Pad>& pads);

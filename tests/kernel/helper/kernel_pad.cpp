@@ -4,6 +4,7 @@
 //   kernel_pad race RECORD TRACE waiting|drawing PADS BUTTONS READY
 //   kernel_pad flood RECORD PIDFILE READY    the program (its pid in PIDFILE) stopped while a pad
 //                                            overruns its buffer
+//   kernel_pad stream RECORD READY           a pad floods while the other presses
 //   kernel_pad hotplug RECORD READY          pads plugged in and out while a question is open
 //   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open
 //   kernel_pad hold PADS BUTTONS READY       pads that stay until SIGTERM
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     if (command == "flood" && argc == 5) {
         if (!make_pads(pads, 2, 16, argv[4])) return 2;
         return rig::run_flood(argv[2], argv[3], pads);
+    }
+    if (command == "stream" && argc == 4) {
+        if (!make_pads(pads, 2, 16, argv[3])) return 2;
+        return rig::run_stream(argv[2], pads);
     }
     if (command == "hotplug" && argc == 4) {
         if (!make_pads(pads, 2, 12, argv[3])) return 2;

@@ -92,10 +92,12 @@ void take_buttons(Device& device) {
     device.assembler.gathering = device.assembler.down;
 }
 
+// At most kReadBudgetEvents events a turn; a resync after SYN_DROPPED is read whole, as one
+// report (it is bounded by the device's state).
 bool read_reports(void* state, std::vector<ButtonReport>& out) {
     Device& device = *static_cast<Device*>(state);
     ButtonReport report;
-    for (;;) {
+    for (int taken = 0; taken < kReadBudgetEvents; ++taken) {
         input_event event{};
         int rc = libevdev_next_event(device.evdev, LIBEVDEV_READ_FLAG_NORMAL, &event);
         if (rc == -EAGAIN) return true;
@@ -111,9 +113,13 @@ bool read_reports(void* state, std::vector<ButtonReport>& out) {
         if (rc < 0) return rc == -EINTR;
         if (assemble(device.assembler, event, report)) out.push_back(report);
     }
+    return true;
 }
 
-constexpr DeviceReader kReader{read_reports, close_device};
+// libevdev reads the descriptor in blocks: what it holds already, polling cannot see.
+bool events_pending(void* state) { return libevdev_has_event_pending(static_cast<Device*>(state)->evdev) > 0; }
+
+constexpr DeviceReader kReader{read_reports, close_device, events_pending};
 
 }  // namespace
 

@@ -6,19 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
-#include "frontend/sources/input_events/button_numbering.h"
-#include "frontend/sources/input_events/report_assembler.h"
+#include <cstdio>
 
 namespace sources::fifo {
 namespace {
 
 struct Device {
     int fd = -1;
-    input_events::ButtonNumbering numbering;
-    input_events::ReportAssembler assembler;  // numbers through numbering: the device never moves
-    std::vector<unsigned char> partial;       // the start of an event not yet read whole
+    EventStream stream;  // the device never moves
+    std::string path;
+    bool told = false;  // the message about stray bytes was written
 };
 
 std::string base_name(const std::string& path) {
@@ -26,23 +23,21 @@ std::string base_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// One read of at most kReadBudgetEvents events: what is left waits for the thread's next turn.
 bool read_reports(void* state, std::vector<ButtonReport>& out) {
     Device& device = *static_cast<Device*>(state);
-    unsigned char buffer[64 * sizeof(input_event)];
-    ButtonReport report;
-    for (;;) {
-        const ssize_t got = ::read(device.fd, buffer, sizeof buffer);
-        if (got < 0) return errno == EAGAIN || errno == EINTR;
-        if (got == 0) return true;
-        device.partial.insert(device.partial.end(), buffer, buffer + got);
-        std::size_t used = 0;
-        for (; used + sizeof(input_event) <= device.partial.size(); used += sizeof(input_event)) {
-            input_event event{};
-            std::memcpy(&event, device.partial.data() + used, sizeof event);
-            if (assemble(device.assembler, event, report)) out.push_back(report);
-        }
-        device.partial.erase(device.partial.begin(), device.partial.begin() + static_cast<std::ptrdiff_t>(used));
-    }
+    unsigned char buffer[kReadBudgetEvents * sizeof(input_event)];
+    const ssize_t got = ::read(device.fd, buffer, sizeof buffer);
+    if (got < 0) return errno == EAGAIN || errno == EINTR;
+    const std::size_t skipped = stream_take(device.stream, buffer, static_cast<std::size_t>(got), out);
+    // Said once: a writer that keeps sending stray bytes would fill the terminal.
+    if (skipped > 0 && !device.told)
+        std::fprintf(stderr,
+                     "quizbell: FIFO buzzer %s: %zu stray bytes skipped, reading on from the next whole event"
+                     " (later ones are skipped without a message)\n",
+                     device.path.c_str(), skipped);
+    device.told = device.told || skipped > 0;
+    return true;
 }
 
 void close_device(void* state) {
@@ -51,7 +46,7 @@ void close_device(void* state) {
     delete device;
 }
 
-constexpr DeviceReader kReader{read_reports, close_device};
+constexpr DeviceReader kReader{read_reports, close_device, nullptr};
 
 }  // namespace
 
@@ -71,13 +66,13 @@ Opened open(const std::string& path, PolledDevice& out, UnreadableDevice& failur
     }
     auto* device = new Device;
     device->fd = fd;
-    device->numbering = input_events::numbering_from_trigger(kButtons);
-    device->assembler = input_events::ReportAssembler{&device->numbering, input_events::DropRule::Raw};
+    device->path = path;
+    stream_start(device->stream);
     out.info.kind = &kKind;
     out.info.name = "FIFO " + base_name(path);
     out.info.display_name = base_name(path);
     out.info.path = path;
-    out.info.button_count = device->numbering.count;
+    out.info.button_count = device->stream.numbering.count;
     out.down = 0;
     out.fd = fd;
     out.reader = &kReader;

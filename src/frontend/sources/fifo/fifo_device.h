@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "frontend/sources/fifo/fifo_stream.h"
 #include "frontend/sources/source.h"
 
 namespace sources::fifo {
 
-inline constexpr int kButtons = 20;
 // A FIFO speaks the kernel's event protocol: the record names it as it names an event device.
 inline constexpr SourceKind kKind{"evdev", "FIFO", "FIFO, time stamps as written", Stamps::AsWritten, "button ", 1};
 

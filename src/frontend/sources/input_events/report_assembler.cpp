@@ -1,15 +1,8 @@
 #include "frontend/sources/input_events/report_assembler.h"
 
+#include "frontend/sources/monotonic_clock.h"
+
 namespace sources::input_events {
-namespace {
-
-// An input event's time stamp in microseconds.
-std::int64_t stamp_us(const input_event& event) {
-    return static_cast<std::int64_t>(event.input_event_sec) * 1000000 +
-           static_cast<std::int64_t>(event.input_event_usec);
-}
-
-}  // namespace
 
 bool assemble(ReportAssembler& a, const input_event& event, ButtonReport& out) {
     if (event.type == EV_SYN && event.code == SYN_DROPPED) {
@@ -23,9 +16,15 @@ bool assemble(ReportAssembler& a, const input_event& event, ButtonReport& out) {
             a.gathering = a.down;
             return false;
         }
+        std::int64_t t_us = 0;
+        // A stamp the clock cannot give: the report is not one a device made; the buttons stay.
+        if (!stamp_from(event.input_event_sec, event.input_event_usec, t_us)) {
+            a.gathering = a.down;
+            return false;
+        }
         if (a.gathering == a.down) return false;
         a.down = a.gathering;
-        out.t_us = stamp_us(event);
+        out.t_us = t_us;
         out.down = a.down;
         return true;
     }
@@ -33,9 +32,15 @@ bool assemble(ReportAssembler& a, const input_event& event, ButtonReport& out) {
     const int button = a.numbering->button_of[event.code];
     if (button < 0 || button >= kTrackedButtons) return false;
     const std::uint32_t bit = std::uint32_t{1} << button;
-    // 2 is autorepeat: the button is still held.
-    a.gathering = event.value != 0 ? (a.gathering | bit) : (a.gathering & ~bit);
+    // 0 up, 1 down, 2 autorepeat (still held); no other value is a key's.
+    if (event.value == 1 || event.value == 2) a.gathering |= bit;
+    if (event.value == 0) a.gathering &= ~bit;
     return false;
+}
+
+void discard_gathered(ReportAssembler& a) {
+    a.gathering = a.down;
+    a.dropping = false;
 }
 
 }  // namespace sources::input_events

@@ -1,6 +1,7 @@
 // A device's events gathered into reports: the EV_KEY events up to a SYN_REPORT are one report,
 // stamped with that SYN_REPORT's time, giving the buttons held after it. Pure state, one per
-// device; the device reader feeds it.
+// device; the device reader feeds it. A key value other than 0, 1 and 2 is ignored, and a report
+// whose stamp the clock cannot give (monotonic_clock.h) is dropped.
 //
 // SYN_DROPPED (the kernel's buffer for this reader overflowed): the report being gathered is
 // incomplete and is dropped. What follows depends on the reader:
@@ -34,5 +35,9 @@ struct ReportAssembler {
 // with its SYN_REPORT's time); a report that changes no button (an axis, autorepeat) gives
 // nothing.
 bool assemble(ReportAssembler& assembler, const input_event& event, ButtonReport& out);
+
+// The events taken since the last report are not the device's (a reader out of step with its
+// stream): they are forgotten, and the buttons stay as last reported.
+void discard_gathered(ReportAssembler& assembler);
 
 }  // namespace sources::input_events
