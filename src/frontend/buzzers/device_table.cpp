@@ -26,6 +26,19 @@ int free_slot(const DeviceTable& table) {
     return slot;
 }
 
+// The gone device that info says is plugged in again: the same port or the same unique id.
+std::size_t returning(const DeviceTable& table, const sources::SourceInfo* info) {
+    if (info == nullptr) return table.devices.size();
+    for (std::size_t i = 0; i < table.devices.size(); ++i) {
+        const TableDevice& d = table.devices[i];
+        if (!d.gone || !d.info) continue;
+        if ((!info->port.empty() && info->port == d.info->port) ||
+            (!info->unique_id.empty() && info->unique_id == d.info->unique_id))
+            return i;
+    }
+    return table.devices.size();
+}
+
 std::size_t index_of(const DeviceTable& table, int id) {
     for (std::size_t i = 0; i < table.devices.size(); ++i)
         if (table.devices[i].id == id) return i;
@@ -71,13 +84,20 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
             TableDevice device;
             device.id = report.device;
             device.info = report.info;
-            device.state.slot = free_slot(table);
             device.state.button_count = report.info ? report.info->button_count : 0;
             device.state.buttons_down = report.down;
-            const auto at = std::find_if(table.devices.begin(), table.devices.end(),
-                                         [&](const TableDevice& d) { return d.state.slot > device.state.slot; });
-            index = static_cast<std::size_t>(at - table.devices.begin());
-            table.devices.insert(at, device);
+            index = returning(table, report.info.get());
+            if (index != table.devices.size()) {
+                device.state.slot = table.devices[index].state.slot;
+                device.last_press = table.devices[index].last_press;
+                table.devices[index] = device;
+            } else {
+                device.state.slot = free_slot(table);
+                const auto at = std::find_if(table.devices.begin(), table.devices.end(),
+                                             [&](const TableDevice& d) { return d.state.slot > device.state.slot; });
+                index = static_cast<std::size_t>(at - table.devices.begin());
+                table.devices.insert(at, device);
+            }
             events.push_back({TableEvent::Kind::Attached, report.t_us, device.state.slot, 0, 0, device.info});
             edges(table, report, index, events);
             return;
@@ -86,7 +106,10 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
             if (index == table.devices.size()) return;
             events.push_back({TableEvent::Kind::Removed, report.t_us, table.devices[index].state.slot, 0, 0,
                               table.devices[index].info});
-            table.devices.erase(table.devices.begin() + static_cast<std::ptrdiff_t>(index));
+            // It keeps its slot, so that no other device moves into it or past it.
+            table.devices[index].gone = true;
+            table.devices[index].id = 0;
+            table.devices[index].state.buttons_down = 0;
             return;
         case ReportKind::Buttons:
             if (index == table.devices.size()) return;
@@ -101,6 +124,10 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
 std::uint8_t table_apply(DeviceTable& table, const sources::MergedChange& change, std::vector<TableEvent>& events) {
     for (const Report& report : change.reports) apply(table, report, events);
     return table_lines(table);
+}
+
+bool table_has_attached(const DeviceTable& table) {
+    return std::any_of(table.devices.begin(), table.devices.end(), [](const TableDevice& d) { return !d.gone; });
 }
 
 std::uint8_t table_lines(const DeviceTable& table) {

@@ -20,15 +20,18 @@ struct LastPress {
     int port_button = 0;    // the game port's button (1-4) it pressed, 0 for none
 };
 
+// A device keeps its slot for the whole run: unplugged, it stays in the table, gone, and holds no
+// button; one plugged in with its port or unique id (SourceInfo) takes the slot back.
 struct TableDevice {
     int id = 0;
     BuzzerDevice state;
     std::shared_ptr<const sources::SourceInfo> info;
     LastPress last_press;
+    bool gone = false;
 };
 
 struct DeviceTable {
-    std::vector<TableDevice> devices;  // by slot
+    std::vector<TableDevice> devices;  // by slot, the gone ones too
     std::uint8_t keyboard_held = 0;    // bit k-1: port button k held on the keyboard buzzers
     LastPress keyboard_last_press;
 };
@@ -49,5 +52,8 @@ std::uint8_t table_apply(DeviceTable& table, const sources::MergedChange& change
 
 // The lines as the table holds them (all released with nothing attached).
 std::uint8_t table_lines(const DeviceTable& table);
+
+// Whether any device of the table is attached now (not gone).
+bool table_has_attached(const DeviceTable& table);
 
 }  // namespace buzzers

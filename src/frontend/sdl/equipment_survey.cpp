@@ -52,7 +52,7 @@ std::vector<BuzzerDevice> buzzer_devices() {
         if (device.name.empty()) device.name = "buzzer device";
         if (!status.stamped) {
             device.note = status.why + ": " + std::strerror(status.error) + "; " +
-                          (joystick != nullptr ? kThroughSdl : "not read at all");
+                          (joystick != nullptr ? kThroughSdl : "SDL cannot open it either: its presses are lost");
         }
         devices.push_back(std::move(device));
     }

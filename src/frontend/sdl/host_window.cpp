@@ -59,9 +59,16 @@ void read_buzzers() {
     view_window.buzzers.clear();
     view_window.buzzers.push_back(
         buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
-    for (const buzzers::TableDevice& d : table.devices)
-        view_window.buzzers.push_back(
-            buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press));
+    for (const buzzers::TableDevice& d : table.devices) {
+        host_view::Buzzer b =
+            buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press);
+        b.gone = d.gone;
+        if (table.devices.size() == 1)
+            b.gone_buzzer = host_view::kEveryBuzzer;
+        else if (d.state.slot < buzzers::kPortButtons)
+            b.gone_buzzer = d.state.slot + 1;
+        view_window.buzzers.push_back(std::move(b));
+    }
 }
 
 std::int64_t second_of(std::int64_t now_us) {

@@ -41,6 +41,10 @@ struct SourceInfo {
     std::string display_name;                // as the host view lists it
     std::string path;                        // the device node, FIFO or address; empty where there is none
     int button_count = 0;
+    // What tells the device apart when it is plugged in again (empty where it has none): the
+    // physical port it is plugged into, and its own unique id (a serial number).
+    std::string port;
+    std::string unique_id;
 };
 
 }  // namespace sources

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "frontend/sources/event_device/sysfs_node.h"
 #include "frontend/sources/input_events/button_numbering.h"
 #include "frontend/sources/input_events/report_assembler.h"
 
@@ -122,7 +123,10 @@ Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, Un
     std::string why;
     const int error = open_stamped(path, *device, why);
     if (error != 0) {
-        if (!marked_joystick) return Opened::NotABuzzer;
+        // Without udev nobody has classified the node: sysfs, which anyone may read, says whether
+        // it is a joystick the user may not open rather than a keyboard or a mouse.
+        const SysfsNode sysfs = read_sysfs_node(path);
+        if (!marked_joystick && !sysfs.has_joystick_buttons) return Opened::NotABuzzer;
         failure = {path, error, why};
         return Opened::Unreadable;
     }
@@ -134,6 +138,10 @@ Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, Un
     out.info.display_name = out.info.name.empty() ? path : out.info.name;
     out.info.path = path;
     out.info.button_count = device->numbering.count;
+    const char* phys = libevdev_get_phys(device->evdev);
+    const char* uniq = libevdev_get_uniq(device->evdev);
+    out.info.port = phys != nullptr ? phys : "";
+    out.info.unique_id = uniq != nullptr ? uniq : "";
     out.down = device->assembler.down;
     out.fd = device->fd;
     out.reader = &kReader;
