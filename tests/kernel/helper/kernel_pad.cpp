@@ -5,7 +5,8 @@
 //   kernel_pad flood RECORD PIDFILE READY    the program (its pid in PIDFILE) stopped while a pad
 //                                            overruns its buffer
 //   kernel_pad hotplug RECORD READY          pads plugged in and out while a question is open
-//   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open
+//   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open, plugged
+//                                            back into its port, and a new pad after it
 //   kernel_pad hold PADS BUTTONS READY       pads that stay until SIGTERM
 //   kernel_pad buzzset RECORD READY          the handset set through uhid (hid-sony binds)
 // Exit status 0 when what it checks holds, 1 when not, 2 when the devices cannot be made.
@@ -30,7 +31,9 @@ bool make_pads(std::vector<rig::Pad>& pads, int count, int buttons, const char* 
     pads.resize(static_cast<std::size_t>(count));
     std::ofstream out(std::string(ready) + ".part");
     for (int i = 0; i < count; ++i) {
-        if (!pads[static_cast<std::size_t>(i)].create("QB Test Pad " + std::to_string(i + 1), buttons)) return false;
+        const std::string number = std::to_string(i + 1);
+        if (!pads[static_cast<std::size_t>(i)].create("QB Test Pad " + number, buttons, "qb-rig/port" + number))
+            return false;
         out << pads[static_cast<std::size_t>(i)].node() << "\n";
     }
     out.close();

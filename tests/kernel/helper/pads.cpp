@@ -17,7 +17,7 @@ namespace rig {
 
 int Pad::code_of(int button) { return button < 16 ? BTN_TRIGGER + button : BTN_TRIGGER_HAPPY1 + (button - 16); }
 
-bool Pad::create(const std::string& name, int buttons) {
+bool Pad::create(const std::string& name, int buttons, const std::string& phys) {
     uinput_ = ::open("/dev/uinput", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (uinput_ < 0) {
         std::perror("kernel_pad: /dev/uinput");
@@ -30,6 +30,10 @@ bool Pad::create(const std::string& name, int buttons) {
     setup.id.vendor = 0x1209;  // the pid.codes vendor, for test devices
     setup.id.product = 0x0001;
     std::snprintf(setup.name, sizeof setup.name, "%s", name.c_str());
+    if (!phys.empty() && ioctl(uinput_, UI_SET_PHYS, phys.c_str()) < 0) {
+        std::perror("kernel_pad: UI_SET_PHYS");
+        return false;
+    }
     if (ioctl(uinput_, UI_DEV_SETUP, &setup) < 0 || ioctl(uinput_, UI_DEV_CREATE) < 0) {
         std::perror("kernel_pad: UI_DEV_CREATE");
         return false;

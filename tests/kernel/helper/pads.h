@@ -12,8 +12,9 @@ namespace rig {
 class Pad {
 public:
     // A joystick of `buttons` buttons (BTN_TRIGGER onwards, then BTN_TRIGGER_HAPPY1 onwards)
-    // named `name`; false with a message on stderr when it cannot be made.
-    bool create(const std::string& name, int buttons);
+    // named `name`, on the physical port `phys` (none when empty); false with a message on
+    // stderr when it cannot be made.
+    bool create(const std::string& name, int buttons, const std::string& phys = "");
     void destroy();  // unplugs it
     ~Pad() { destroy(); }
 
