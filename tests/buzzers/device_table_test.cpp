@@ -19,7 +19,8 @@ class BuzzerTableTest : public ::testing::Test {
 protected:
     // Applies one change of one report; returns the port lines after it.
     std::uint8_t apply(int device, li::ReportKind kind, std::uint32_t down, std::uint32_t changed, int button_count = 4,
-                       const std::string& port = "", const std::string& unique_id = "") {
+                       const std::string& port = "", const std::string& unique_id = "",
+                       bool buttons_are_buzzers = false) {
         li::Report report;
         report.t_us = ++t_us_;
         report.device = device;
@@ -32,6 +33,7 @@ protected:
             info->button_count = button_count;
             info->port = port;
             info->unique_id = unique_id;
+            info->buttons_are_buzzers = buttons_are_buzzers;
             report.info = info;
         }
         return buzzers::table_apply(table_, {report.t_us, {report}}, events_);
@@ -124,6 +126,23 @@ TEST_F(BuzzerTableTest, DevicesKeepTheirPlacesWhileOthersComeAndGo) {
         EXPECT_EQ(apply(12, li::ReportKind::Buttons, 1, 1), c.slot == 0 ? 0xD0 : 0x70);
         EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), c.slot == 0 ? 0xC0 : 0x60);
     }
+}
+
+// A keyboard set's keys 1-4 are buzzers 1-4 beside the pads, which keep their slots.
+TEST_F(BuzzerTableTest, AKeyboardSetsKeysAreBuzzersOneToFourBesideThePads) {
+    attach(10);
+    apply(20, li::ReportKind::Attached, 0, 0, 4, "usb-5", "", true);
+    attach(11);
+    told();
+    EXPECT_EQ(apply(20, li::ReportKind::Buttons, 0b0100, 0b0100), 0x70);  // key 3: buzzer 3
+    EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), 0x60);            // the second pad: buzzer 2
+    EXPECT_EQ(apply(20, li::ReportKind::Buttons, 0, 0b0100), 0xE0);
+    EXPECT_EQ(apply(10, li::ReportKind::Buttons, 0b1000, 0b1000), 0xC0);  // the first pad: buzzer 1
+    EXPECT_EQ(told(), (std::vector<std::string>{"press -1/2>3", "press 1/0>2", "release -1/2>3", "press 0/3>1"}));
+    // Gone, it leaves the pads' numbers alone.
+    apply(20, li::ReportKind::Removed, 0, 0);
+    apply(11, li::ReportKind::Buttons, 0, 1);
+    EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), 0xC0);
 }
 
 TEST_F(BuzzerTableTest, AButtonHeldAtAttachIsAPress) {

@@ -40,7 +40,7 @@ struct DeviceTable {
 struct TableEvent {
     enum class Kind : std::uint8_t { Attached, Removed, Press, Release } kind = Kind::Press;
     std::int64_t t_us = 0;
-    int slot = -1;          // the device's slot; -1 for the keyboard buzzers
+    int slot = -1;          // the device's slot; -1 for the keyboard buzzers and a keyboard set
     int device_button = 0;  // Press, Release: the button's number on its device (0 first)
     int port_button = 0;    // Press, Release: the game port's button (1-4) it is, 0 for none
     // What the device is (none for the keyboard buzzers).

@@ -63,7 +63,7 @@ void read_buzzers() {
         host_view::Buzzer b =
             buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press);
         b.gone = d.gone;
-        if (table.devices.size() == 1)
+        if (table.devices.size() == 1 || (d.info && d.info->buttons_are_buzzers))
             b.gone_buzzer = host_view::kEveryBuzzer;
         else if (d.state.slot < buzzers::kPortButtons)
             b.gone_buzzer = d.state.slot + 1;

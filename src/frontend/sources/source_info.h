@@ -45,6 +45,9 @@ struct SourceInfo {
     // physical port it is plugged into, and its own unique id (a serial number).
     std::string port;
     std::string unique_id;
+    // Its buttons 1-4 are buzzers 1-4 whatever else is attached (a keyboard set), and it takes
+    // no slot among the devices that are one buzzer each.
+    bool buttons_are_buzzers = false;
 };
 
 }  // namespace sources
