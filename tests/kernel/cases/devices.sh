@@ -29,6 +29,30 @@ check flood_while_stopped helper_case flood flood @/record.jsonl @/pid @/ready
 check hotplug_while_open helper_case hotplug hotplug @/record.jsonl @/ready
 check buzz_set_through_uhid helper_case buzzset buzzset @/record.jsonl @/ready
 
+# A keyboard-type buzzer set named with --keyboard-buzzers: its key 2 buzzes in by the kernel's
+# stamp, and no other reader of the keyboard (as the desktop would be) sees its keys until the
+# program has ended. Xvfb reads no kernel device, so the helper's own reader stands for the
+# desktop's: what it never sees never types into score entry.
+keyboard_set() {
+    dir=/tmp/keyset
+    quiz_lines "$dir"
+    rm -f "$dir/ended" "$dir/ready.buzzed"
+    start_pad "$dir/ready" keyset "$dir/record.jsonl" "$dir/ended" "$dir/ready" || return 1
+    start_show "$dir" "" --keyboard-buzzers "QB Buzz Keys"
+    tries=0
+    until [ -s "$dir/ready.buzzed" ] || ! kill -0 "$PAD_PID" 2>/dev/null || [ $tries -gt 300 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    grep '"source":"keyboard-set"' "$dir/record.jsonl"
+    end_show
+    touch "$dir/ended"
+    wait "$PAD_PID"
+    pad_status=$?
+    [ $pad_status -eq 0 ] || { grep -v '^quizbell-trace' "$dir/err" | tail -n 20; return 1; }
+}
+check keyboard_set keyboard_set
+
 # A user who may not open the pads (no udev daemon: devtmpfs leaves them root's, 0600) is shown
 # no buzzer; once the nodes are opened up, the program takes them as they are (IN_ATTRIB).
 unreadable_then_opened() {

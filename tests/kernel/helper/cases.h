@@ -20,5 +20,9 @@ int run_renumber(const char* record, std::vector<Pad>& pads);
 // A 20-button handset set (054c:0002) through uhid: hid-sony binds and offers the four handsets'
 // lights; the red buttons are buzzers 1-4, by the kernel's stamps.
 int run_buzz_set(const char* record, const char* ready);
+// A keyboard-type set (uinput, ten digit keys) taken by --keyboard-buzzers: key 2 buzzes in as
+// contestant 2 by the kernel's stamp, and no other reader sees its keys until the program has
+// ended (the file `ended` there). Writes its node to ready, and ready.buzzed after its buzz.
+int run_key_set(const char* record, const char* ended, const char* ready);
 
 }  // namespace rig

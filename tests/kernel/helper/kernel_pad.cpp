@@ -8,6 +8,7 @@
 //   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open, plugged
 //                                            back into its port, and a new pad after it
 //   kernel_pad hold PADS BUTTONS READY       pads that stay until SIGTERM
+//   kernel_pad keyset RECORD ENDED READY     a keyboard-type set taken by --keyboard-buzzers
 //   kernel_pad buzzset RECORD READY          the handset set through uhid (hid-sony binds)
 // Exit status 0 when what it checks holds, 1 when not, 2 when the devices cannot be made.
 #include <csignal>
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
         return rig::run_renumber(argv[2], pads);
     }
     if (command == "buzzset" && argc == 4) return rig::run_buzz_set(argv[2], argv[3]);
+    if (command == "keyset" && argc == 5) return rig::run_key_set(argv[2], argv[3], argv[4]);
     return usage();
 }
