@@ -8,6 +8,8 @@ set -euo pipefail
 program_packages=(
   build-essential cmake pkg-config          # the build
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
+  libheif-dev                               # HEIC and AVIF pictures
+  libturbojpeg0-dev                         # JPEG photos decoded at the size they are shown
   libcli11-dev                              # the command line
   nlohmann-json3-dev                        # reading press records back (--resume)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
@@ -20,6 +22,7 @@ test_packages=(
   libx11-dev                                # the host view's test closes a window as a window manager does
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
+  clang-format clang-tidy                   # the house style checked (scripts/check-style.sh)
   desktop-file-utils lintian                # the package test checks the desktop entry and the package
   man-db                                    # the manual page test renders the page with man -l
   qemu-system-x86 busybox-static udev       # the kernel rig: a guest kernel, its initramfs, udevd in it

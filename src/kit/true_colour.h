@@ -4,6 +4,9 @@
 // reduced smoothly to fit, each screen pixel the average of the picture area it covers.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "kit/picture.h"
 
 namespace kit {
@@ -16,8 +19,17 @@ struct TrueColourFit {
 };
 TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int screen_h);
 
+// A picture's pixels where they lie, a decoder's own output: red, green and blue, 3 bytes a pixel,
+// each row pitch bytes after the one above it.
+struct TrueColourView {
+    const std::uint8_t* rgb = nullptr;
+    int width = 0, height = 0;
+    std::size_t pitch = 0;
+};
+
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
-// the screen black. Nothing outside a direct-colour mode.
+// the screen black (all black for no pixels). Nothing outside a direct-colour mode.
+void draw_true_colour(const TrueColourView& picture);
 void draw_true_colour(const TrueColourPicture& picture);
 
 }  // namespace kit

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Bmp", "A.BMP", [] { return fixture("photo_16x12.bmp"); }, true, kKitPictureOk, ""},
         CheckCase{"Webp", "A.WEBP", [] { return fixture("photo_16x12.webp"); }, true, kKitPictureOk, ""},
         CheckCase{"PngNamedJpg", "A.JPG", [] { return fixture("photo_16x12.png"); }, true, kKitPictureOk, ""},
+        // A HEIF name holds its own type: a PNG so named is not shown as a PNG.
+        CheckCase{"PngNamedHeic", "A.HEIC", [] { return fixture("photo_16x12.png"); }, true, kKitPictureDamaged,
+                  "not a HEIC, HEIF or AVIF file"},
         CheckCase{"TextType", "TEAM.TXT",
                   [] {
                       return Bytes{'h', 'i'};
