@@ -11,6 +11,7 @@
 
 #include "frontend/buzzers/port_feed.h"
 #include "frontend/buzzers/press_list.h"
+#include "frontend/linux_system/handset_lights.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sources/keyboard_set/keyboard_set.h"
 #include "frontend/sources/sdl_joystick/joystick_fallback.h"
@@ -64,6 +65,10 @@ int run_buzzer_test() {
 
     std::printf("QuizBell buzzer test: press each buzzer in turn; Ctrl+C ends.\n");
     list_keyboards();
+    const linux_system::LightsSurvey lights = linux_system::survey_handset_lights();
+    if (lights.found)
+        std::printf("handset lights: %s (%s)\n", lights.writable ? "can be set" : "cannot be set",
+                    pc::terminal_text(lights.note).c_str());
     std::fflush(stdout);
     buzzers::feed_set_listener(listen);
     if (!buzzers_start()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/linux_system/handset_lights.h"
 #include "frontend/linux_system/led_survey.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
@@ -88,6 +89,10 @@ Equipment survey_equipment() {
     if (equipment.buzzers.empty()) equipment.buzzers_note = "the keys F5 to F8 are buzzers 1 to 4";
     survey_sound(equipment);
     linux_system::survey_lock_leds(equipment);
+    const linux_system::LightsSurvey lights = linux_system::survey_handset_lights();
+    equipment.handset_lights_found = lights.found;
+    equipment.handset_lights = lights.writable;
+    equipment.handset_lights_note = lights.note;
     return equipment;
 }
 

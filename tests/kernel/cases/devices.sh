@@ -53,6 +53,27 @@ keyboard_set() {
 }
 check keyboard_set keyboard_set
 
+# The handset set's lights as the program sets them: handset 2 alone lit while contestant 2 is
+# in, all dark once the program has ended.
+buzz_lights() {
+    dir=/tmp/buzzlights
+    quiz_lines "$dir"
+    rm -f "$dir/ended" "$dir/ready.buzzed"
+    start_pad "$dir/ready" buzzlights "$dir/record.jsonl" "$dir/ended" "$dir/ready" || return 1
+    start_show "$dir"
+    tries=0
+    until [ -s "$dir/ready.buzzed" ] || ! kill -0 "$PAD_PID" 2>/dev/null || [ $tries -gt 300 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    end_show
+    touch "$dir/ended"
+    wait "$PAD_PID"
+    pad_status=$?
+    [ $pad_status -eq 0 ] || { grep -v '^quizbell-trace' "$dir/err" | tail -n 20; return 1; }
+}
+check buzz_lights buzz_lights
+
 # A user who may not open the pads (no udev daemon: devtmpfs leaves them root's, 0600) is shown
 # no buzzer; once the nodes are opened up, the program takes them as they are (IN_ATTRIB).
 unreadable_then_opened() {
