@@ -221,7 +221,7 @@ bool file_there(const std::string& path) { return std::ifstream(path).good(); }
 
 }  // namespace
 
-int run_buzz_lights(const char* record_path, const char* ended, const char* ready) {
+int run_buzz_lights(const char* record_path, const char* ended, const char* ready, bool may_write) {
     BuzzSet set;
     if (!set.create()) return 2;
     const std::string node = find_node(set);
@@ -243,7 +243,8 @@ int run_buzz_lights(const char* record_path, const char* ended, const char* read
     set.buttons(1u << 5);  // the red button of handset 2
     set.buttons(0);
     std::string lit;
-    for (int tries = 0; tries < 500 && lit != "0100"; ++tries) {
+    const std::string wanted = may_write ? "0100" : "0000";
+    for (int tries = 0; tries < (may_write ? 500 : 100) && (lit != "0100" || !may_write); ++tries) {
         set.drain(output);
         lit = brightness();
         sleep_us(10000);
@@ -253,7 +254,9 @@ int run_buzz_lights(const char* record_path, const char* ended, const char* read
     std::printf("buzzlights: before the buzz \"%s\"; contestant 2 in: lights \"%s\" (%s)\n", before.c_str(),
                 lit.c_str(), buzzed ? line.c_str() : "no buzz");
     if (before != "0000") ok = false, std::printf("FAIL: a light was on before anyone buzzed in\n");
-    if (!buzzed || lit != "0100") ok = false, std::printf("FAIL: handset 2 was not lit alone while 2 was in\n");
+    if (!buzzed || lit != wanted)
+        ok = false, std::printf(may_write ? "FAIL: handset 2 was not lit alone while 2 was in\n"
+                                          : "FAIL: a user who may not write the lights changed them\n");
     {
         std::ofstream out(std::string(ready) + ".buzzed");
         out << "1\n";

@@ -10,7 +10,8 @@
 //   kernel_pad hold PADS BUTTONS READY       pads that stay until SIGTERM
 //   kernel_pad keyset RECORD ENDED READY     a keyboard-type set taken by --keyboard-buzzers
 //   kernel_pad buzzset RECORD READY          the handset set through uhid (hid-sony binds)
-//   kernel_pad buzzlights RECORD ENDED READY the handset set's lights as the program sets them
+//   kernel_pad buzzlights RECORD ENDED READY [denied]  the handset set's lights as the program
+//                                            sets them (denied: it may not, they stay dark)
 // Exit status 0 when what it checks holds, 1 when not, 2 when the devices cannot be made.
 #include <csignal>
 #include <cstdio>
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
         return rig::run_renumber(argv[2], pads);
     }
     if (command == "buzzset" && argc == 4) return rig::run_buzz_set(argv[2], argv[3]);
-    if (command == "buzzlights" && argc == 5) return rig::run_buzz_lights(argv[2], argv[3], argv[4]);
+    if (command == "buzzlights" && (argc == 5 || argc == 6))
+        return rig::run_buzz_lights(argv[2], argv[3], argv[4], argc == 5);
     if (command == "keyset" && argc == 5) return rig::run_key_set(argv[2], argv[3], argv[4]);
     return usage();
 }
