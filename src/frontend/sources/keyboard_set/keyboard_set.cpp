@@ -66,7 +66,7 @@ std::vector<std::string> event_nodes(const std::string& dir) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
-    for (std::string& name : names) name = dir + "/" + name;
+    for (std::string& name : names) name.insert(0, dir + '/');
     return names;
 }
 
