@@ -11,6 +11,7 @@
 #include "frontend/linux_system/led_survey.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
+#include "frontend/sources/keyboard_set/keyboard_set.h"
 #include "pc/platform.h"
 
 namespace pc::platform {
@@ -51,7 +52,10 @@ std::vector<BuzzerDevice> buzzer_devices() {
             if (device.name.empty()) device.name = joystick->name;
         }
         if (device.name.empty()) device.name = "buzzer device";
-        if (!status.stamped) {
+        if (!status.stamped && status.info.kind == &sources::keyboard_set::kKind) {
+            // A keyboard set is never SDL's: not taken over, it would type into the show.
+            device.note = status.why + ": " + std::strerror(status.error) + "; the set is not read";
+        } else if (!status.stamped) {
             device.note = status.why + ": " + std::strerror(status.error) + "; " +
                           (joystick != nullptr ? kThroughSdl : "SDL cannot open it either: its presses are lost");
         }

@@ -222,7 +222,7 @@ std::vector<DeviceStatus> list() {
     DevicePtr device = open_set(path, error);
     DeviceStatus status;
     status.info.kind = &kKind;
-    status.info.path = path.empty() ? g_spec.match : path;
+    status.info.path = path;
     status.info.name = g_spec.match;
     if (!device) {
         status.error = path.empty() ? ENODEV : error;
