@@ -146,7 +146,8 @@ void BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf(benchmark::State& state) {
 
 void BM_ShowFile_Jpeg12MP_vs_ImgLoad(benchmark::State& state) {
     const std::vector<unsigned char> jpeg = read(files().path("PHONE.JPG"));
-    against_floor(state, "PHONE.JPG", kWidth * kHeight * 3 / 4 / (1024.0 * 1024.0), [&] { img_load(jpeg); });
+    against_floor(state, "PHONE.JPG", static_cast<double>(kWidth) * kHeight * 3 / 4 / (1024.0 * 1024.0),
+                  [&] { img_load(jpeg); });
 }
 
 void BM_ShowFile_Png12MP_vs_ImgLoad(benchmark::State& state) {

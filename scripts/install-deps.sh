@@ -12,6 +12,7 @@ program_packages=(
   libturbojpeg0-dev                         # JPEG photos decoded at the size they are shown
   libcli11-dev                              # the command line
   nlohmann-json3-dev                        # reading press records back (--resume)
+  libcsv-dev                                # the host's notes as a spreadsheet writes them (--questions)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
   console-data                              # the 8 x 16 console font default8x16
 )

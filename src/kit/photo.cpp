@@ -3,6 +3,7 @@
 // orientation says; their header, drawing and check.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "kit/check.h"
 #include "kit/jpeg_decode.h"
 #include "kit/kit.h"
+#include "kit/mode_table.h"
 #include "kit/photo.h"
 #include "kit/photo_format.h"
 #include "kit/photo_orient.h"
@@ -18,6 +20,7 @@
 #include "kit/picture_types.h"
 #include "kit/sdl_decode.h"
 #include "kit/true_colour.h"
+#include "pc/clock.h"
 #include "pc/dos_file.h"
 #include "pc/video.h"
 
@@ -26,6 +29,11 @@ namespace {
 
 // Enough for the header of every format but a JPEG with much metadata before its frame header.
 constexpr std::size_t kPhotoHeadBytes = std::size_t{64} * 1024;
+
+// Enlarged by more than this, each pixel a block of 5 x 5 or more, a photo looks blocky.
+constexpr int kMaxSharpFactor = 4;
+// Longer than this to show, the audience notices the wait.
+constexpr std::int64_t kSlowPhotoMs = 500;
 
 }  // namespace
 
@@ -129,11 +137,28 @@ KitPictureCheck kit::check_photo(const char* path) {
     const int mode = photo_mode(nullptr);
     if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
 
+    // Timed as the show takes it, on the platform's clock: the decode, then the fit to the screen.
+    const std::int64_t start_ms = pc::clock_ms();
     TrueColourPicture picture;
     std::string error;
     if (!decode_photo(file, h, 0, 0, picture, error))
         return verdict(kKitPictureDamaged, "a " + name + " the decoder cannot read (" + error + ")");
+    const ModeInfo* screen = find_mode(mode);
+    const int screen_w = screen != nullptr ? screen->width : 0, screen_h = screen != nullptr ? screen->height : 0;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * 3);
+    if (!pixels.empty()) fit_true_colour_into(view_of(picture), pixels.data(), screen_w, screen_h);
+    const std::int64_t took_ms = pc::clock_ms() - start_ms;
     if (h.format == PhotoFormat::Jpeg && !jpeg_is_whole(file))
         return verdict(kKitPictureDamaged, "a JPEG that ends early (its missing part shows grey)");
-    return ok();
+    KitPictureCheck result = ok();
+    const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
+    if (fit.factor > kMaxSharpFactor)
+        result.warning = "a picture of " + size_text(picture.width, picture.height) + ", enlarged " +
+                         std::to_string(fit.factor) + " times to " + size_text(fit.width, fit.height) +
+                         ": it will look blocky; a larger picture looks smoother";
+    else if (took_ms > kSlowPhotoMs)
+        result.warning = "takes " + std::to_string(took_ms) + " ms to show on this machine (decoded and fitted to " +
+                         size_text(screen_w, screen_h) + "): the screen before it stays that long; a smaller file " +
+                         "shows sooner";
+    return result;
 }

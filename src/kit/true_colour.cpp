@@ -130,10 +130,7 @@ TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int sc
     return fit;
 }
 
-void draw_true_colour(const TrueColourView& picture) {
-    std::uint8_t* screen = pc::direct_framebuffer();
-    const int screen_w = pc::framebuffer_width(), screen_h = pc::framebuffer_height();
-    if (screen == nullptr) return;
+void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
     std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
     if (fit.width > 0 && picture.rgb != nullptr &&
@@ -143,13 +140,21 @@ void draw_true_colour(const TrueColourView& picture) {
         else
             reduce(picture, fit, screen, screen_w);
     }
+}
+
+void draw_true_colour(const TrueColourView& picture) {
+    std::uint8_t* screen = pc::direct_framebuffer();
+    if (screen == nullptr) return;
+    fit_true_colour_into(picture, screen, pc::framebuffer_width(), pc::framebuffer_height());
     pc::display_changed();
 }
 
-void draw_true_colour(const TrueColourPicture& picture) {
+TrueColourView view_of(const TrueColourPicture& picture) {
     const std::size_t row_bytes = static_cast<std::size_t>(std::max(picture.width, 0)) * kChannels;
     const bool whole = picture.rgb.size() >= row_bytes * static_cast<std::size_t>(std::max(picture.height, 0));
-    draw_true_colour(TrueColourView{whole ? picture.rgb.data() : nullptr, picture.width, picture.height, row_bytes});
+    return TrueColourView{whole ? picture.rgb.data() : nullptr, picture.width, picture.height, row_bytes};
 }
+
+void draw_true_colour(const TrueColourPicture& picture) { draw_true_colour(view_of(picture)); }
 
 }  // namespace kit

@@ -27,6 +27,13 @@ struct TrueColourView {
     std::size_t pitch = 0;
 };
 
+// The view of a decoded picture's pixels (none when it holds fewer than its size says).
+TrueColourView view_of(const TrueColourPicture& picture);
+
+// Puts the picture into screen (screen_w x screen_h pixels of red, green and blue, row by row) as
+// fit_true_colour places it, the rest black.
+void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h);
+
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
 // the screen black (all black for no pixels). Nothing outside a direct-colour mode.
 void draw_true_colour(const TrueColourView& picture);
