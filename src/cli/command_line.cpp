@@ -114,6 +114,12 @@ void add_options(CLI::App& app, Options& out) {
         ->type_name("MS")
         ->check(CLI::Range(0, kMaxToneMs));
 
+    app.add_option("--keyboard-buzzers", out.keyboard_buzzers,
+                   "Take the keyboard MATCH (its name or path as --test-buzzers lists it) as a "
+                   "buzzer set: its keys KEY (or its first four) are buzzers 1 to 4, and they "
+                   "type nowhere else while the program runs")
+        ->type_name("MATCH[:KEY,KEY,KEY,KEY]");
+
     auto* check = app.add_flag("--check", out.check,
                                "Check the quiz: read QUIZBELL.INI, judge every listed file, list "
                                "the buzzers, the sound device and the keyboard LEDs; open no "

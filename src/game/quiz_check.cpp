@@ -149,6 +149,9 @@ void report_equipment(const pc::Equipment& equipment) {
     else
         pc::console_print("Keyboard LEDs: cannot be set (%s): the window title shows them\r\n",
                           pc::terminal_text(equipment.leds_note).c_str());
+    if (equipment.handset_lights_found)
+        pc::console_print("Handset lights: %s (%s)\r\n", equipment.handset_lights ? "can be set" : "cannot be set",
+                          pc::terminal_text(equipment.handset_lights_note).c_str());
     if (equipment.font)
         pc::console_print("Font: found\r\n");
     else

@@ -24,8 +24,11 @@ struct Equipment {
     bool sound = false;        // a sound device opened
     std::string sound_device;  // its name (and driver), or why none opened
 
-    bool leds = false;      // the lock LEDs of at least one keyboard can be set
-    std::string leds_note;  // which keyboards, or why not and what to do
+    bool leds = false;                  // the lock LEDs of at least one keyboard can be set
+    std::string leds_note;              // which keyboards, or why not and what to do
+    bool handset_lights_found = false;  // a buzz handset set with lights is attached
+    bool handset_lights = false;        // and its lights can be set
+    std::string handset_lights_note;    // where they are, or why they cannot be set
 
     bool font = false;      // the console font the screen is drawn with was found
     std::string font_note;  // the message that names what to install, when not

@@ -37,7 +37,7 @@ protected:
     static std::shared_ptr<const sources::SourceInfo> info(const sources::SourceKind& kind, std::string name,
                                                            std::string path, int buttons) {
         return std::make_shared<const sources::SourceInfo>(
-            sources::SourceInfo{&kind, std::move(name), "shown otherwise", std::move(path), buttons});
+            sources::SourceInfo{&kind, std::move(name), "shown otherwise", std::move(path), buttons, "", "", false});
     }
 
     qbtest::TempDir dir_;

@@ -18,8 +18,9 @@ constexpr int kKeyboard = sources::keyboard::kDevice;
 class BuzzerTableTest : public ::testing::Test {
 protected:
     // Applies one change of one report; returns the port lines after it.
-    std::uint8_t apply(int device, li::ReportKind kind, std::uint32_t down, std::uint32_t changed,
-                       int button_count = 4) {
+    std::uint8_t apply(int device, li::ReportKind kind, std::uint32_t down, std::uint32_t changed, int button_count = 4,
+                       const std::string& port = "", const std::string& unique_id = "",
+                       bool buttons_are_buzzers = false) {
         li::Report report;
         report.t_us = ++t_us_;
         report.device = device;
@@ -30,12 +31,18 @@ protected:
             auto info = std::make_shared<li::SourceInfo>();
             info->name = "pad " + std::to_string(device);
             info->button_count = button_count;
+            info->port = port;
+            info->unique_id = unique_id;
+            info->buttons_are_buzzers = buttons_are_buzzers;
             report.info = info;
         }
         return buzzers::table_apply(table_, {report.t_us, {report}}, events_);
     }
     std::uint8_t attach(int device, int button_count = 4, std::uint32_t down = 0) {
         return apply(device, li::ReportKind::Attached, down, down, button_count);
+    }
+    std::uint8_t plug(int device, const std::string& port, const std::string& unique_id = "") {
+        return apply(device, li::ReportKind::Attached, 0, 0, 4, port, unique_id);
     }
 
     // What the record was told since the last call: "attached SLOT",
@@ -73,19 +80,69 @@ TEST_F(BuzzerTableTest, OneDeviceHasFourButtonsSeveralHaveOneEach) {
     EXPECT_EQ(told(), (std::vector<std::string>{"attached 1", "press 1/3>2"}));
 }
 
-TEST_F(BuzzerTableTest, ADeviceThatGoesLetsGoOfItsButtonAndFreesItsSlot) {
-    attach(10);
-    attach(11);
+TEST_F(BuzzerTableTest, ADeviceThatGoesLetsGoOfItsButtonAndKeepsItsSlot) {
+    plug(10, "usb-1");
+    plug(11, "usb-2");
     apply(11, li::ReportKind::Buttons, 1, 1);
     told();
     EXPECT_EQ(apply(11, li::ReportKind::Removed, 0, 1), 0xF0);
     EXPECT_EQ(apply(10, li::ReportKind::Removed, 0, 0), 0xF0);
     EXPECT_EQ(told(), (std::vector<std::string>{"removed 1", "removed 0"}));
-    EXPECT_TRUE(table_.devices.empty());
-    // The freed slots are taken again, lowest first.
+    EXPECT_FALSE(buzzers::table_has_attached(table_));
+    // Neither slot is free while the run lasts: a new device takes the next.
     attach(12);
-    attach(13);
-    EXPECT_EQ(told(), (std::vector<std::string>{"attached 0", "attached 1"}));
+    EXPECT_EQ(told(), (std::vector<std::string>{"attached 2"}));
+    EXPECT_TRUE(buzzers::table_has_attached(table_));
+}
+
+// A kicked cable never moves a buzzer: with two devices, the second stays port button 2 while
+// the first is gone, and whatever comes back takes its old place by its port or its unique id.
+TEST_F(BuzzerTableTest, DevicesKeepTheirPlacesWhileOthersComeAndGo) {
+    struct Case {
+        const char* what;
+        std::string port;
+        std::string unique_id;
+        int slot;  // where the device plugged in after the first went
+    };
+    const Case cases[] = {
+        {"the same port", "usb-1", "", 0},
+        {"the same unique id, another port", "usb-9", "serial-A", 0},
+        {"a new device", "usb-9", "serial-B", 2},
+        {"a device with neither", "", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table_ = {};
+        plug(10, "usb-1", "serial-A");
+        plug(11, "usb-2");
+        apply(10, li::ReportKind::Removed, 0, 0);
+        told();
+        EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), 0xE0);  // still port button 2
+        apply(11, li::ReportKind::Buttons, 0, 1);
+        EXPECT_EQ(told(), (std::vector<std::string>{"press 1/0>2", "release 1/0>2"}));
+        plug(12, c.port, c.unique_id);
+        EXPECT_EQ(told(), (std::vector<std::string>{"attached " + std::to_string(c.slot)}));
+        // Port button 1 back, or 3 for a new device; device 11 is port button 2 all along.
+        EXPECT_EQ(apply(12, li::ReportKind::Buttons, 1, 1), c.slot == 0 ? 0xD0 : 0x70);
+        EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), c.slot == 0 ? 0xC0 : 0x60);
+    }
+}
+
+// A keyboard set's keys 1-4 are buzzers 1-4 beside the pads, which keep their slots.
+TEST_F(BuzzerTableTest, AKeyboardSetsKeysAreBuzzersOneToFourBesideThePads) {
+    attach(10);
+    apply(20, li::ReportKind::Attached, 0, 0, 4, "usb-5", "", true);
+    attach(11);
+    told();
+    EXPECT_EQ(apply(20, li::ReportKind::Buttons, 0b0100, 0b0100), 0x70);  // key 3: buzzer 3
+    EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), 0x60);            // the second pad: buzzer 2
+    EXPECT_EQ(apply(20, li::ReportKind::Buttons, 0, 0b0100), 0xE0);
+    EXPECT_EQ(apply(10, li::ReportKind::Buttons, 0b1000, 0b1000), 0xC0);  // the first pad: buzzer 1
+    EXPECT_EQ(told(), (std::vector<std::string>{"press -1/2>3", "press 1/0>2", "release -1/2>3", "press 0/3>1"}));
+    // Gone, it leaves the pads' numbers alone.
+    apply(20, li::ReportKind::Removed, 0, 0);
+    apply(11, li::ReportKind::Buttons, 0, 1);
+    EXPECT_EQ(apply(11, li::ReportKind::Buttons, 1, 1), 0xC0);
 }
 
 TEST_F(BuzzerTableTest, AButtonHeldAtAttachIsAPress) {

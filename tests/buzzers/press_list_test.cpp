@@ -20,7 +20,7 @@ using Kind = TableEvent::Kind;
 std::shared_ptr<const sources::SourceInfo> device(const sources::SourceKind& kind, std::string name, std::string path,
                                                   int buttons) {
     return std::make_shared<const sources::SourceInfo>(
-        sources::SourceInfo{&kind, std::move(name), "", std::move(path), buttons});
+        sources::SourceInfo{&kind, std::move(name), "", std::move(path), buttons, "", "", false});
 }
 
 const auto kFifo = device(sources::fifo::kKind, "FIFO event0", "/in/event0", 20);

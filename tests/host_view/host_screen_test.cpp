@@ -136,7 +136,12 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     buzzers.back().held = true;
     buzzers.back().flooding = true;  // said in place of its last press
     buzzers.push_back({"Old pad", &sources::sdl_joystick::kKind});
-    for (int i = 0; i < 7; ++i) buzzers.push_back({"pad " + std::to_string(i), &sources::event_device::kKind});
+    Buzzer kicked{"Kicked pad", &sources::event_device::kKind};
+    kicked.pressed = true;
+    kicked.gone = true;
+    kicked.gone_buzzer = 2;
+    buzzers.push_back(kicked);
+    for (int i = 0; i < 6; ++i) buzzers.push_back({"pad " + std::to_string(i), &sources::event_device::kKind});
     const host_view::Screen screen = compose(Facts{}, buzzers, 10'000'000);
     const int first = host_view::kDeviceHeaderRow + 1;
     EXPECT_EQ(words(row(screen, first)), "keyboard F5-F8 keyboard F7 = buzzer 3, 2 s ago");
@@ -145,8 +150,9 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     EXPECT_EQ(words(row(screen, first + 1).substr(29)), "event device HELD button 7 (no buzzer), 0 s ago");
     EXPECT_EQ(words(row(screen, first + 2)), "event7 FIFO HELD FLOODING, read throttled");
     EXPECT_EQ(words(row(screen, first + 3)), "Old pad SDL fallback never pressed");
+    EXPECT_EQ(words(row(screen, first + 4)), "Kicked pad event device GONE unplugged: buzzer 2 is out");
     // Nine rows: eight devices and the count of the rest.
-    EXPECT_EQ(words(row(screen, first + 7)), "pad 3 event device never pressed");
+    EXPECT_EQ(words(row(screen, first + 7)), "pad 2 event device never pressed");
     EXPECT_EQ(words(row(screen, host_view::kRows - 1)), "... and 3 more");
 }
 

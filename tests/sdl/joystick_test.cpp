@@ -139,9 +139,9 @@ TEST_F(VirtualJoysticks, UnpluggingOneOfTwoKeepsTheOthersButton) {
     EXPECT_EQ(samples(1), (std::vector<int>{0xC0}));
     detach(first);
     take_in();
-    // SDL lets the unplugged device's button go first; then one device is left, and its button 1
-    // is contestant button 1.
-    EXPECT_EQ(samples(3), (std::vector<int>{0xE0, 0xD0, 0xD0}));
+    // SDL lets the unplugged device's button go first; the one left stays contestant button 2
+    // (a kicked cable moves nobody's buzzer).
+    EXPECT_EQ(samples(3), (std::vector<int>{0xE0, 0xE0, 0xE0}));
 }
 
 TEST_F(VirtualJoysticks, KeyboardBuzzersCombineWithDeviceLines) {

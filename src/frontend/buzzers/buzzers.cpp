@@ -18,7 +18,7 @@ bool start(const Hooks& hooks, std::span<const sources::Source* const> list, std
     setup.on_unreadable = unreadable_found;
     setup.on_wake = hooks.wake;
     const bool started = sources::input_start(setup);
-    pc::game_port_set_attached(!table_copy().devices.empty());
+    pc::game_port_set_attached(table_has_attached(table_copy()));
     return started;
 }
 

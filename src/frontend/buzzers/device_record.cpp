@@ -42,7 +42,8 @@ void record_event(const TableEvent& e) {
 void record_devices(const DeviceTable& table, std::int64_t now_us) {
     record_device(true, now_us, -1, sources::keyboard::info());
     for (const TableDevice& device : table.devices)
-        record_device(true, now_us, device.state.slot, device.info ? *device.info : sources::SourceInfo{});
+        if (!device.gone)
+            record_device(true, now_us, device.state.slot, device.info ? *device.info : sources::SourceInfo{});
 }
 
 }  // namespace buzzers

@@ -11,11 +11,24 @@ using sources::Report;
 using sources::ReportKind;
 using sources::keyboard::kDevice;
 
+// A device whose buttons 1-4 are buzzers 1-4 whatever else is attached (a keyboard set): it
+// takes no slot.
+bool direct(const TableDevice& d) { return d.info && d.info->buttons_are_buzzers; }
+
+// The devices that take slots, as the port's mapping sees them.
 std::vector<BuzzerDevice> states(const DeviceTable& table) {
     std::vector<BuzzerDevice> out;
     out.reserve(table.devices.size());
-    for (const TableDevice& d : table.devices) out.push_back(d.state);
+    for (const TableDevice& d : table.devices)
+        if (!direct(d)) out.push_back(d.state);
     return out;
+}
+
+// The index among states() of the table's device at index.
+std::size_t slotted_index(const DeviceTable& table, std::size_t index) {
+    return static_cast<std::size_t>(std::count_if(table.devices.begin(),
+                                                  table.devices.begin() + static_cast<std::ptrdiff_t>(index),
+                                                  [](const TableDevice& d) { return !direct(d); }));
 }
 
 int free_slot(const DeviceTable& table) {
@@ -24,6 +37,19 @@ int free_slot(const DeviceTable& table) {
                        [slot](const TableDevice& d) { return d.state.slot == slot; }))
         ++slot;
     return slot;
+}
+
+// The gone device that info says is plugged in again: the same port or the same unique id.
+std::size_t returning(const DeviceTable& table, const sources::SourceInfo* info) {
+    if (info == nullptr) return table.devices.size();
+    for (std::size_t i = 0; i < table.devices.size(); ++i) {
+        const TableDevice& d = table.devices[i];
+        if (!d.gone || !d.info) continue;
+        if ((!info->port.empty() && info->port == d.info->port) ||
+            (!info->unique_id.empty() && info->unique_id == d.info->unique_id))
+            return i;
+    }
+    return table.devices.size();
 }
 
 std::size_t index_of(const DeviceTable& table, int id) {
@@ -46,9 +72,11 @@ void edges(DeviceTable& table, const Report& report, std::size_t index, std::vec
         if (report.device == kDevice) {
             e.port_button = device_button < kPortButtons ? device_button + 1 : 0;
         } else {
-            e.slot = table.devices[index].state.slot;
-            e.port_button = port_button_of(now, index, device_button);
-            e.info = table.devices[index].info;
+            const TableDevice& device = table.devices[index];
+            e.slot = device.state.slot;
+            e.port_button = direct(device) ? (device_button < kPortButtons ? device_button + 1 : 0)
+                                           : port_button_of(now, slotted_index(table, index), device_button);
+            e.info = device.info;
         }
         if (e.kind == TableEvent::Kind::Press) {
             LastPress& last = report.device == kDevice ? table.keyboard_last_press : table.devices[index].last_press;
@@ -71,13 +99,20 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
             TableDevice device;
             device.id = report.device;
             device.info = report.info;
-            device.state.slot = free_slot(table);
             device.state.button_count = report.info ? report.info->button_count : 0;
             device.state.buttons_down = report.down;
-            const auto at = std::find_if(table.devices.begin(), table.devices.end(),
-                                         [&](const TableDevice& d) { return d.state.slot > device.state.slot; });
-            index = static_cast<std::size_t>(at - table.devices.begin());
-            table.devices.insert(at, device);
+            index = returning(table, report.info.get());
+            if (index != table.devices.size()) {
+                device.state.slot = table.devices[index].state.slot;
+                device.last_press = table.devices[index].last_press;
+                table.devices[index] = device;
+            } else {
+                device.state.slot = direct(device) ? -1 : free_slot(table);
+                const auto at = std::find_if(table.devices.begin(), table.devices.end(),
+                                             [&](const TableDevice& d) { return d.state.slot > device.state.slot; });
+                index = static_cast<std::size_t>(at - table.devices.begin());
+                table.devices.insert(at, device);
+            }
             events.push_back({TableEvent::Kind::Attached, report.t_us, device.state.slot, 0, 0, device.info});
             edges(table, report, index, events);
             return;
@@ -86,7 +121,10 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
             if (index == table.devices.size()) return;
             events.push_back({TableEvent::Kind::Removed, report.t_us, table.devices[index].state.slot, 0, 0,
                               table.devices[index].info});
-            table.devices.erase(table.devices.begin() + static_cast<std::ptrdiff_t>(index));
+            // It keeps its slot, so that no other device moves into it or past it.
+            table.devices[index].gone = true;
+            table.devices[index].id = 0;
+            table.devices[index].state.buttons_down = 0;
             return;
         case ReportKind::Flooding:
             if (index != table.devices.size()) table.devices[index].flooding = report.flooding;
@@ -106,9 +144,16 @@ std::uint8_t table_apply(DeviceTable& table, const sources::MergedChange& change
     return table_lines(table);
 }
 
+bool table_has_attached(const DeviceTable& table) {
+    return std::any_of(table.devices.begin(), table.devices.end(), [](const TableDevice& d) { return !d.gone; });
+}
+
 std::uint8_t table_lines(const DeviceTable& table) {
     const std::vector<BuzzerDevice> now = states(table);
-    return port_lines(static_cast<std::uint8_t>(held_buttons(now) | table.keyboard_held));
+    auto held = static_cast<std::uint8_t>(held_buttons(now) | table.keyboard_held);
+    for (const TableDevice& d : table.devices)
+        if (direct(d)) held = static_cast<std::uint8_t>(held | (d.state.buttons_down & 0x0F));
+    return port_lines(held);
 }
 
 }  // namespace buzzers

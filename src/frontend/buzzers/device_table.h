@@ -20,16 +20,19 @@ struct LastPress {
     int port_button = 0;    // the game port's button (1-4) it pressed, 0 for none
 };
 
+// A device keeps its slot for the whole run: unplugged, it stays in the table, gone, and holds no
+// button; one plugged in with its port or unique id (SourceInfo) takes the slot back.
 struct TableDevice {
     int id = 0;
     BuzzerDevice state;
     std::shared_ptr<const sources::SourceInfo> info;
     LastPress last_press;
     bool flooding = false;  // the input thread reads it throttled: it sends more than hands can
+    bool gone = false;
 };
 
 struct DeviceTable {
-    std::vector<TableDevice> devices;  // by slot
+    std::vector<TableDevice> devices;  // by slot, the gone ones too
     std::uint8_t keyboard_held = 0;    // bit k-1: port button k held on the keyboard buzzers
     LastPress keyboard_last_press;
 };
@@ -38,7 +41,7 @@ struct DeviceTable {
 struct TableEvent {
     enum class Kind : std::uint8_t { Attached, Removed, Press, Release } kind = Kind::Press;
     std::int64_t t_us = 0;
-    int slot = -1;          // the device's slot; -1 for the keyboard buzzers
+    int slot = -1;          // the device's slot; -1 for the keyboard buzzers and a keyboard set
     int device_button = 0;  // Press, Release: the button's number on its device (0 first)
     int port_button = 0;    // Press, Release: the game port's button (1-4) it is, 0 for none
     // What the device is (none for the keyboard buzzers).
@@ -50,5 +53,8 @@ std::uint8_t table_apply(DeviceTable& table, const sources::MergedChange& change
 
 // The lines as the table holds them (all released with nothing attached).
 std::uint8_t table_lines(const DeviceTable& table);
+
+// Whether any device of the table is attached now (not gone).
+bool table_has_attached(const DeviceTable& table);
 
 }  // namespace buzzers

@@ -47,7 +47,7 @@ void feed_change(const sources::MergedChange& change) {
         record_event(e);
         if (listener != nullptr) listener(e);
     }
-    pc::game_port_set_attached(!g_feed.table.devices.empty());
+    pc::game_port_set_attached(table_has_attached(g_feed.table));
     if (lines == g_feed.pushed_lines) return;
     g_feed.pushed_lines = lines;
     pc::game_port_push_lines(lines, change.t_us);

@@ -313,6 +313,12 @@ std::string last_press(const Buzzer& b, std::int64_t now_us) {
     return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
 }
 
+std::string gone_text(const Buzzer& b) {
+    if (b.gone_buzzer == kEveryBuzzer) return "unplugged: buzzers 1-4 are out";
+    if (b.gone_buzzer == 0) return "unplugged";
+    return "unplugged: buzzer " + std::to_string(b.gone_buzzer) + " is out";
+}
+
 // From row on (its header) to the screen's end: fewer rows below the host's notes.
 void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us, int row) {
     p.put(row, kMargin, "Buzzer device", kHeaderAttr);
@@ -329,6 +335,11 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         const int r = row + 1 + static_cast<int>(k);
         p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
         p.put(r, 30, b.kind->view_word, kTextAttr);
+        if (b.gone) {
+            p.put(r, 43, "GONE", kHeldAttr);
+            p.put(r, 48, gone_text(b), kHeldAttr);
+            continue;
+        }
         if (b.held) p.put(r, 43, "HELD", kHeldAttr);
         // In place of its last press: a device that floods is read throttled, its presses late.
         if (b.flooding) {

@@ -53,7 +53,11 @@ struct Buzzer {
     std::int64_t last_press_us = 0;  // the last press's stamp (the facts' clock)
     int last_button = 0;             // that press's button on the device, 0 first
     int last_port_button = 0;        // the game-port button (1-4) it maps to, 0 for none
+    // Unplugged: it keeps its place until it comes back, and its buzzers are out meanwhile.
+    bool gone = false;
+    int gone_buzzer = 0;  // gone: the buzzer (1-4) it was, kEveryBuzzer, or 0 for none
 };
+inline constexpr int kEveryBuzzer = -1;  // the only device: buzzers 1-4 are its buttons
 
 struct Screen {
     std::array<std::uint8_t, static_cast<std::size_t>(kColumns* kRows * 2)> cells{};

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <cstdio>
 
 #include "frontend/buzzers/buzzers.h"
 #include "frontend/buzzers/port_feed.h"
@@ -9,6 +10,7 @@
 #include "frontend/linux_system/trace.h"
 #include "frontend/sources/input_nodes/input_nodes.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
+#include "frontend/sources/keyboard_set/keyboard_set.h"
 #include "frontend/sources/monotonic_clock.h"
 #include "frontend/sources/sdl_joystick/joystick_fallback.h"
 
@@ -20,9 +22,10 @@ namespace joystick = sources::sdl_joystick;
 // The buzzer sources the program reads, started in this order and stopped in the reverse: a new
 // kind of buzzer is its folder below frontend/sources/ and a line here.
 const sources::Source* const kSources[] = {
-    &sources::input_nodes::kSource,  // event devices, and FIFOs for tests
-    &sources::keyboard::kSource,     // F5-F8
-    &joystick::kSource,              // what only SDL can read
+    &sources::keyboard_set::kSource,  // --keyboard-buzzers: before the event devices, which leave it
+    &sources::input_nodes::kSource,   // event devices, and FIFOs for tests
+    &sources::keyboard::kSource,      // F5-F8
+    &joystick::kSource,               // what only SDL can read
 };
 
 std::atomic<std::uint32_t> g_wake_type{static_cast<std::uint32_t>(-1)};
@@ -43,9 +46,24 @@ void port_pushed(std::uint8_t lines, std::int64_t stamp_us) {
     wake_main_line();
 }
 
+// The keyboard set of the command line, given to its source; a text that names none is said once.
+void configure_keyboard_set() {
+    static bool said = false;
+    sources::keyboard_set::Spec spec;
+    std::string message;
+    const std::string& text = cli::options().keyboard_buzzers;
+    if (!text.empty() && !sources::keyboard_set::parse_spec(text, spec, message)) {
+        if (!said) std::fprintf(stderr, "QuizBell: %s: no keyboard set is read\n", message.c_str());
+        said = true;
+        spec = {};
+    }
+    sources::keyboard_set::configure(spec);
+}
+
 }  // namespace
 
 bool buzzers_start() {
+    configure_keyboard_set();
     g_wake_posted.store(false);
     g_wake_type.store(SDL_RegisterEvents(1));
     const bool started =
@@ -91,6 +109,7 @@ std::uint32_t buzzers_wake_event_type() { return g_wake_type.load(); }
 void buzzers_settle() { buzzers::settle(); }
 
 std::vector<sources::DeviceStatus> buzzer_device_list() {
+    configure_keyboard_set();
     std::vector<sources::DeviceStatus> devices;
     for (const sources::Source* source : kSources) {
         if (source->list == nullptr) continue;

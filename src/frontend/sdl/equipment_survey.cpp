@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/linux_system/handset_lights.h"
 #include "frontend/linux_system/led_survey.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
+#include "frontend/sources/keyboard_set/keyboard_set.h"
 #include "pc/platform.h"
 
 namespace pc::platform {
@@ -50,9 +52,12 @@ std::vector<BuzzerDevice> buzzer_devices() {
             if (device.name.empty()) device.name = joystick->name;
         }
         if (device.name.empty()) device.name = "buzzer device";
-        if (!status.stamped) {
+        if (!status.stamped && status.info.kind == &sources::keyboard_set::kKind) {
+            // A keyboard set is never SDL's: not taken over, it would type into the show.
+            device.note = status.why + ": " + std::strerror(status.error) + "; the set is not read";
+        } else if (!status.stamped) {
             device.note = status.why + ": " + std::strerror(status.error) + "; " +
-                          (joystick != nullptr ? kThroughSdl : "not read at all");
+                          (joystick != nullptr ? kThroughSdl : "SDL cannot open it either: its presses are lost");
         }
         devices.push_back(std::move(device));
     }
@@ -88,6 +93,10 @@ Equipment survey_equipment() {
     if (equipment.buzzers.empty()) equipment.buzzers_note = "the keys F5 to F8 are buzzers 1 to 4";
     survey_sound(equipment);
     linux_system::survey_lock_leds(equipment);
+    const linux_system::LightsSurvey lights = linux_system::survey_handset_lights();
+    equipment.handset_lights_found = lights.found;
+    equipment.handset_lights = lights.writable;
+    equipment.handset_lights_note = lights.note;
     return equipment;
 }
 

@@ -61,9 +61,15 @@ void read_buzzers() {
     view_window.buzzers.push_back(
         buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
     for (const buzzers::TableDevice& d : table.devices) {
-        view_window.buzzers.push_back(
-            buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press));
-        view_window.buzzers.back().flooding = d.flooding;
+        host_view::Buzzer b =
+            buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press);
+        b.gone = d.gone;
+        b.flooding = d.flooding;
+        if (table.devices.size() == 1 || (d.info && d.info->buttons_are_buzzers))
+            b.gone_buzzer = host_view::kEveryBuzzer;
+        else if (d.state.slot < buzzers::kPortButtons)
+            b.gone_buzzer = d.state.slot + 1;
+        view_window.buzzers.push_back(std::move(b));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "frontend/host_view/question_notes.h"
+#include "frontend/linux_system/handset_lights.h"
 #include "frontend/linux_system/leds.h"
 #include "frontend/linux_system/pointing_device.h"
 #include "frontend/linux_system/signals.h"
@@ -68,6 +69,23 @@ std::int64_t g_last_input_us = -kBriskAfterInputUs;
 bool g_leds_shown = false;  // the title shows g_shown_flags
 std::uint8_t g_shown_flags = 0;
 
+// The handset of the contestant the lock flags show (Scroll Lock 1, Caps Lock 2, both 3, Num Lock
+// 4): the buzzer that contestant owns; 0 for none (dark, or all three blinking for a claim).
+int handset_in(std::uint8_t flags) {
+    int contestant = 0;
+    switch (flags) {
+        case pc::kFlagScrollLock: contestant = 1; break;
+        case pc::kFlagCapsLock: contestant = 2; break;
+        case pc::kFlagScrollLock | pc::kFlagCapsLock: contestant = 3; break;
+        case pc::kFlagNumLock: contestant = 4; break;
+        default: return 0;
+    }
+    const auto& owners = sdl::host_facts().button_owner;
+    for (std::size_t b = 0; b < owners.size(); ++b)
+        if (owners[b] == contestant) return static_cast<int>(b) + 1;
+    return 0;
+}
+
 // The lock flags go to the title at once, and to the real keyboards once the program changes
 // them: a program that never uses the LEDs leaves the user's Num Lock alone.
 void show_lock_flags() {
@@ -75,6 +93,7 @@ void show_lock_flags() {
     const auto flags = static_cast<std::uint8_t>(pc::keyboard_flags() & pc::kLockFlags);
     if (g_leds_shown && flags == g_shown_flags) return;
     if (g_leds_shown) linux_system::leds_show(flags);
+    linux_system::handset_lights_show(handset_in(flags));
     g_leds_shown = true;
     g_shown_flags = flags;
     sdl::window_set_title(linux_system::led_title(flags).c_str());
@@ -321,6 +340,7 @@ void shutdown() {
     say_record_path("the press record of this show is", " (--resume goes on from it)");
     record::close_file();
     linux_system::leds_restore();
+    linux_system::handset_lights_end();
     sdl::audio_close();
     sdl::window_close();
     g_display_open = false;

@@ -41,6 +41,13 @@ struct SourceInfo {
     std::string display_name;                // as the host view lists it
     std::string path;                        // the device node, FIFO or address; empty where there is none
     int button_count = 0;
+    // What tells the device apart when it is plugged in again (empty where it has none): the
+    // physical port it is plugged into, and its own unique id (a serial number).
+    std::string port;
+    std::string unique_id;
+    // Its buttons 1-4 are buzzers 1-4 whatever else is attached (a keyboard set), and it takes
+    // no slot among the devices that are one buzzer each.
+    bool buttons_are_buzzers = false;
 };
 
 }  // namespace sources

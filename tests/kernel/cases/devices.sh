@@ -31,6 +31,63 @@ check flood_while_running helper_case stream stream @/record.jsonl @/ready
 check hotplug_while_open helper_case hotplug hotplug @/record.jsonl @/ready
 check buzz_set_through_uhid helper_case buzzset buzzset @/record.jsonl @/ready
 
+# A keyboard-type buzzer set named with --keyboard-buzzers: its key 2 buzzes in by the kernel's
+# stamp, and no other reader of the keyboard (as the desktop would be) sees its keys until the
+# program has ended. Xvfb reads no kernel device, so the helper's own reader stands for the
+# desktop's: what it never sees never types into score entry.
+keyboard_set() {
+    dir=/tmp/keyset
+    quiz_lines "$dir"
+    rm -f "$dir/ended" "$dir/ready.buzzed"
+    start_pad "$dir/ready" keyset "$dir/record.jsonl" "$dir/ended" "$dir/ready" || return 1
+    start_show "$dir" "" --keyboard-buzzers "QB Buzz Keys"
+    tries=0
+    until [ -s "$dir/ready.buzzed" ] || ! kill -0 "$PAD_PID" 2>/dev/null || [ $tries -gt 300 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    grep '"source":"keyboard-set"' "$dir/record.jsonl"
+    end_show
+    touch "$dir/ended"
+    wait "$PAD_PID"
+    pad_status=$?
+    [ $pad_status -eq 0 ] || { grep -v '^quizbell-trace' "$dir/err" | tail -n 20; return 1; }
+}
+check keyboard_set keyboard_set
+
+# The handset set's lights as the program sets them: handset 2 alone lit while contestant 2 is
+# in, all dark once the program has ended. A user who may not write them (its event node opened up
+# to everyone, the LEDs left root's) is told so in one line, and the show goes on.
+buzz_lights() {
+    dir=/tmp/buzzlights$1
+    quiz_lines "$dir"
+    rm -f "$dir/ended" "$dir/ready.buzzed"
+    start_pad "$dir/ready" buzzlights "$dir/record.jsonl" "$dir/ended" "$dir/ready" $2 || return 1
+    if [ -n "$2" ]; then
+        chmod 0666 $(cat "$dir/ready")
+        start_show "$dir" 65534
+    else
+        start_show "$dir"
+    fi
+    tries=0
+    until [ -s "$dir/ready.buzzed" ] || ! kill -0 "$PAD_PID" 2>/dev/null || [ $tries -gt 300 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    end_show
+    touch "$dir/ended"
+    wait "$PAD_PID"
+    pad_status=$?
+    [ $pad_status -eq 0 ] || { grep -v '^quizbell-trace' "$dir/err" | tail -n 20; return 1; }
+    told=$(grep -c "lights cannot be set" "$dir/err")
+    grep "lights cannot be set" "$dir/err"
+    if [ -n "$2" ] && [ "$told" -ne 1 ]; then echo "told $told times that the lights cannot be set"; return 1; fi
+    if [ -z "$2" ] && [ "$told" -ne 0 ]; then echo "told that the lights cannot be set"; return 1; fi
+    return 0
+}
+check buzz_lights buzz_lights "" ""
+check buzz_lights_denied buzz_lights _denied denied
+
 # A user who may not open the pads (no udev daemon: devtmpfs leaves them root's, 0600) is shown
 # no buzzer; once the nodes are opened up, the program takes them as they are (IN_ATTRIB).
 unreadable_then_opened() {

@@ -1,9 +1,11 @@
-# Faults of today's code on a real kernel, each a case that fails until it is mended:
+# Faults once found on a real kernel, each a case that failed before it was mended:
 #   unreadable_without_udev  a pad the user may not open, no udev daemon: --check must name it
-#                            and say why it cannot be read (today: "Buzzers: none seen")
+#                            and say why it cannot be read (it once said "Buzzers: none seen")
 #   unreadable_with_udev     the same with systemd-udevd running: --check and the start must call
-#                            it by its name, and not promise that SDL reads it when SDL cannot
-#   numbers_stay             pad 1 of 2 unplugged while a question is open: pad 2 stays buzzer 2
+#                            it by its name, and say that its presses are lost rather than promise
+#                            that SDL reads it when SDL cannot open it either
+#   numbers_stay             pad 1 of 2 unplugged while a question is open: pad 2 stays buzzer 2;
+#                            pad 1 plugged back into its port is buzzer 1 again, a new pad buzzer 3
 . "$QB_LIB"
 start_x
 quiz() {
@@ -29,6 +31,8 @@ unreadable_named() {
     if grep -q 'SDL reads it instead' "$dir/check"; then
         echo "QuizBell says SDL reads the pad, but SDL cannot open it either"; named=1
     fi
+    grep -q 'SDL cannot open it either: its presses are lost' "$dir/check" ||
+        { echo "QuizBell does not say that the pad's presses are lost"; named=1; }
     return $named
 }
 

@@ -4,8 +4,9 @@
 #   start_x                     a virtual X server on :1 ($DISPLAY)
 #   make_quiz DIR LINE...       DIR with the media and a QUIZBELL.INI of these lines
 #   start_pad READY ARGS...     kernel_pad ARGS in the background ($PAD_PID), until READY is there
-#   start_show DIR [USER]       the real program on DIR's quiz ($QB_PID), its record in
-#                               $DIR/record.jsonl and its trace in $DIR/err; as USER if given
+#   start_show DIR [USER [ARG...]]  the real program on DIR's quiz ($QB_PID), its record in
+#                               $DIR/record.jsonl and its trace in $DIR/err; as USER if given (not
+#                               empty), with the ARGs on its command line
 #   end_show                    Escape, then SIGTERM if it did not end; the program's status
 #   check NAME COMMAND...       runs a check, prints "case NAME: ok" or "case NAME: FAILED"
 #                               with the seconds it took, and counts the failures in $FAILED
@@ -54,12 +55,14 @@ start_pad() {
 start_show() {
     (
         cd "$1" || exit 1
-        if [ -n "${2:-}" ]; then
-            exec setpriv --reuid="$2" --regid="$2" --clear-groups env QUIZBELL_TRACE=1 SDL_AUDIODRIVER=dummy \
-                QUIZBELL_WINDOWED=1 HOME="$1" "$QB_QUIZBELL" --record "$1/record.jsonl" 2>"$1/err" >"$1/out"
+        user=${2:-}
+        [ $# -ge 2 ] && shift 2 || shift 1
+        if [ -n "$user" ]; then
+            exec setpriv --reuid="$user" --regid="$user" --clear-groups env QUIZBELL_TRACE=1 SDL_AUDIODRIVER=dummy \
+                QUIZBELL_WINDOWED=1 HOME="$PWD" "$QB_QUIZBELL" --record "$PWD/record.jsonl" "$@" 2>"$PWD/err" >"$PWD/out"
         fi
         QUIZBELL_TRACE=1 SDL_AUDIODRIVER=dummy QUIZBELL_WINDOWED=1 \
-            exec "$QB_QUIZBELL" --record "$1/record.jsonl" 2>"$1/err" >"$1/out"
+            exec "$QB_QUIZBELL" --record "$PWD/record.jsonl" "$@" 2>"$PWD/err" >"$PWD/out"
     ) &
     QB_PID=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --name QuizBell | head -n 1)

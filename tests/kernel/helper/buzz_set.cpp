@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cases.h"
 #include "follow.h"
@@ -196,7 +197,80 @@ std::int64_t next_stamp(int fd) {
     return 0;
 }
 
+// The four lights as sysfs has them now: "1000" for handset 1 alone, "" when they are not there.
+std::string brightness() {
+    std::string out;
+    for (int k = 1; k <= 4; ++k) {
+        const std::vector<std::string> paths = [&] {
+            std::vector<std::string> found_paths;
+            glob_t found{};
+            const std::string pattern = "/sys/class/leds/*::buzz" + std::to_string(k) + "/brightness";
+            if (::glob(pattern.c_str(), 0, nullptr, &found) == 0) found_paths.emplace_back(found.gl_pathv[0]);
+            globfree(&found);
+            return found_paths;
+        }();
+        if (paths.empty()) return "";
+        std::string value;
+        std::ifstream(paths[0]) >> value;
+        out += value == "0" ? "0" : "1";
+    }
+    return out;
+}
+
+bool file_there(const std::string& path) { return std::ifstream(path).good(); }
+
 }  // namespace
+
+int run_buzz_lights(const char* record_path, const char* ended, const char* ready, bool may_write) {
+    BuzzSet set;
+    if (!set.create()) return 2;
+    const std::string node = find_node(set);
+    if (node.empty()) {
+        std::printf("FAIL: the handset set made no input device\n");
+        return 1;
+    }
+    {
+        std::ofstream out(std::string(ready) + ".part");
+        out << node << "\n";
+    }
+    std::rename((std::string(ready) + ".part").c_str(), ready);
+    Follower record(record_path);
+    std::string line, output;
+    // The program's writes wait for the set's answers: answer them all the while.
+    for (int tries = 0; tries < 6000 && !record.next_event("question", line, 10000); ++tries) set.drain(output);
+    bool ok = true;
+    const std::string before = brightness();
+    set.buttons(1u << 5);  // the red button of handset 2
+    set.buttons(0);
+    std::string lit;
+    const std::string wanted = may_write ? "0100" : "0000";
+    for (int tries = 0; tries < (may_write ? 500 : 100) && (lit != "0100" || !may_write); ++tries) {
+        set.drain(output);
+        lit = brightness();
+        sleep_us(10000);
+    }
+    const bool buzzed = await_line(
+        record, [](const std::string& l) { return is_event(l, "buzz") && number(l, "contestant") == 2; }, line);
+    std::printf("buzzlights: before the buzz \"%s\"; contestant 2 in: lights \"%s\" (%s)\n", before.c_str(),
+                lit.c_str(), buzzed ? line.c_str() : "no buzz");
+    if (before != "0000") ok = false, std::printf("FAIL: a light was on before anyone buzzed in\n");
+    if (!buzzed || lit != wanted)
+        ok = false, std::printf(may_write ? "FAIL: handset 2 was not lit alone while 2 was in\n"
+                                          : "FAIL: a user who may not write the lights changed them\n");
+    {
+        std::ofstream out(std::string(ready) + ".buzzed");
+        out << "1\n";
+    }
+    for (int tries = 0; tries < 3000 && !file_there(ended); ++tries) {
+        set.drain(output);
+        sleep_us(10000);
+    }
+    set.drain(output);
+    const std::string after = brightness();
+    std::printf("buzzlights: after the program ended: lights \"%s\"\n", after.c_str());
+    if (after != "0000") ok = false, std::printf("FAIL: a light stayed on after the program ended\n");
+    return ok ? 0 : 1;
+}
 
 int run_buzz_set(const char* record_path, const char* ready) {
     BuzzSet set;
@@ -208,6 +282,19 @@ int run_buzz_set(const char* record_path, const char* ready) {
     }
     const int lights = count_lights();
     std::printf("buzzset: %s, lights ::buzz1-4 in /sys/class/leds: %d of 4\n", node.c_str(), lights);
+    bool ok = lights == 4;
+    // Each handset's light alone, through the driver, and dark again; before the program starts,
+    // which sets them too.
+    const char* lit[] = {"00 00 ff 00 00 00 00 00 (set_report)", "00 00 00 ff 00 00 00 00 (set_report)",
+                         "00 00 00 00 ff 00 00 00 (set_report)", "00 00 00 00 00 ff 00 00 (set_report)"};
+    for (int k = 1; k <= 4 && lights == 4; ++k) {
+        const std::string on = light(set, k, true);
+        const std::string off = light(set, k, false);
+        const bool this_ok = on == lit[k - 1] && off == "00 00 00 00 00 00 00 00 (set_report)";
+        std::printf("buzzset: light of handset %d on, then off: output reports \"%s\", \"%s\": %s\n", k, on.c_str(),
+                    off.c_str(), this_ok ? "ok" : "WRONG");
+        ok = ok && this_ok;
+    }
     const int readback = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int clock = CLOCK_MONOTONIC;
     ioctl(readback, EVIOCSCLOCKID, &clock);
@@ -223,7 +310,6 @@ int run_buzz_set(const char* record_path, const char* ready) {
         std::printf("FAIL: no question opened\n");
         return 1;
     }
-    bool ok = lights == 4;
     // Handset k's red button is button 5(k-1) + 1: bits 0, 5, 10, 15.
     const struct {
         std::uint32_t mask;
@@ -258,17 +344,6 @@ int run_buzz_set(const char* record_path, const char* ready) {
         ok = ok && this_ok;
     }
     ::close(readback);
-    // Each handset's light alone, through the driver, and dark again.
-    const char* lit[] = {"00 00 ff 00 00 00 00 00 (set_report)", "00 00 00 ff 00 00 00 00 (set_report)",
-                         "00 00 00 00 ff 00 00 00 (set_report)", "00 00 00 00 00 ff 00 00 (set_report)"};
-    for (int k = 1; k <= 4 && lights == 4; ++k) {
-        const std::string on = light(set, k, true);
-        const std::string off = light(set, k, false);
-        const bool this_ok = on == lit[k - 1] && off == "00 00 00 00 00 00 00 00 (set_report)";
-        std::printf("buzzset: light of handset %d on, then off: output reports \"%s\", \"%s\": %s\n", k, on.c_str(),
-                    off.c_str(), this_ok ? "ok" : "WRONG");
-        ok = ok && this_ok;
-    }
     return ok ? 0 : 1;
 }
 

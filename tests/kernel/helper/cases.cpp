@@ -38,6 +38,31 @@ bool buzzes_in(Follower& record, Pad& pad, int contestant, const char* what) {
     return ok;
 }
 
+// Waits for the record's device line of `node` written after its first `after` lines; its slot,
+// or -1 when none came.
+int plugged_slot(Follower& record, const std::string& node, std::size_t after) {
+    const std::int64_t until = now_us() + 20000000;
+    do {
+        const std::vector<std::string> lines = record.all_lines();
+        for (std::size_t i = after; i < lines.size(); ++i)
+            if (is_event(lines[i], "device") && field(lines[i], "path") == "\"" + node + "\"")
+                return static_cast<int>(number(lines[i], "slot"));
+        sleep_us(2000);
+    } while (now_us() < until);
+    return -1;
+}
+
+// Presses and lets go of button 0 of `pad`: the game-port line (buzzer) of the record's press
+// stamped as the kernel stamped it; -1 when none was recorded.
+int pressed_line(Follower& record, Pad& pad) {
+    const std::int64_t t = pad.report(1, true);
+    std::string line;
+    const bool pressed = await_line(
+        record, [&](const std::string& l) { return is_event(l, "press") && number(l, "t_us") == t; }, line);
+    pad.report(1, false);
+    return pressed ? static_cast<int>(number(line, "line")) : -1;
+}
+
 // The program's pid, from the file its case writes it to; 0 when none came within 10 s.
 int read_pid(const char* pid_file) {
     int pid = 0;
@@ -224,6 +249,7 @@ int run_renumber(const char* record_path, std::vector<Pad>& pads) {
     std::string line;
     if (!record.next_event("question", line, 60000000)) return fail("no question opened");
     const std::string node = pads[0].node();
+    const int first_slot = slot_of(record, node);
     pads[0].destroy();
     if (!await_line(
             record,
@@ -233,15 +259,29 @@ int run_renumber(const char* record_path, std::vector<Pad>& pads) {
             line))
         return fail("unplugging pad 1 was not recorded");
     const int slot = slot_of(record, pads[1].node());
-    const std::int64_t t = pads[1].report(1, true);
-    const bool pressed = await_line(
-        record, [&](const std::string& l) { return is_event(l, "press") && number(l, "t_us") == t; }, line);
-    pads[1].report(1, false);
-    if (!pressed) return fail("pad 2's press was not recorded");
-    std::printf("renumber: pad 1 unplugged; pad 2 (slot %d) pressed: %s\n", slot, line.c_str());
-    if (field(line, "line") != "2") return fail("pad 2 is no longer buzzer 2 after pad 1 was unplugged");
-    std::printf("renumber: ok\n");
-    return 0;
+    const int pad2_line = pressed_line(record, pads[1]);
+    std::printf("renumber: pad 1 unplugged; pad 2 (slot %d) presses buzzer %d\n", slot, pad2_line);
+    if (pad2_line != 2) return fail("pad 2 is no longer buzzer 2 after pad 1 was unplugged");
+
+    // Pad 1 back on its port takes its place back; a pad never seen takes the next free one.
+    std::size_t after = record.all_lines().size();
+    if (!pads[0].create("QB Test Pad 1", 12, "qb-rig/port1")) return 2;
+    const int back_slot = plugged_slot(record, pads[0].node(), after);
+    const int back_line = pressed_line(record, pads[0]);
+    std::printf("renumber: pad 1 plugged back into its port: slot %d (was %d), buzzer %d\n", back_slot, first_slot,
+                back_line);
+    bool ok = true;
+    if (back_slot != first_slot || back_line != 1) ok = fail("pad 1 did not take its place back");
+    after = record.all_lines().size();
+    Pad third;
+    if (!third.create("QB Test Pad 3", 12, "qb-rig/port3")) return 2;
+    const int new_slot = plugged_slot(record, third.node(), after);
+    const int new_line = pressed_line(record, third);
+    std::printf("renumber: a new pad: slot %d, buzzer %d\n", new_slot, new_line);
+    if (new_slot != 2 || new_line != 3) ok = fail("the new pad did not take the first free place");
+    if (pressed_line(record, pads[1]) != 2) ok = fail("pad 2 moved when the others came");
+    std::printf("renumber: %s\n", ok ? "ok" : "WRONG");
+    return ok ? 0 : 1;
 }
 
 }  // namespace rig

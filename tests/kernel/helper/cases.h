@@ -23,5 +23,14 @@ int run_renumber(const char* record, std::vector<Pad>& pads);
 // A 20-button handset set (054c:0002) through uhid: hid-sony binds and offers the four handsets'
 // lights; the red buttons are buzzers 1-4, by the kernel's stamps.
 int run_buzz_set(const char* record, const char* ready);
+// The handset set against the program: while contestant 2 (handset 2's red button) is in, handset
+// 2 alone is lit (sysfs's brightness of ::buzz1-4), and all are dark once the program has ended
+// (the file `ended` there). The driver's requests are answered throughout.
+// With may_write false the program runs as a user who may not write the lights: they stay dark.
+int run_buzz_lights(const char* record, const char* ended, const char* ready, bool may_write);
+// A keyboard-type set (uinput, ten digit keys) taken by --keyboard-buzzers: key 2 buzzes in as
+// contestant 2 by the kernel's stamp, and no other reader sees its keys until the program has
+// ended (the file `ended` there). Writes its node to ready, and ready.buzzed after its buzz.
+int run_key_set(const char* record, const char* ended, const char* ready);
 
 }  // namespace rig

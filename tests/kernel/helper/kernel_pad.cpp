@@ -6,9 +6,13 @@
 //                                            overruns its buffer
 //   kernel_pad stream RECORD READY           a pad floods while the other presses
 //   kernel_pad hotplug RECORD READY          pads plugged in and out while a question is open
-//   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open
+//   kernel_pad renumber RECORD READY         pad 1 of 2 unplugged while a question is open, plugged
+//                                            back into its port, and a new pad after it
 //   kernel_pad hold PADS BUTTONS READY       pads that stay until SIGTERM
+//   kernel_pad keyset RECORD ENDED READY     a keyboard-type set taken by --keyboard-buzzers
 //   kernel_pad buzzset RECORD READY          the handset set through uhid (hid-sony binds)
+//   kernel_pad buzzlights RECORD ENDED READY [denied]  the handset set's lights as the program
+//                                            sets them (denied: it may not, they stay dark)
 // Exit status 0 when what it checks holds, 1 when not, 2 when the devices cannot be made.
 #include <csignal>
 #include <cstdio>
@@ -31,7 +35,9 @@ bool make_pads(std::vector<rig::Pad>& pads, int count, int buttons, const char* 
     pads.resize(static_cast<std::size_t>(count));
     std::ofstream out(std::string(ready) + ".part");
     for (int i = 0; i < count; ++i) {
-        if (!pads[static_cast<std::size_t>(i)].create("QB Test Pad " + std::to_string(i + 1), buttons)) return false;
+        const std::string number = std::to_string(i + 1);
+        if (!pads[static_cast<std::size_t>(i)].create("QB Test Pad " + number, buttons, "qb-rig/port" + number))
+            return false;
         out << pads[static_cast<std::size_t>(i)].node() << "\n";
     }
     out.close();
@@ -79,5 +85,8 @@ int main(int argc, char** argv) {
         return rig::run_renumber(argv[2], pads);
     }
     if (command == "buzzset" && argc == 4) return rig::run_buzz_set(argv[2], argv[3]);
+    if (command == "buzzlights" && (argc == 5 || argc == 6))
+        return rig::run_buzz_lights(argv[2], argv[3], argv[4], argc == 5);
+    if (command == "keyset" && argc == 5) return rig::run_key_set(argv[2], argv[3], argv[4]);
     return usage();
 }

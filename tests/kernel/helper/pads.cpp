@@ -17,19 +17,34 @@ namespace rig {
 
 int Pad::code_of(int button) { return button < 16 ? BTN_TRIGGER + button : BTN_TRIGGER_HAPPY1 + (button - 16); }
 
-bool Pad::create(const std::string& name, int buttons) {
+bool Pad::create(const std::string& name, int buttons, const std::string& phys) {
+    codes_.clear();
+    for (int b = 0; b < buttons; ++b) codes_.push_back(code_of(b));
+    return make(name, phys);
+}
+
+bool Pad::create_keyboard(const std::string& name, const std::vector<int>& codes) {
+    codes_ = codes;
+    return make(name, "");
+}
+
+bool Pad::make(const std::string& name, const std::string& phys) {
     uinput_ = ::open("/dev/uinput", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (uinput_ < 0) {
         std::perror("kernel_pad: /dev/uinput");
         return false;
     }
     ioctl(uinput_, UI_SET_EVBIT, EV_KEY);
-    for (int b = 0; b < buttons; ++b) ioctl(uinput_, UI_SET_KEYBIT, code_of(b));
+    for (const int code : codes_) ioctl(uinput_, UI_SET_KEYBIT, code);
     uinput_setup setup{};
     setup.id.bustype = BUS_USB;
     setup.id.vendor = 0x1209;  // the pid.codes vendor, for test devices
     setup.id.product = 0x0001;
     std::snprintf(setup.name, sizeof setup.name, "%s", name.c_str());
+    if (!phys.empty() && ioctl(uinput_, UI_SET_PHYS, phys.c_str()) < 0) {
+        std::perror("kernel_pad: UI_SET_PHYS");
+        return false;
+    }
     if (ioctl(uinput_, UI_DEV_SETUP, &setup) < 0 || ioctl(uinput_, UI_DEV_CREATE) < 0) {
         std::perror("kernel_pad: UI_DEV_CREATE");
         return false;
@@ -79,7 +94,8 @@ void Pad::emit(int type, int code, int value) {
 
 void Pad::write_report(std::uint32_t mask, bool down) {
     for (int b = 0; b < 32; ++b)
-        if (mask & (std::uint32_t{1} << b)) emit(EV_KEY, code_of(b), down ? 1 : 0);
+        if ((mask & (std::uint32_t{1} << b)) != 0 && static_cast<std::size_t>(b) < codes_.size())
+            emit(EV_KEY, codes_[static_cast<std::size_t>(b)], down ? 1 : 0);
     emit(EV_SYN, SYN_REPORT, 0);
 }
 

@@ -12,8 +12,11 @@ namespace rig {
 class Pad {
 public:
     // A joystick of `buttons` buttons (BTN_TRIGGER onwards, then BTN_TRIGGER_HAPPY1 onwards)
-    // named `name`; false with a message on stderr when it cannot be made.
-    bool create(const std::string& name, int buttons);
+    // named `name`, on the physical port `phys` (none when empty); false with a message on
+    // stderr when it cannot be made.
+    bool create(const std::string& name, int buttons, const std::string& phys = "");
+    // A keyboard whose button b is the key codes[b] (a keyboard-type buzzer set).
+    bool create_keyboard(const std::string& name, const std::vector<int>& codes);
     void destroy();  // unplugs it
     ~Pad() { destroy(); }
 
@@ -33,7 +36,9 @@ public:
     static int code_of(int button);
 
 private:
+    bool make(const std::string& name, const std::string& phys);
     void emit(int type, int code, int value);
+    std::vector<int> codes_;  // button b's key code
     int uinput_ = -1;
     int readback_ = -1;
     std::string node_;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "frontend/sources/event_device/evdev_reading.h"
+#include "frontend/sources/event_device/sysfs_node.h"
 #include "frontend/sources/input_events/button_numbering.h"
 #include "frontend/sources/input_events/report_assembler.h"
 
@@ -92,32 +94,12 @@ void take_buttons(Device& device) {
     device.assembler.gathering = device.assembler.down;
 }
 
-// At most kReadBudgetEvents events a turn; a resync after SYN_DROPPED is read whole, as one
-// report (it is bounded by the device's state).
 bool read_reports(void* state, std::vector<ButtonReport>& out) {
     Device& device = *static_cast<Device*>(state);
-    ButtonReport report;
-    for (int taken = 0; taken < kReadBudgetEvents; ++taken) {
-        input_event event{};
-        int rc = libevdev_next_event(device.evdev, LIBEVDEV_READ_FLAG_NORMAL, &event);
-        if (rc == -EAGAIN) return true;
-        if (rc == LIBEVDEV_READ_STATUS_SYNC) {
-            // The SYN_DROPPED, then the changes that bring the state up to date, as one report.
-            assemble(device.assembler, event, report);
-            while ((rc = libevdev_next_event(device.evdev, LIBEVDEV_READ_FLAG_SYNC, &event)) ==
-                   LIBEVDEV_READ_STATUS_SYNC)
-                if (assemble(device.assembler, event, report)) out.push_back(report);
-            if (rc != -EAGAIN && rc < 0) return false;
-            continue;
-        }
-        if (rc < 0) return rc == -EINTR;
-        if (assemble(device.assembler, event, report)) out.push_back(report);
-    }
-    return true;
+    return read_evdev_reports(device.evdev, device.assembler, out);
 }
 
-// libevdev reads the descriptor in blocks: what it holds already, polling cannot see.
-bool events_pending(void* state) { return libevdev_has_event_pending(static_cast<Device*>(state)->evdev) > 0; }
+bool events_pending(void* state) { return evdev_events_pending(static_cast<Device*>(state)->evdev); }
 
 constexpr DeviceReader kReader{read_reports, close_device, events_pending};
 
@@ -128,7 +110,10 @@ Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, Un
     std::string why;
     const int error = open_stamped(path, *device, why);
     if (error != 0) {
-        if (!marked_joystick) return Opened::NotABuzzer;
+        // Without udev nobody has classified the node: sysfs, which anyone may read, says whether
+        // it is a joystick the user may not open rather than a keyboard or a mouse.
+        const SysfsNode sysfs = read_sysfs_node(path);
+        if (!marked_joystick && !sysfs.has_joystick_buttons) return Opened::NotABuzzer;
         failure = {path, error, why};
         return Opened::Unreadable;
     }
@@ -140,6 +125,10 @@ Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, Un
     out.info.display_name = out.info.name.empty() ? path : out.info.name;
     out.info.path = path;
     out.info.button_count = device->numbering.count;
+    const char* phys = libevdev_get_phys(device->evdev);
+    const char* uniq = libevdev_get_uniq(device->evdev);
+    out.info.port = phys != nullptr ? phys : "";
+    out.info.unique_id = uniq != nullptr ? uniq : "";
     out.down = device->assembler.down;
     out.fd = device->fd;
     out.reader = &kReader;

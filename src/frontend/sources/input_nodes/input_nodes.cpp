@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frontend/sources/event_device/event_device.h"
+#include "frontend/sources/event_device/sysfs_node.h"
 #include "frontend/sources/fifo/fifo_device.h"
 #include "frontend/sources/input_nodes/device_watch.h"
 
@@ -97,6 +98,8 @@ std::vector<DeviceStatus> list_devices(const std::string& dir) {
             case Opened::NotABuzzer: continue;
             case Opened::Unreadable:
                 status.info.path = node.path;
+                // Called as the start's message calls it: by the name sysfs gives.
+                status.info.name = event_device::read_sysfs_node(node.path).name;
                 status.error = failure.error;
                 status.why = failure.why;
                 break;

@@ -27,7 +27,7 @@ void let_go() { g_keys = Keys{}; }
 const Source kSource{let_go, let_go, nullptr};
 
 const SourceInfo& info() {
-    static const SourceInfo keyboard{&kKind, "keyboard F5-F8", "keyboard F5-F8", "", kButtons};
+    static const SourceInfo keyboard{&kKind, "keyboard F5-F8", "keyboard F5-F8", "", kButtons, "", "", false};
     return keyboard;
 }
 
