@@ -77,6 +77,10 @@ void add_options(CLI::App& app, Options& out) {
     auto* test_buzzers =
         app.add_flag("--test-buzzers", out.test_buzzers, "List every buzzer press in the terminal until Ctrl+C");
     check->excludes(test_buzzers);
+    app.add_option("--phones", out.phones,
+                   "Let phones on the network join as buzzers: serve their page on PORT, on ADDR "
+                   "only when given (default: every address of this machine)")
+        ->type_name("[ADDR:]PORT");
 }
 
 void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out) {

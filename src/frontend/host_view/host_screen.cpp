@@ -232,6 +232,7 @@ const char* source_word(BuzzerSource source) {
         case BuzzerSource::SdlFallback: return "SDL fallback";
         case BuzzerSource::Keyboard: return "keyboard";
         case BuzzerSource::Script: return "script";
+        case BuzzerSource::Phone: return "phone";
     }
     return "";
 }

@@ -34,7 +34,7 @@ inline constexpr int kContestantHeaderRow = 14;
 inline constexpr int kDeviceHeaderRow = 20;
 
 // Where a buzzer device is read from, as the view names it.
-enum class BuzzerSource : std::uint8_t { EventDevice, Fifo, SdlFallback, Keyboard, Script };
+enum class BuzzerSource : std::uint8_t { EventDevice, Fifo, SdlFallback, Keyboard, Script, Phone };
 
 struct Buzzer {
     std::string name;  // UTF-8, as the device names itself

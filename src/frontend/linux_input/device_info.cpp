@@ -6,6 +6,7 @@ const char* source_word(DeviceSource source) {
     switch (source) {
         case DeviceSource::Sdl: return "sdl";
         case DeviceSource::Keyboard: return "keyboard";
+        case DeviceSource::Phone: return "phone";
         case DeviceSource::Evdev:
         case DeviceSource::Fifo: break;
     }

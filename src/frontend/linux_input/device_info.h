@@ -10,6 +10,7 @@ enum class DeviceSource : unsigned char {
     Fifo,      // a FIFO of raw input events (QUIZBELL_INPUT_DIR), time stamps as written
     Sdl,       // a device only SDL's joystick events could reach, stamped when taken in
     Keyboard,  // the keyboard buzzers F5-F8, stamped with their SDL event time
+    Phone,     // a phone's page, stamped at the touch and converted through its clock offset
 };
 
 struct DeviceInfo {
@@ -19,7 +20,7 @@ struct DeviceInfo {
     int button_count = 0;
 };
 
-// "evdev", "sdl" or "keyboard": the record's word for a source (a FIFO speaks the event protocol).
+// "evdev", "sdl", "keyboard" or "phone": the record's word for a source (a FIFO speaks the event protocol).
 const char* source_word(DeviceSource source);
 
 }  // namespace linux_input

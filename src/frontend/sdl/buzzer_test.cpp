@@ -30,6 +30,7 @@ const char* source_text(linux_input::DeviceSource source) {
         case linux_input::DeviceSource::Evdev: return "kernel time stamps";
         case linux_input::DeviceSource::Fifo: return "FIFO, time stamps as written";
         case linux_input::DeviceSource::Sdl: return "through SDL, no time stamps: presses taken in together are ties";
+        case linux_input::DeviceSource::Phone: return "phone, stamped at the touch";
         case linux_input::DeviceSource::Keyboard: break;
     }
     return "keyboard";

@@ -44,6 +44,7 @@ host_view::BuzzerSource source_of(linux_input::DeviceSource source) {
         case linux_input::DeviceSource::Evdev: return host_view::BuzzerSource::EventDevice;
         case linux_input::DeviceSource::Fifo: return host_view::BuzzerSource::Fifo;
         case linux_input::DeviceSource::Sdl: return host_view::BuzzerSource::SdlFallback;
+        case linux_input::DeviceSource::Phone: return host_view::BuzzerSource::Phone;
         case linux_input::DeviceSource::Keyboard: break;
     }
     return host_view::BuzzerSource::Keyboard;

@@ -20,6 +20,7 @@
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
 #include "frontend/sdl/leds.h"
+#include "frontend/sdl/phone_buzzers.h"
 #include "frontend/sdl/pointing_device.h"
 #include "frontend/sdl/signals.h"
 #include "frontend/sdl/trace.h"
@@ -176,9 +177,12 @@ Program boot(int argc, const char* const* argv) {
     // first input query instead of ending the process where it stands.
     sdl::install_signal_handlers();
     g_sdl = SDL_Init(kBootSubsystems) == 0;
+    // A port taken ends the start here, before anything of the show has begun.
+    if (!sdl::phones_open(options)) std::exit(1);
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();
+    sdl::phones_start();
     pc::mouse_set_present(sdl::system_has_pointing_device());
     pc::start_tick_thread();
     return options.check ? Program::Check : Program::Show;
@@ -269,6 +273,7 @@ void shutdown() {
     pc::stop_tick_thread();
     // The record is ended first, once the input thread (which writes press lines) has stopped:
     // closing the windows is what may hang until the watchdog ends the process.
+    sdl::phones_stop();
     sdl::buzzers_close();
     record::write_line(record::end_line(linux_input::monotonic_us(), pc::exit_status()));
     record::close_file();

@@ -1,0 +1,22 @@
+// Phones as buzzers (frontend/phones/), joined to the rest of the program: this file and its .cpp
+// are the one place that knows both. A phone is a device with one button in the buzzer merge; its
+// page follows the show through the host view's facts.
+#pragma once
+
+#include "cli/command_line.h"
+#include "frontend/host_view/host_facts.h"
+
+namespace sdl {
+
+// Boot, before anything runs that needs ending: with --phones, opens the server's socket and
+// prints the "phones: URL" lines. False (a message on stderr) when it cannot listen.
+bool phones_open(const cli::Options& options);
+// Once the input thread runs: the server starts taking phones.
+void phones_start();
+// Before the input thread stops: the server and every phone's connection end.
+void phones_stop();
+// Main line, after each of the show's events is noted in facts: what the pages show is taken
+// from them. Never blocks.
+void phones_show_changed(const host_view::Facts& facts);
+
+}  // namespace sdl
