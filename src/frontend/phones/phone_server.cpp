@@ -4,6 +4,9 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+// Before Asio: 1.74 uses std::exchange without including it.
+#include <utility>
+
 #include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -19,7 +22,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
-#include <utility>  // before Asio 1.74, which uses std::exchange without it
 
 #include "frontend/phones/join_code.h"
 
@@ -181,7 +183,12 @@ public:
         beast::get_lowest_layer(ws_).close();
     }
 
-    int phone() const { return phone_; }
+    void replaced() {
+        phone_ = -1;
+        send(Json{{"t", "replaced"}}.dump());
+        timer_.expires_after(std::chrono::milliseconds(200));
+        timer_.async_wait([self = shared_from_this()](beast::error_code) { self->close(); });
+    }
 
 private:
     void read() {
@@ -241,7 +248,9 @@ private:
             if (g_server->hooks.joined != nullptr) g_server->hooks.joined(phones.back().info);
         }
         Phone& p = phones[static_cast<std::size_t>(phone_)];
-        if (const auto old = p.session.lock(); old && old.get() != this) old->close();
+        // The newest page wins: the one it replaces (the same phone's other tab, or a connection
+        // not yet seen to drop) is told so and does not come back by itself.
+        if (const auto old = p.session.lock(); old && old.get() != this) old->replaced();
         p.session = weak_from_this();
         if (p.lost) {
             p.lost = false;

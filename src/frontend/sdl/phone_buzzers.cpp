@@ -1,5 +1,6 @@
 #include "frontend/sdl/phone_buzzers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -68,11 +69,19 @@ phones::PageState page_state(int phone) {
             state.live = true;
             state.status = position > 0 ? "in at position " + std::to_string(position) : "open";
             return state;
-        case show::Phase::Answering:
-            state.status = answering >= 1 && answering <= host_view::kContestants
-                               ? "answering: " + g_view.names[static_cast<std::size_t>(answering - 1)]
-                               : "answering";
+        case show::Phase::Answering: {
+            // The contestant who answers sees their place; everyone else sees who answers.
+            const bool mine = std::any_of(g_view.buzzes.begin(), g_view.buzzes.end(), [&](const show::Buzz& b) {
+                return b.contestant == answering && b.button == line;
+            });
+            if (mine && position > 0)
+                state.status = "in at position " + std::to_string(position);
+            else if (answering >= 1 && answering <= host_view::kContestants)
+                state.status = "answering: " + g_view.names[static_cast<std::size_t>(answering - 1)];
+            else
+                state.status = "answering";
             return state;
+        }
         case show::Phase::Locked: state.status = "locked"; return state;
         default: break;
     }
