@@ -12,6 +12,7 @@ program_packages=(
   nlohmann-json3-dev                        # reading press records back (--resume)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
   console-data                              # the 8 x 16 console font default8x16
+  libboost-dev                              # the phones' HTTP and WebSocket server (Beast, Asio)
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -21,12 +22,17 @@ test_packages=(
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
   desktop-file-utils                        # the package test checks the desktop entry
+  chromium nodejs                           # the phones' test: headless Chromium, puppeteer-core
 )
 
 packages=("${program_packages[@]}")
 case "${1:-}" in
   "") ;;
-  --tests) packages+=("${test_packages[@]}") ;;
+  --tests)
+    packages+=("${test_packages[@]}")
+    # Debian packs npm on its own; a Node.js from elsewhere brings its own npm.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
   *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
 esac
 

@@ -91,6 +91,25 @@ function frame(opcode, payload) {
   for (let i = 0; i < n; i++) body[i] ^= mask[i & 3];
   return Buffer.concat([head, mask, body]);
 }
+// Collects the server's text messages on socket (unmasked frames), parsed, into an array.
+function messagesOf(socket) {
+  const messages = [];
+  let pending = Buffer.alloc(0);
+  socket.on("data", (d) => {
+    pending = Buffer.concat([pending, d]);
+    for (;;) {
+      if (pending.length < 2) return;
+      let n = pending[1] & 127, at = 2;
+      if (n === 126) { if (pending.length < 4) return; n = pending.readUInt16BE(2); at = 4; }
+      if (pending.length < at + n) return;
+      if ((pending[0] & 15) === 1) messages.push(JSON.parse(pending.subarray(at, at + n).toString("utf8")));
+      pending = pending.subarray(at + n);
+    }
+  });
+  socket.on("error", () => {});
+  return messages;
+}
+
 // Whether the server ends the socket within limitMs after data is written.
 function closesAfter(socket, data, limitMs = 3000) {
   return new Promise((done) => {
@@ -175,6 +194,29 @@ async function main() {
     const pressed = recordLines().filter((l) => l.event === "press").length - before;
     check(pressed > 0 && pressed <= 25, `a burst of 100 presses made ${pressed} (capped)`);
     flooder.destroy();
+
+    // A phone that goes silent with its button down: released after 2 s, the show not held up.
+    const silent = await rawSocket(ws);
+    const silentMessages = messagesOf(silent);
+    silent.write(frame(1, JSON.stringify({ t: "hello" })));
+    await waitFor("welcome", () => silentMessages.some((m) => m.t === "welcome"));
+    const silentPhone = silentMessages.find((m) => m.t === "welcome").phone;
+    silent.write(frame(1, JSON.stringify({ t: "down", p: 0 })));
+    const slotOf = async (n) => (await waitFor("device", () => phoneDevices()[n]))?.slot;
+    const silentSlot = await slotOf(silentPhone);
+    const silentPress = await waitFor("press", () => recordLines().find((l) => l.event === "press" && l.slot === silentSlot));
+    const silentRelease = await waitFor("release", () => recordLines().find((l) => l.event === "release" && l.slot === silentSlot), 5000);
+    const heldMs = silentPress && silentRelease ? (silentRelease.t_us - silentPress.t_us) / 1000 : -1;
+    check(heldMs >= 1900 && heldMs < 3500, `a silent phone's button is released after ${heldMs.toFixed(0)} ms`);
+
+    // With four phones joined a fifth finds every buzzer taken.
+    const fifth = await rawSocket(ws);
+    const fifthMessages = messagesOf(fifth);
+    fifth.write(frame(1, JSON.stringify({ t: "hello" })));
+    const taken = await waitFor("status", () => fifthMessages.find((m) => m.t === "status" && m.text !== "waiting"));
+    check(taken && taken.text === "all buzzers are taken", `a fifth phone: ${taken && taken.text}`);
+    silent.destroy();
+    fifth.destroy();
 
     // 1,000 connections at once: none is served the page, the show goes on.
     const sockets = [];

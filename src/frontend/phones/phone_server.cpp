@@ -148,7 +148,11 @@ bool stamp_field(const Json& message, const char* key, std::int64_t& out_us) {
 class WsSession : public std::enable_shared_from_this<WsSession> {
 public:
     WsSession(tcp::socket&& socket, std::string address, std::string agent)
-        : ws_(std::move(socket)), timer_(ws_.get_executor()), address_(std::move(address)), agent_(std::move(agent)) {}
+        : ws_(std::move(socket)),
+          timer_(ws_.get_executor()),
+          silence_(ws_.get_executor()),
+          address_(std::move(address)),
+          agent_(std::move(agent)) {}
 
     void accept(http::request<http::empty_body> request) {
         request_ = std::move(request);
@@ -159,7 +163,7 @@ public:
         ws_.set_option(timeout);
         ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
             if (error) return;
-            self->last_heard_us_ = now_us();
+            self->heard(now_us());
             self->read();
             self->tick();
         });
@@ -178,6 +182,7 @@ public:
         if (closed_) return;
         closed_ = true;
         timer_.cancel();
+        silence_.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(ws_).close();
@@ -207,7 +212,7 @@ private:
     // One message from the page; false when it is malformed.
     bool take(const std::string& text) {
         const std::int64_t arrival_us = now_us();
-        last_heard_us_ = arrival_us;
+        heard(arrival_us);
         if (arrival_us - second_start_us_ >= 1'000'000) {
             second_start_us_ = arrival_us;
             messages_this_second_ = 0;
@@ -301,7 +306,16 @@ private:
         send(Json{{"t", "ping"}, {"id", ping_id_}}.dump());
     }
 
-    // The session's one timer: pings, the page's state, and silence.
+    // A phone is lost kSilentLimitUs after it was last heard, to the timer's precision.
+    void heard(std::int64_t at_us) {
+        last_heard_us_ = at_us;
+        silence_.expires_after(std::chrono::microseconds(kSilentLimitUs));
+        silence_.async_wait([self = shared_from_this()](beast::error_code error) {
+            if (!error && !self->closed_) self->mark_lost();
+        });
+    }
+
+    // The session's pace: pings, the page's state, and the end of a connection long silent.
     void tick() {
         const auto interval = quick_pings_ > 0 ? kQuickPingInterval : kPingInterval;
         timer_.expires_after(interval);
@@ -313,7 +327,6 @@ private:
                 self->close();
                 return self->gone();
             }
-            if (silent_us >= kSilentLimitUs) self->mark_lost();
             if (self->phone_ >= 0) {
                 self->ping();
                 self->send_state();
@@ -346,6 +359,7 @@ private:
         if (gone_) return;
         gone_ = true;
         timer_.cancel();
+        silence_.cancel();
         mark_lost();
     }
 
@@ -370,6 +384,7 @@ private:
     http::request<http::empty_body> request_;  // the upgrade, kept until it is answered
     websocket::stream<beast::tcp_stream> ws_;
     asio::steady_timer timer_;
+    asio::steady_timer silence_;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
     std::string address_;
