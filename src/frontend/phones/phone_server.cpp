@@ -72,7 +72,7 @@ struct Phone {
 // The server's state: the socket and the phones belong to its thread once it runs; the mutex
 // guards what other threads read (the delay bounds).
 // The context is declared last, so it goes first, with the sessions its handlers hold, while the
-// counts they keep are still there; the acceptor is ended by hand before it.
+// counts they keep are still there; the acceptor, which needs the context, is ended before both.
 struct Server {
     std::string code;
     std::vector<std::string> urls;
@@ -85,6 +85,8 @@ struct Server {
     std::vector<std::int64_t> bounds;  // per phone, -1 while not connected
     std::optional<tcp::acceptor> acceptor;
     asio::io_context io{1};
+
+    ~Server() { acceptor.reset(); }
 };
 
 Server* g_server = nullptr;
@@ -594,7 +596,6 @@ void server_stop() {
         g_server->thread.join();
     }
     // The sessions still held by handlers that never ran go with the context.
-    g_server->acceptor.reset();
     delete g_server;
     g_server = nullptr;
 }
