@@ -13,6 +13,7 @@ program_packages=(
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
   console-data                              # the 8 x 16 console font default8x16
   libboost-dev                              # the phones' HTTP and WebSocket server (Beast, Asio)
+  libqrencode-dev                           # the phones' joining URL as a QR code
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -23,6 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
   desktop-file-utils                        # the package test checks the desktop entry
   chromium nodejs                           # the phones' test: headless Chromium, puppeteer-core
+  zbar-tools                                # an independent reader of the joining QR code
 )
 
 packages=("${program_packages[@]}")
