@@ -218,6 +218,24 @@ async function main() {
     silent.destroy();
     fifth.destroy();
 
+    // Joins are bounded for the run: past 32 phones a page is told all buzzers are taken and joins
+    // no device, so whoever has the code cannot add devices without end.
+    const extra = [];
+    for (let i = phoneDevices().length; i < 40; i++) {
+      const socket = await rawSocket(ws);
+      const messages = messagesOf(socket);
+      socket.write(frame(1, JSON.stringify({ t: "hello" })));
+      extra.push({ socket, messages });
+      await waitFor("answer", () => messages.some((m) => m.t === "welcome" || m.t === "status"), 3000);
+    }
+    const welcomed = extra.filter((e) => e.messages.some((m) => m.t === "welcome")).length;
+    const refused = extra.filter((e) => !e.messages.some((m) => m.t === "welcome") &&
+      e.messages.some((m) => m.t === "status" && m.text === "all buzzers are taken")).length;
+    await sleep(200);
+    check(phoneDevices().length === 32 && welcomed + refused === extra.length && refused === 8,
+      `joins are bounded: ${phoneDevices().length} phone devices, ${refused} pages refused`);
+    extra.forEach((e) => e.socket.destroy());
+
     // 1,000 connections at once: none is served the page, the show goes on.
     const sockets = [];
     let served = 0, ended = 0;

@@ -5,8 +5,8 @@
 // its caller back on any thread but its own, and never blocks the caller's.
 //
 // Limits: request headers 8 KiB, messages 1 KiB, kMessagesPerSecond a phone (more are dropped),
-// kMaxConnections at once (more are closed as they come); a malformed message closes its
-// connection only.
+// kMaxConnections at once (more are closed as they come), kMaxPhones joined in a run (a page
+// past them is told all buzzers are taken); a malformed message closes its connection only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 namespace phones {
 
 inline constexpr int kMaxConnections = 64;
+inline constexpr int kMaxPhones = 32;
 inline constexpr int kMessagesPerSecond = 40;
 inline constexpr std::int64_t kSilentLimitUs = 2'000'000;  // a phone silent this long is lost
 

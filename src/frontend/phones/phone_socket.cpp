@@ -153,6 +153,11 @@ private:
         std::vector<Phone>& phones = g_server->phones;
         for (Phone& p : phones)
             if (!given.empty() && same_secret(given, p.token)) phone_ = p.info.phone;
+        if (phone_ < 0 && phones.size() >= static_cast<std::size_t>(kMaxPhones)) {
+            // Whoever has the code could otherwise join without end, each join a new device.
+            send(Json{{"t", "status"}, {"text", "all buzzers are taken"}, {"live", false}, {"name", ""}}.dump());
+            return true;
+        }
         if (phone_ < 0) {
             Phone p;
             p.token = random_code(kTokenChars);
