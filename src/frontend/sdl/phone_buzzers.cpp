@@ -33,6 +33,7 @@ struct ShowView {
 std::mutex g_view_mutex;
 ShowView g_view;
 bool g_open = false;
+std::uint32_t g_seen_generation = 0;  // of the facts the pages were last given (main line)
 
 // The contestant button (1-4) the phone's one button presses now; 0 for none, -1 while the
 // phone is not in the device table yet.
@@ -132,6 +133,7 @@ void phones_start() {
     hooks.joined = joined;
     hooks.button = button;
     hooks.page_state = page_state;
+    g_seen_generation = 0;
     phones::server_start(hooks);
 }
 
@@ -141,8 +143,9 @@ void phones_stop() {
     g_open = false;
 }
 
-void phones_show_changed(const host_view::Facts& facts) {
-    if (!g_open) return;
+void phones_follow_show(const host_view::Facts& facts) {
+    if (!g_open || facts.generation == g_seen_generation) return;
+    g_seen_generation = facts.generation;
     {
         std::lock_guard lock(g_view_mutex);
         g_view.phase = facts.phase;

@@ -15,8 +15,8 @@ bool phones_open(const cli::Options& options);
 void phones_start();
 // Before the input thread stops: the server and every phone's connection end.
 void phones_stop();
-// Main line, after each of the show's events is noted in facts: what the pages show is taken
-// from them. Never blocks.
-void phones_show_changed(const host_view::Facts& facts);
+// Main line, at the end of each intake of input: when the show's facts changed since the last
+// call (their generation), what the pages show is taken from them. Never blocks.
+void phones_follow_show(const host_view::Facts& facts);
 
 }  // namespace sdl

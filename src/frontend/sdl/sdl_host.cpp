@@ -19,6 +19,7 @@
 #include "frontend/sdl/buzzer_test.h"
 #include "frontend/sdl/buzzers.h"
 #include "frontend/sdl/events.h"
+#include "frontend/sdl/host_window.h"
 #include "frontend/sdl/leds.h"
 #include "frontend/sdl/phone_buzzers.h"
 #include "frontend/sdl/pointing_device.h"
@@ -93,6 +94,7 @@ bool take_in_due() { return now_us() - g_last_take_in_us >= kTakeInIntervalUs; }
 void end_intake() {
     g_last_take_in_us = now_us();
     sdl::buzzers_flush();
+    sdl::phones_follow_show(sdl::host_facts());
     show_lock_flags();
     sdl::audio_hold_if_silent();
     sdl::window_present_if_due();
@@ -118,6 +120,7 @@ void take_in_events() {
 // or two (the pace of a loop while things happen) just sleeps and takes events in once the take-in
 // interval has passed: SDL's event wait talks to the window system at every call.
 void wait_events(int limit_ms) {
+    sdl::phones_follow_show(sdl::host_facts());  // before the main line may sleep
     if (limit_ms <= kShortWaitMs) {
         if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
         if (take_in_due())

@@ -6,7 +6,6 @@
 #include "frontend/record/press_record.h"
 #include "frontend/record/show_lines.h"
 #include "frontend/sdl/host_window.h"
-#include "frontend/sdl/phone_buzzers.h"
 #include "show/resume_state.h"
 #include "show/show_events.h"
 
@@ -17,21 +16,16 @@ std::int64_t now_us() { return linux_input::monotonic_us(); }
 
 }  // namespace
 
-void phase(Phase phase, int contestant) {
-    host_view::note_phase(sdl::host_facts(), phase, contestant);
-    sdl::phones_show_changed(sdl::host_facts());
-}
+void phase(Phase phase, int contestant) { host_view::note_phase(sdl::host_facts(), phase, contestant); }
 
 void question(int number) {
     record::write_line(record::question_line(now_us(), number));
     host_view::note_question(sdl::host_facts(), number);
-    sdl::phones_show_changed(sdl::host_facts());
 }
 
 void buzz(const Buzz& entry) {
     record::write_line(record::buzz_line(entry));
     host_view::note_buzz(sdl::host_facts(), entry);
-    sdl::phones_show_changed(sdl::host_facts());
 }
 
 void verdict(int contestant, bool correct) {
@@ -47,14 +41,12 @@ void score(int contestant, std::int32_t amount, std::int32_t score) {
 void owner(int line, int contestant) {
     record::write_line(record::owner_line(now_us(), line, contestant));
     host_view::note_owner(sdl::host_facts(), line, contestant);
-    sdl::phones_show_changed(sdl::host_facts());
 }
 
 // Told before the record opens: its contestants become the record's first line.
 void setup(const Setup& setup) {
     record::set_opening_line(record::quiz_line(now_us(), setup.contestants));
     host_view::note_setup(sdl::host_facts(), setup);
-    sdl::phones_show_changed(sdl::host_facts());
 }
 
 void entry(const Entry& entry) { host_view::note_entry(sdl::host_facts(), entry); }
