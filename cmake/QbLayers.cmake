@@ -20,8 +20,10 @@ set(QB_EXTERNAL_cli11 "CLI/")
 set(QB_EXTERNAL_evdev "libevdev")
 set(QB_EXTERNAL_udev "libudev.h")
 set(QB_EXTERNAL_json "nlohmann/")
+set(QB_EXTERNAL_boost "boost/")
+set(QB_EXTERNAL_qrencode "qrencode.h")
 
-set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json)
+set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json boost qrencode)
 
 set_property(GLOBAL PROPERTY QB_LAYER_ROWS "")
 

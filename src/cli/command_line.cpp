@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #ifndef QB_VERSION
@@ -35,6 +36,17 @@ std::string absolute(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     return error ? path : full.string();
+}
+
+// Why spec is not "[ADDR:]PORT" with a port of 1 to 65535 (empty when it is). Whether ADDR is an
+// address of this machine is for the server to find out.
+std::string listen_spec_error(const std::string& spec) {
+    const std::size_t colon = spec.rfind(':');
+    const std::string port = colon == std::string::npos ? spec : spec.substr(colon + 1);
+    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return "not [ADDR:]PORT with a port of 1 to 65535";
+    if (colon != std::string::npos && colon == 0) return "an empty ADDR";
+    return {};
 }
 
 void add_options(CLI::App& app, Options& out) {
@@ -79,6 +91,11 @@ void add_options(CLI::App& app, Options& out) {
     auto* test_buzzers =
         app.add_flag("--test-buzzers", out.test_buzzers, "List every buzzer press in the terminal until Ctrl+C");
     check->excludes(test_buzzers);
+    app.add_option("--phones", out.phones,
+                   "Let phones on the network join as buzzers: serve their page on PORT, on ADDR "
+                   "only when given (default: every address of this machine)")
+        ->type_name("[ADDR:]PORT")
+        ->check(CLI::Validator(listen_spec_error, "[ADDR:]PORT"));
 }
 
 void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out) {

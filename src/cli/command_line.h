@@ -27,6 +27,7 @@ struct Options {
     int min_tone_ms = 300;                 // --min-tone-ms MS: the shortest a started tone sounds
     bool check = false;                    // --check: check the quiz and end, no window
     bool test_buzzers = false;             // --test-buzzers: list presses in the terminal until Ctrl+C
+    std::string phones;                    // --phones [ADDR:]PORT: phones join as buzzers; empty: none
     std::vector<std::string> positionals;  // the frontend's positional arguments, as given
 };
 

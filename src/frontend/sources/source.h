@@ -39,6 +39,12 @@ struct Report {
 // Any thread: reports enter the merge. A device's reports keep the order they are handed in.
 void submit(std::span<const Report> reports);
 
+// A source whose reports may arrive long after their stamps (a phone's, over the network) says how
+// long after its stamp the merge must hold each decision so that such a report still goes first:
+// delay_us is asked on the input thread as reports are taken in. Null for none. Main line, before
+// the input thread starts or after it ended.
+void set_decision_delay(std::int64_t (*delay_us)());
+
 // Any thread: a device id not used before in the run (above 0; the keyboard buzzers and SDL's
 // joysticks keep ids below 0 of their own).
 int new_device_id();
