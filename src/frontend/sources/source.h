@@ -26,6 +26,13 @@ namespace sources {
 
 enum class ReportKind : unsigned char { Buttons, Attached, Removed };
 
+// A stamp converted from another clock (Stamps::Converted): what it came from, for the record.
+struct Conversion {
+    std::int64_t own_us = 0;         // the stamp on the device's own clock
+    std::int64_t offset_us = 0;      // that clock less CLOCK_MONOTONIC, as measured
+    std::int64_t round_trip_us = 0;  // the lowest round trip the offset was measured over
+};
+
 struct Report {
     std::int64_t t_us = 0;            // time stamp, microseconds on CLOCK_MONOTONIC
     std::int32_t uncertainty_us = 0;  // how far the stamp may be off either way (0: as the kernel's)
@@ -34,6 +41,7 @@ struct Report {
     std::uint32_t down = 0;                  // the buttons held after it (Attached: at attach; Removed: none)
     std::uint32_t changed = 0;               // set by the merge: the buttons it presses or lets go
     std::shared_ptr<const SourceInfo> info;  // Attached: what the device is
+    Conversion conversion;                   // Buttons of a converted stamp
 };
 
 // Any thread: reports enter the merge. A device's reports keep the order they are handed in.

@@ -53,6 +53,7 @@ void button(const ButtonChange& change) {
     report.t_us = change.stamp.t_us;
     report.uncertainty_us = static_cast<std::int32_t>(std::min<std::int64_t>(change.stamp.uncertainty_us, INT32_MAX));
     report.down = change.down ? 1U : 0U;
+    report.conversion = {change.page_us, change.offset_us, change.round_trip_us};
     {
         std::lock_guard lock(g_mutex);
         PhoneStatus* s = status_of(change.phone);
