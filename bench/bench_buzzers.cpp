@@ -241,6 +241,28 @@ BENCHMARK(BM_StampToPort)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 #endif
 
 #if QB_BUZZER_BENCH == 3
+struct ToneThenPicture {
+    long long tone_us = -1;   // the buzz's tone starting after the stamp
+    long long frame_us = -1;  // the first picture frame presented after that tone; -1 for none
+};
+
+// Waits up to a second for the trace to show the buzz's tone and then a picture frame.
+ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
+    ToneThenPicture seen;
+    for (int tries = 0; tries < 200 && seen.frame_us < 0; ++tries) {
+        ::usleep(5000);
+        for (const std::string& t : show.trace()) {
+            const long long at = number_after(t, " at_us ");
+            if (at <= stamp) continue;
+            if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
+            if (seen.tone_us >= 0 && seen.frame_us < 0 && t.find(" present ") != std::string::npos &&
+                t.find(" mode 3 ") == std::string::npos)
+                seen.frame_us = at;
+        }
+    }
+    return seen;
+}
+
 void BM_BuzzToPicture(benchmark::State& state) {
     Show& show = Show::get();
     if (!show.error().empty()) {
@@ -258,18 +280,7 @@ void BM_BuzzToPicture(benchmark::State& state) {
             std::string line;
             show.next_event("buzz", line);
             write_report(show.fifo(1), false, now_us());
-            long long tone = -1, frame = -1;
-            for (int tries = 0; tries < 200 && frame < 0; ++tries) {
-                ::usleep(5000);
-                for (const std::string& t : show.trace()) {
-                    const long long at = number_after(t, " at_us ");
-                    if (at <= stamp) continue;
-                    if (tone < 0 && t.find(" tone 1000 ") != std::string::npos) tone = at;
-                    if (tone >= 0 && frame < 0 && t.find(" present ") != std::string::npos &&
-                        t.find(" mode 3 ") == std::string::npos)
-                        frame = at;
-                }
-            }
+            const auto [tone, frame] = tone_then_picture(show, stamp);
             if (frame > 0) {
                 to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
                 drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);

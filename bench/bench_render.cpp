@@ -14,8 +14,8 @@ void fill_screen() {
     pc::set_video_mode(pc::text_mode_80());
     std::uint8_t* cells = pc::text_memory();
     for (int i = 0; i < 80 * 25; ++i) {
-        cells[2 * i] = static_cast<std::uint8_t>(i * 7 + 32);
-        cells[2 * i + 1] = static_cast<std::uint8_t>(i * 13);
+        cells[std::ptrdiff_t{2} * i] = static_cast<std::uint8_t>(i * 7 + 32);
+        cells[std::ptrdiff_t{2} * i + 1] = static_cast<std::uint8_t>(i * 13);
     }
     pc::set_cursor_position(12, 40);
 }

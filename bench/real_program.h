@@ -64,6 +64,7 @@ inline pid_t spawn(const std::vector<std::string>& args, const std::string& out,
         if (o >= 0) dup2(o, 1);
         if (e >= 0) dup2(e, 2);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());

@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/check-style.sh BUILD_DIR}
+for tool in clang-format run-clang-tidy clang-tidy; do
+  command -v "$tool" >/dev/null || { echo "check-style: no $tool (scripts/install-deps.sh --tests)" >&2; exit 2; }
+done
 [ -f "$build/compile_commands.json" ] || { echo "check-style: no $build/compile_commands.json" >&2; exit 2; }
 
 status=0

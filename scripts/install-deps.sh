@@ -22,6 +22,7 @@ test_packages=(
   libx11-dev                                # the host view's test closes a window as a window manager does
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
+  clang-format clang-tidy                   # the house style checked (scripts/check-style.sh)
   desktop-file-utils lintian                # the package test checks the desktop entry and the package
   man-db                                    # the manual page test renders the page with man -l
   qemu-system-x86 busybox-static udev       # the kernel rig: a guest kernel, its initramfs, udevd in it

@@ -3,6 +3,8 @@
 #   1. GCC, Release: every test, the soak game included;
 #   2. clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test but the soak, the desktop
 #      tests of the real program included, leaks checked (tests/sanitizers/lsan_suppressions.txt);
+#      first its compile commands (benchmarks built too) judge the sources against .clang-format
+#      and .clang-tidy (scripts/check-style.sh);
 #   3. GCC, RelWithDebInfo, ThreadSanitizer: the tests labelled concurrency;
 #   4. the fuzz targets, a short while each (scripts/fuzz.sh).
 set -euo pipefail
@@ -20,9 +22,11 @@ cmake --build build -j "$jobs"
 # kernel_faults: the kernel rig's cases of faults not mended yet (tests/kernel/README.md).
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE kernel_faults
 
-CC=clang CXX=clang++ cmake -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BENCH=OFF \
-  "${strict[@]}"
+# The benchmarks are built here too (not run) so that clang-tidy sees bench/ with the rest.
+CC=clang CXX=clang++ cmake -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BENCH=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${strict[@]}"
 cmake --build build-asan -j "$jobs"
+./scripts/check-style.sh build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -LE "soak|kernel"
 

@@ -58,7 +58,7 @@ void put_cell(std::size_t offset, std::uint8_t character, std::uint8_t attribute
 }
 
 std::size_t cell_offset(int column, int row) {
-    return static_cast<std::size_t>((row - 1) * pc::kTextBytesPerRow80 + (column - 1) * 2);
+    return static_cast<std::size_t>(row - 1) * pc::kTextBytesPerRow80 + static_cast<std::size_t>(column - 1) * 2;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace kit {
 namespace {
 
-std::string megabytes(long bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
+std::string megabytes(long bytes) { return std::to_string(bytes / (1024L * 1024)) + " MB"; }
 
 }  // namespace
 

@@ -22,7 +22,7 @@ namespace kit {
 
 // Animations beyond these are not played (their first frame is shown as a still).
 inline constexpr std::size_t kMaxAnimationFrames = 4096;
-inline constexpr std::size_t kMaxAnimationBytes = 64u * 1024 * 1024;
+inline constexpr std::size_t kMaxAnimationBytes = std::size_t{64} * 1024 * 1024;
 inline constexpr int kShortestDelayMs = 20;
 inline constexpr int kDelayForShortMs = 100;
 

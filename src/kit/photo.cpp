@@ -20,7 +20,7 @@ namespace kit {
 namespace {
 
 // Enough for the header of every format but a JPEG with much metadata before its frame header.
-constexpr std::size_t kPhotoHeadBytes = 64 * 1024;
+constexpr std::size_t kPhotoHeadBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -114,15 +114,15 @@ PhotoHeader webp_header(Bytes b) {
         if (b.size() < kWebpChunkData + 5) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
         if (b[kWebpChunkData] != kVp8lSignature) return failed(PhotoFormat::Webp, PhotoHeaderResult::Damaged);
         const std::uint32_t bits = le32(b, kWebpChunkData + 1);
-        return sized(PhotoFormat::Webp, static_cast<long>((bits & 0x3FFF) + 1),
-                     static_cast<long>(((bits >> 14) & 0x3FFF) + 1));
+        return sized(PhotoFormat::Webp, static_cast<long>(bits & 0x3FFF) + 1,
+                     static_cast<long>((bits >> 14) & 0x3FFF) + 1);
     }
     if (begins_with(b, kWebpChunkOffset, "VP8X")) {
         if (b.size() < kWebpChunkData + 10) return failed(PhotoFormat::Webp, PhotoHeaderResult::Short);
         if ((b[kWebpChunkData] & kVp8xAnimationFlag) != 0)
             return failed(PhotoFormat::Webp, PhotoHeaderResult::Animated);
-        return sized(PhotoFormat::Webp, static_cast<long>(le24(b, kWebpChunkData + 4) + 1),
-                     static_cast<long>(le24(b, kWebpChunkData + 7) + 1));
+        return sized(PhotoFormat::Webp, static_cast<long>(le24(b, kWebpChunkData + 4)) + 1,
+                     static_cast<long>(le24(b, kWebpChunkData + 7)) + 1);
     }
     return failed(PhotoFormat::Webp, PhotoHeaderResult::Damaged);
 }

@@ -69,7 +69,7 @@ void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uin
         std::fill(sum.begin(), sum.end(), 0.0f);
         const auto o = static_cast<std::size_t>(oy);
         for (int i = 0; i < down.count[o]; ++i) {
-            const auto sy = static_cast<std::size_t>(down.first[o] + i);
+            const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
             reduce_row(picture.rgb.data() + sy * row_bytes, across, row);
             const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
             for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += w * row[k];

@@ -9,7 +9,7 @@ inline constexpr std::size_t kFileBufferBytes = 4008;
 extern std::array<std::uint8_t, kFileBufferBytes> FileBuffer;
 
 // A text-screen image: 80 x 25 cells of two bytes; a saved one has a header before them.
-inline constexpr std::size_t kTextScreenBytes = 80 * 25 * 2;
+inline constexpr std::size_t kTextScreenBytes = std::size_t{80} * 25 * 2;
 inline constexpr std::size_t kSavedScreenHeaderBytes = 7;  // never examined
 
 // How show_file takes a file, by the extension found anywhere in its (upper-case) path.

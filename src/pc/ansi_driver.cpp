@@ -67,8 +67,8 @@ std::uint8_t attribute_of(const Style& s) {
 void blank_cells(int from, int to) {  // linear cell indices, to exclusive
     const std::uint8_t attr = attribute_of(ansi.style);
     for (int i = from; i < to; ++i) {
-        ansi.cells[2 * i] = ' ';
-        ansi.cells[2 * i + 1] = attr;
+        ansi.cells[std::ptrdiff_t{2} * i] = ' ';
+        ansi.cells[std::ptrdiff_t{2} * i + 1] = attr;
     }
 }
 
@@ -89,8 +89,8 @@ void next_line() {
 
 void draw(std::uint8_t character) {
     const int i = cursor_index();
-    ansi.cells[2 * i] = character;
-    ansi.cells[2 * i + 1] = attribute_of(ansi.style);
+    ansi.cells[std::ptrdiff_t{2} * i] = character;
+    ansi.cells[std::ptrdiff_t{2} * i + 1] = attribute_of(ansi.style);
     if (++ansi.column < ansi.columns) return;
     if (ansi.wrap) {
         ansi.column = 0;

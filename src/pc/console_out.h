@@ -26,7 +26,7 @@ void console_stop_passthrough();
 // The bytes that went to stdout so far (the banner and start-up's messages), as written, CP437 with
 // CR LF; at most kPassthroughKeptBytes of them, the first. For a frontend that shows a refused start
 // where no terminal does (the SDL frontend's message window).
-inline constexpr std::size_t kPassthroughKeptBytes = 64 * 1024;
+inline constexpr std::size_t kPassthroughKeptBytes = std::size_t{64} * 1024;
 const std::string& console_passthrough_text();
 
 }  // namespace pc

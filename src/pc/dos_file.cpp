@@ -14,7 +14,7 @@
 namespace pc {
 namespace {
 
-constexpr std::size_t kReadStepBytes = 256 * 1024;
+constexpr std::size_t kReadStepBytes = std::size_t{256} * 1024;
 
 bool exists(const std::string& path) {
     struct stat st {};

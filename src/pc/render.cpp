@@ -97,7 +97,8 @@ void render_cells(const Target& t, const Cells& cells, bool blink_on) {
     static constexpr std::uint8_t kNoInk[kGlyphHeight] = {};
     for (int row = 0; row < cells.rows; ++row) {
         for (int column = 0; column < cells.columns; ++column) {
-            const std::uint8_t* cell = cells.memory + row * cells.bytes_per_row + column * 2;
+            const std::uint8_t* cell =
+                cells.memory + std::ptrdiff_t{row} * cells.bytes_per_row + std::ptrdiff_t{column} * 2;
             const std::uint8_t attr = cell[1];
             const std::uint32_t fg = cells.colours[attr & kAttrForeground];
             const std::uint32_t bg = cells.colours[(attr & kAttrBackground) >> 4];

@@ -21,6 +21,7 @@ const cli::CommandLineShape kScripted{"quizbell-scripted", {{"SCRIPT", "s"}, {"L
 CommandLineResult parse(const cli::CommandLineShape& shape, std::vector<std::string> args, Options& out) {
     args.insert(args.begin(), shape.program);
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -93,6 +94,7 @@ TEST_P(RefusedLine, IsAnErrorWithTheUsage) {
     std::vector<std::string> args = GetParam().args;
     args.insert(args.begin(), "quizbell");
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     Options out;
     testing::internal::CaptureStderr();

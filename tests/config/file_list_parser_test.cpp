@@ -19,6 +19,7 @@ using configtest::printed_by;
 
 std::vector<std::string> paths(const MediaList& list) {
     std::vector<std::string> result;
+    result.reserve(static_cast<std::size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) result.push_back(list.entry(i).path());
     return result;
 }
@@ -129,6 +130,7 @@ TEST_F(FileListTest, NamesOnDiskAreFoundWhateverTheirCase) {
 TEST_F(FileListTest, EveryNameIsNotedWithItsListAndLine) {
     const auto noted = [] {
         std::vector<std::string> out;
+        out.reserve(ListedFiles.size());
         for (const ListedFile& f : ListedFiles)
             out.push_back(f.directive + " " + std::to_string(f.line) + " " + f.name + (f.found ? "" : " missing"));
         return out;

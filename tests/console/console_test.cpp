@@ -37,8 +37,8 @@ protected:
     // Characters and attributes of cells from (column, row) on, as "cA" pairs ('.' for blank).
     static std::string cells(int column, int row, int count) {
         std::string out;
-        const std::uint8_t* m = pc::text_memory() + (row - 1) * 160 + (column - 1) * 2;
-        for (int i = 0; i < count; ++i) {
+        const std::uint8_t* m = pc::text_memory() + std::ptrdiff_t{row - 1} * 160 + std::ptrdiff_t{column - 1} * 2;
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
             out += m[2 * i] == ' ' ? '.' : static_cast<char>(m[2 * i]);
             out += static_cast<char>('0' + (m[2 * i + 1] & 0x0F));
         }
@@ -95,7 +95,7 @@ TEST_F(Console, PutCenteredNeverWritesPastTextMemory) {
 
     // Row 205 starts 64 cells before the end: those take the text, the rest of it is dropped.
     put_centered(long_text.c_str(), 1, 205, 255, 0, 7);
-    for (std::size_t i = 204 * 160; i < pc::kTextMemoryBytes; i += 2) {
+    for (std::size_t i = std::size_t{204} * 160; i < pc::kTextMemoryBytes; i += 2) {
         want[i] = 'X';
         want[i + 1] = 7;
     }

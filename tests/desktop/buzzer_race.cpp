@@ -142,6 +142,73 @@ std::int64_t picture_presented_after(Follower& trace, std::int64_t t_us) {
     return 0;
 }
 
+// Every gap with contestant 1 stamped first, and with contestant 2 too where the stamps differ.
+std::vector<Race> all_races() {
+    std::vector<Race> races;
+    for (const std::int64_t gap : kGapsUs) {
+        races.push_back({gap, 1});
+        if (gap != 0) races.push_back({gap, 2});
+    }
+    return races;
+}
+
+struct Presses {
+    std::int64_t t0_us;  // the earlier stamp
+    bool counts;         // false: written too slowly to judge the order
+};
+
+// The presses: contestant c is FIFO c. Closer than the settle window: the later stamp is written
+// first.
+Presses press(const int (&fds)[2], const Race& race, int retried) {
+    const int early = race.first - 1, late = 1 - early;
+    const std::int64_t t0 = now_us();
+    if (race.gap_us < kSettleUs) {
+        write_report(fds[late], true, t0 + race.gap_us);
+        write_report(fds[early], true, t0);
+        // Written too slowly, the program may rightly have let the later stamp go first.
+        return {t0, now_us() - t0 <= kWriteLimitUs || retried >= kRetries};
+    }
+    write_report(fds[early], true, t0);
+    sleep_until(t0 + race.gap_us);
+    write_report(fds[late], true, t0 + race.gap_us);
+    return {t0, true};
+}
+
+// Whether the two buzz lines give the race's order: equal stamps a tie, else the earlier first.
+bool buzz_order_ok(const std::string (&buzz)[2], const Race& race, std::int64_t t0) {
+    const bool tie = field(buzz[0], "tie") == "true" && field(buzz[1], "tie") == "true";
+    const bool ok = field(buzz[0], "position") == "1" && field(buzz[1], "position") == "2";
+    if (race.gap_us == 0)
+        return ok && tie && field(buzz[0], "t_us") == std::to_string(t0) &&
+               field(buzz[1], "t_us") == std::to_string(t0);
+    return ok && !tie && field(buzz[0], "contestant") == std::to_string(race.first) &&
+           field(buzz[0], "t_us") == std::to_string(t0) && field(buzz[1], "t_us") == std::to_string(t0 + race.gap_us);
+}
+
+// Reads the two buzz lines from the record, then lets both buttons go; false when they did not
+// come.
+bool take_buzzes(Follower& record, const int (&fds)[2], std::string (&buzz)[2]) {
+    const bool got = record.next_event("buzz", buzz[0]) && record.next_event("buzz", buzz[1]);
+    const std::int64_t release_us = now_us();  // one change: both let go together
+    write_report(fds[0], false, release_us);
+    write_report(fds[1], false, release_us);
+    return got;
+}
+
+// Whether the presses at t0_us came before the question's picture (opened at opened_us) was shown.
+bool pressed_during_picture(Follower& trace, std::int64_t opened_us, std::int64_t t0_us) {
+    const std::int64_t picture_us = picture_presented_after(trace, opened_us);
+    return picture_us != 0 && t0_us < picture_us;
+}
+
+// One judged race's line; the buzz lines too when their order is wrong.
+void print_race(const char* mode, const Race& race, const std::string (&buzz)[2], bool ok, bool during) {
+    std::printf("%-7s gap %5.1f ms, contestant %d stamped first%s: %s%s\n", mode,
+                static_cast<double>(race.gap_us) / 1000.0, race.first, race.gap_us == 0 ? " (equal stamps)" : "",
+                ok ? "ok" : "WRONG", during ? " (pressed while the picture was drawn)" : "");
+    if (!ok) std::printf("  %s\n  %s\n", buzz[0].c_str(), buzz[1].c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,11 +226,7 @@ int main(int argc, char** argv) {
         std::perror("buzzer_race: open");
         return 2;
     }
-    std::vector<Race> races;
-    for (const std::int64_t gap : kGapsUs) {
-        races.push_back({gap, 1});
-        if (gap != 0) races.push_back({gap, 2});
-    }
+    const std::vector<Race> races = all_races();
 
     int failures = 0, retried = 0, during_picture = 0;
     std::string line;
@@ -175,51 +238,19 @@ int main(int argc, char** argv) {
         const Race& race = races[i];
         const std::int64_t opened_us = std::strtoll(field(line, "t_us").c_str(), nullptr, 10);
         if (!drawing) sleep_until(opened_us + kWaitingStartUs);
-        // The presses: contestant c is FIFO c. Closer than the settle window: the later stamp
-        // is written first.
-        const int early = race.first - 1, late = 1 - early;
-        const std::int64_t t0 = now_us();
-        bool counts = true;
-        if (race.gap_us < kSettleUs) {
-            write_report(fds[late], true, t0 + race.gap_us);
-            write_report(fds[early], true, t0);
-            // Written too slowly, the program may rightly have let the later stamp go first.
-            counts = now_us() - t0 <= kWriteLimitUs || retried >= kRetries;
-        } else {
-            write_report(fds[early], true, t0);
-            sleep_until(t0 + race.gap_us);
-            write_report(fds[late], true, t0 + race.gap_us);
-        }
+        const Presses presses = press(fds, race, retried);
+        const std::int64_t t0 = presses.t0_us;
         std::string buzz[2];
-        const bool got = record.next_event("buzz", buzz[0]) && record.next_event("buzz", buzz[1]);
-        const std::int64_t release_us = now_us();  // one change: both let go together
-        write_report(fds[0], false, release_us);
-        write_report(fds[1], false, release_us);
-        if (!got) {
+        if (!take_buzzes(record, fds, buzz)) {
             std::printf("race %zu (gap %lld us): no buzz in the record\n", i, static_cast<long long>(race.gap_us));
             return 1;
         }
-        if (counts) {
-            const bool tie = field(buzz[0], "tie") == "true" && field(buzz[1], "tie") == "true";
-            bool ok = field(buzz[0], "position") == "1" && field(buzz[1], "position") == "2";
-            if (race.gap_us == 0)
-                ok = ok && tie && field(buzz[0], "t_us") == std::to_string(t0) &&
-                     field(buzz[1], "t_us") == std::to_string(t0);
-            else
-                ok = ok && !tie && field(buzz[0], "contestant") == std::to_string(race.first) &&
-                     field(buzz[0], "t_us") == std::to_string(t0) &&
-                     field(buzz[1], "t_us") == std::to_string(t0 + race.gap_us);
-            const std::int64_t picture_us = drawing ? picture_presented_after(trace, opened_us) : 0;
-            const bool during = picture_us != 0 && t0 < picture_us;
+        if (presses.counts) {
+            const bool ok = buzz_order_ok(buzz, race, t0);
+            const bool during = drawing && pressed_during_picture(trace, opened_us, t0);
             during_picture += during ? 1 : 0;
-            std::printf("%-7s gap %5.1f ms, contestant %d stamped first%s: %s%s\n", argv[5],
-                        static_cast<double>(race.gap_us) / 1000.0, race.first,
-                        race.gap_us == 0 ? " (equal stamps)" : "", ok ? "ok" : "WRONG",
-                        during ? " (pressed while the picture was drawn)" : "");
-            if (!ok) {
-                std::printf("  %s\n  %s\n", buzz[0].c_str(), buzz[1].c_str());
-                ++failures;
-            }
+            print_race(argv[5], race, buzz, ok, during);
+            failures += ok ? 0 : 1;
             ++i;
         } else {
             ++retried;

@@ -33,7 +33,9 @@ struct Output {
     std::vector<std::uint32_t> pixels;
     Output(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), kUntouched) {}
     display::PixelTarget target() { return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height}; }
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    std::uint32_t at(int x, int y) const {
+        return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width)) + static_cast<std::size_t>(x)];
+    }
 };
 
 struct ScaleCase {
@@ -143,7 +145,8 @@ std::vector<display::FitRect> changes_after(const std::vector<std::pair<int, int
     pc::RgbaImage image = numbered_image(4, 4);
     display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, max_rects);
     for (const auto& [x, y] : changed)
-        for (int c = 0; c < 3; ++c) image.pixels[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = 255;
+        for (int c = 0; c < 3; ++c)
+            image.pixels[(static_cast<std::size_t>(y * 4 + x) * 4) + static_cast<std::size_t>(c)] = 255;
     display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, max_rects);
     // The changed pixels are converted too.
     for (const auto& [x, y] : changed)

@@ -87,7 +87,7 @@ Bytes tiny_frames_gif(int screen_w, int screen_h, int frames, bool trailer = tru
 class GifAnimation : public kittest::PictureTest {
 protected:
     std::string file(const std::string& name, const Bytes& bytes) const {
-        const std::string path = (dir_.path() / name).string();
+        std::string path = (dir_.path() / name).string();
         kittest::write_bytes(path, bytes);
         return path;
     }
@@ -128,7 +128,7 @@ TEST_P(AnimatedFixtures, EveryFrameIsTheScreenAsImageMagickCoalescesIt) {
         int wrong = 0;
         for (int i = 0; i < truth.width * truth.height; ++i) {
             const pc::Rgb got = pc::palette_entry(animation->frames[k].indices[static_cast<std::size_t>(i)]);
-            const std::uint8_t* want = truth.rgb.data() + i * 3;
+            const std::uint8_t* want = truth.rgb.data() + std::ptrdiff_t{i} * 3;
             wrong += got.r != want[0] || got.g != want[1] || got.b != want[2];
         }
         EXPECT_EQ(wrong, 0);
@@ -240,6 +240,7 @@ TEST_F(GifAnimation, ColoursOfOtherTablesTakeTheGlobalEntriesNoFrameUses) {
 TEST_F(GifAnimation, WithNoEntryLeftAColourTakesTheNearest) {
     // Every grey of the global table in use, one frame each; then a red from a table of its own.
     std::vector<TinyFrame> frames;
+    frames.reserve(257);
     for (int i = 0; i < 256; ++i) frames.push_back({static_cast<std::uint8_t>(i), {}});
     frames.push_back({0, {{250, 0, 0}, {0, 0, 0}}});
     kit_set_mode(kKitVga256);

@@ -104,14 +104,16 @@ TEST_F(KitModes, NoPagesAskedIsNoAnswer) {
 
 bool text_screen_blank(int columns) {
     const std::uint8_t* m = pc::text_memory();
-    for (int i = 0; i < columns * 25; ++i)
-        if (m[i * 2] != ' ' || m[i * 2 + 1] != 0x07) return false;
+    for (int i = 0; i < columns * 25; ++i) {
+        const std::uint8_t* cell = m + std::ptrdiff_t{i} * 2;
+        if (cell[0] != ' ' || cell[1] != 0x07) return false;
+    }
     return true;
 }
 
 void scribble_text(int columns) {
     for (int i = 0; i < columns * 25; ++i) {
-        pc::text_memory()[i * 2] = static_cast<std::uint8_t>('A' + i % 26);
+        pc::text_memory()[std::ptrdiff_t{i} * 2] = static_cast<std::uint8_t>('A' + i % 26);
         pc::text_memory()[i * 2 + 1] = 0x1E;
     }
 }

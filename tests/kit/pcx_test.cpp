@@ -92,7 +92,7 @@ protected:
     qbtest::TempDir dir_;
 
     std::string temp_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        const std::string path = (dir_.path() / name).string();
+        std::string path = (dir_.path() / name).string();
         kittest::write_bytes(path, bytes);
         return path;
     }
@@ -210,7 +210,7 @@ TEST_F(PcxFiles, AModeOfFewerColoursKeepsTheLowBitsOfEachIndex) {
     const std::string path = picture_path("vga_8x1.pcx");
     kit_set_mode(20);
     ASSERT_EQ(kit_show_pcx(path.c_str(), 0), 0);
-    const std::vector<std::uint8_t> full(pc::framebuffer(), pc::framebuffer() + 320 * 200);
+    const std::vector<std::uint8_t> full(pc::framebuffer(), pc::framebuffer() + std::ptrdiff_t{320} * 200);
     kit_set_mode(13);
     ASSERT_EQ(kit_show_pcx(path.c_str(), 0), 0);
     for (int i = 0; i < 320 * 200; ++i) ASSERT_EQ(pc::framebuffer()[i], full[static_cast<std::size_t>(i)] & 0x0F) << i;

@@ -60,7 +60,8 @@ inline int mismatches(const Ppm& picture, int left, int top, int scale = 1) {
     const int screen_w = pc::framebuffer_width();
     for (int y = 0; y < picture.height * scale; ++y)
         for (int x = 0; x < picture.width * scale; ++x) {
-            const std::uint8_t* want = picture.rgb.data() + ((y / scale) * picture.width + x / scale) * 3;
+            const std::uint8_t* want =
+                picture.rgb.data() + std::ptrdiff_t{((y / scale) * picture.width) + (x / scale)} * 3;
             const int sx = left + x, sy = top + y;
             if (sx >= screen_w || sy >= pc::framebuffer_height()) {
                 ++bad;

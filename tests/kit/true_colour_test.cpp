@@ -144,7 +144,7 @@ class TrueColourRefusals : public kittest::PictureTest {
 protected:
     qbtest::TempDir dir_;
     std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        const std::string path = (dir_.path() / name).string();
+        std::string path = (dir_.path() / name).string();
         kittest::write_bytes(path, bytes);
         return path;
     }

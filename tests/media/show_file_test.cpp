@@ -37,7 +37,7 @@ protected:
     }
 
     std::string file(const std::string& name, const Bytes& bytes) const {
-        const std::string path = (dir_.path() / name).string();
+        std::string path = (dir_.path() / name).string();
         kittest::write_bytes(path, bytes);
         return path;
     }
@@ -269,7 +269,7 @@ kittest::Ppm enlarged(const kittest::Ppm& p, int factor) {
     kittest::Ppm out{p.width * factor, p.height * factor, {}};
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            const auto at = static_cast<std::ptrdiff_t>(((y / factor) * p.width + x / factor) * 3);
+            const auto at = std::ptrdiff_t{((y / factor) * p.width) + (x / factor)} * 3;
             out.rgb.insert(out.rgb.end(), p.rgb.begin() + at, p.rgb.begin() + at + 3);
         }
     return out;

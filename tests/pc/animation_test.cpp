@@ -140,9 +140,9 @@ TEST(DirectColour, PixelsShowAsTheyAreWithThePaletteColouringTheBorder) {
     pc::set_video_mode(kDirect);
     ASSERT_NE(pc::direct_framebuffer(), nullptr);
     EXPECT_EQ(pc::framebuffer(), nullptr);
-    std::uint8_t* last = pc::direct_framebuffer() + (767 * 1024 + 1023) * 3;
+    std::uint8_t* last = pc::direct_framebuffer() + (std::ptrdiff_t{767} * 1024 + 1023) * 3;
     const std::uint8_t first[] = {250, 128, 3};
-    std::copy(std::begin(first), std::end(first), pc::direct_framebuffer() + (2 * 1024 + 1) * 3);
+    std::copy(std::begin(first), std::end(first), pc::direct_framebuffer() + (std::ptrdiff_t{2} * 1024 + 1) * 3);
     last[0] = 9, last[1] = 8, last[2] = 7;
     pc::set_palette_entry(4, {11, 22, 33});
     pc::set_overscan(4);

@@ -33,7 +33,8 @@ Pixel pixel(const pc::RgbaImage& image, int x, int y) {
 }
 
 void put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    std::uint8_t* cell = pc::text_memory() + row * pc::text_bytes_per_row() + column * 2;
+    std::uint8_t* cell =
+        pc::text_memory() + std::ptrdiff_t{row} * pc::text_bytes_per_row() + std::ptrdiff_t{column} * 2;
     cell[0] = character;
     cell[1] = attribute;
 }
@@ -244,8 +245,8 @@ TEST_F(Render, ATextScreenOfItsOwnDrawsItsCellsInTheDefaultColours) {
     constexpr int kColumns = 3, kRows = 2;
     std::uint8_t cells[kColumns * kRows * 2] = {};
     for (int i = 0; i < kColumns * kRows; ++i) cells[i * 2 + 1] = 0x07;  // blanks, grey on black
-    cells[(1 * kColumns + 2) * 2] = kTopLeft;                            // row 1, column 2
-    cells[(1 * kColumns + 2) * 2 + 1] = 0x80 | kYellowOnBlue;
+    cells[std::size_t{1 * kColumns + 2} * 2] = kTopLeft;                 // row 1, column 2
+    cells[std::size_t{1 * kColumns + 2} * 2 + 1] = 0x80 | kYellowOnBlue;
     pc::RgbaImage image;
     pc::render_text_screen(cells, kColumns, kRows, image);
     ASSERT_EQ(image.width, kColumns * 8);

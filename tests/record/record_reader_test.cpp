@@ -215,10 +215,12 @@ TEST_F(RecordReaderTest, FilesThatCannotBeResumedFromSayWhy) {
     EXPECT_FALSE(read(R"({"event":"question","t_us":30,"number":1})"
                       "\n")
                      .ok);
-    EXPECT_EQ(read("\x7f"
-                   "ELF\x02\x01\x01\n\x00\x00garbage")
-                  .error,
-              "the file " + path() + " holds no line of a press record");
+    // A binary file, NUL bytes and all.
+    const std::string binary(
+        "\x7f"
+        "ELF\x02\x01\x01\n\x00\x00garbage",
+        17);
+    EXPECT_EQ(read(binary).error, "the file " + path() + " holds no line of a press record");
 
     const std::string missing = (dir_.path() / "gone.jsonl").string();
     EXPECT_EQ(record::read_record(missing).error, "cannot read the record " + missing + ": No such file or directory");

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kOneMiB = 1 << 20;
 // Far below what the claimed sizes would take (65535 x 65535 bytes is 4 GiB).
-constexpr long kAllowedPeakGrowthKb = 256 * 1024;
+constexpr long kAllowedPeakGrowthKb = 256L * 1024;
 
 long peak_rss_kb() {
     rusage usage{};

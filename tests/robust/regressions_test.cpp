@@ -87,6 +87,7 @@ TEST_P(Replay, EveryInputGivesTheSameAfterEveryOther) {
     for (const fs::path& regression : files_in(kRegressions / GetParam().name)) inputs.push_back(regression);
 
     std::vector<Outcome> first;
+    first.reserve(inputs.size());
     for (const fs::path& input : inputs) first.push_back(run(input));
     for (std::size_t i = 0; i < inputs.size(); ++i)
         for (std::size_t before = 0; before < inputs.size(); ++before) {

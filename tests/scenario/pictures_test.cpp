@@ -90,7 +90,7 @@ TEST(TrueColourPicture, IsSnappedAtTheModesOwnSize) {
     int wrong = 0;
     for (int y = 0; y < 768; y += 7)
         for (int x = 0; x < 1024; x += 7) {
-            const std::uint8_t* want = truth.rgb.data() + ((y / 64) * 16 + x / 64) * 3;
+            const std::uint8_t* want = truth.rgb.data() + std::ptrdiff_t{((y / 64) * 16) + (x / 64)} * 3;
             wrong += at(shot, x, y) != Colour{want[0], want[1], want[2]};
         }
     EXPECT_EQ(wrong, 0);

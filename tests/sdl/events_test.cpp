@@ -84,6 +84,7 @@ protected:
 
     static std::vector<int> samples(int n) {
         std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) out.push_back(pc::game_port_read_tick());
         return out;
     }
@@ -134,6 +135,7 @@ TEST_F(HostEvents, MouseButtonsArriveOneChangeAtATime) {
     mouse(SDL_BUTTON_X1, true);  // no such button on the driver
     take_in();
     std::vector<int> states;
+    states.reserve(5);
     for (int i = 0; i < 5; ++i) states.push_back(pc::mouse_button_state());
     EXPECT_EQ(states, (std::vector<int>{1, 3, 2, 6, 6}));
 }

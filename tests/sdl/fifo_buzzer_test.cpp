@@ -46,6 +46,7 @@ protected:
     static std::vector<int> samples(int n) {
         sdl::buzzers_settle();
         std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) out.push_back(pc::game_port_read_tick());
         return out;
     }

@@ -61,6 +61,7 @@ protected:
     // The next n samples of the port, as the timer tick takes them.
     static std::vector<int> samples(int n) {
         std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) out.push_back(pc::game_port_read_tick());
         return out;
     }

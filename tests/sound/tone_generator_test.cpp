@@ -165,7 +165,9 @@ TEST(ToneLength, TheLowToneSoundsManyOfItsCyclesInTheShortestLength) {
     // 37 Hz kept 15 ms was less than one cycle; with 300 ms it is eleven.
     sound::ToneGenerator tone = generator(300);
     const auto samples = play(tone, {{1, 37}, {16, 0}}, 1000);
-    EXPECT_NEAR(sign_changes(samples), 2 * 37 * 300 / 1000, 1);
+    // Two a cycle, for the whole cycles of 37 Hz in 300 ms (11.1 of them).
+    constexpr int kWholeCycleChanges = 2 * (37 * 300 / 1000);
+    EXPECT_NEAR(sign_changes(samples), kWholeCycleChanges, 1);
 }
 
 }  // namespace

@@ -41,32 +41,33 @@ std::string TempDir::read(const std::string& relative) const {
     return all.str();
 }
 
-RunResult run_in(const std::filesystem::path& dir, const std::string& exe, const std::vector<std::string>& args) {
-    int out_fds[2], err_fds[2];
-    if (::pipe(out_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out_fds[1], STDOUT_FILENO);
-        ::dup2(err_fds[1], STDERR_FILENO);
-        for (const int fd : {out_fds[0], out_fds[1], err_fds[0], err_fds[1]}) ::close(fd);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        // No display for these runs: start-up must get through its refusals without one.
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        use_leak_suppressions();
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(out_fds[1]);
-    ::close(err_fds[1]);
-    RunResult result;
-    // Both pipes at once: a child that fills one while the test reads the other must not stall.
-    pollfd fds[2] = {{out_fds[0], POLLIN, 0}, {err_fds[0], POLLIN, 0}};
-    std::string* into[2] = {&result.out, &result.err};
+namespace {
+
+// In the forked child: stdout and stderr into the pipes, then the program in dir. Never returns.
+[[noreturn]] void exec_in(const std::filesystem::path& dir, const std::string& exe,
+                          const std::vector<std::string>& args, const int (&out_fds)[2], const int (&err_fds)[2]) {
+    ::dup2(out_fds[1], STDOUT_FILENO);
+    ::dup2(err_fds[1], STDERR_FILENO);
+    for (const int fd : {out_fds[0], out_fds[1], err_fds[0], err_fds[1]}) ::close(fd);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 2);
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // No display for these runs: start-up must get through its refusals without one.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    use_leak_suppressions();
+    ::execv(exe.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// Reads the child's stdout and stderr to their ends, into out and err. Both pipes at once: a child
+// that fills one while the test reads the other must not stall.
+void read_both(int out_fd, int err_fd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    std::string* into[2] = {&out, &err};
     std::array<char, 4096> buffer{};
     for (int open = 2; open > 0;) {
         if (::poll(fds, 2, -1) < 0) {
@@ -87,6 +88,19 @@ RunResult run_in(const std::filesystem::path& dir, const std::string& exe, const
             --open;
         }
     }
+}
+
+}  // namespace
+
+RunResult run_in(const std::filesystem::path& dir, const std::string& exe, const std::vector<std::string>& args) {
+    int out_fds[2], err_fds[2];
+    if (::pipe(out_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid == 0) exec_in(dir, exe, args, out_fds, err_fds);
+    ::close(out_fds[1]);
+    ::close(err_fds[1]);
+    RunResult result;
+    read_both(out_fds[0], err_fds[0], result.out, result.err);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -73,8 +73,8 @@ struct Span {
 Span changed_columns(const std::uint8_t* now, const std::uint8_t* before, int width) {
     if (std::memcmp(now, before, to_size(width) * 4) == 0) return {};
     Span span{0, width};
-    while (std::memcmp(now + 4 * span.x0, before + 4 * span.x0, 4) == 0) ++span.x0;
-    while (std::memcmp(now + 4 * (span.x1 - 1), before + 4 * (span.x1 - 1), 4) == 0) --span.x1;
+    while (std::memcmp(now + 4 * to_size(span.x0), before + 4 * to_size(span.x0), 4) == 0) ++span.x0;
+    while (std::memcmp(now + 4 * to_size(span.x1 - 1), before + 4 * to_size(span.x1 - 1), 4) == 0) --span.x1;
     return span;
 }
 
@@ -115,7 +115,7 @@ void take_changed_rows(FrameScaler& scaler, const pc::RgbaImage& image) {
             end_run(run, scaler.changes);
             continue;
         }
-        std::memcpy(before + 4 * span.x0, now + 4 * span.x0, to_size(span.x1 - span.x0) * 4);
+        std::memcpy(before + 4 * to_size(span.x0), now + 4 * to_size(span.x0), to_size(span.x1 - span.x0) * 4);
         convert_span(scaler, span.x0, span.x1, y, y + 1);
         extend_run(run, y, span);
     }

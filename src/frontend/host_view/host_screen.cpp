@@ -10,6 +10,11 @@
 namespace host_view {
 namespace {
 
+// A cell's character byte in Screen::cells; its attribute follows it.
+std::size_t cell_at(int row, int column) {
+    return (static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)) * 2;
+}
+
 using show::Phase;
 
 // Attributes: foreground in bits 0-3, background in bits 4-6 (pc/video.h).
@@ -58,7 +63,7 @@ public:
 private:
     void set(int row, int column, char c, std::uint8_t attr) {
         if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-        const auto at = static_cast<std::size_t>((row * kColumns + column) * 2);
+        const auto at = cell_at(row, column);
         screen_.cells[at] = static_cast<std::uint8_t>(c);
         screen_.cells[at + 1] = attr;
     }
@@ -254,13 +259,9 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
 
 }  // namespace
 
-std::uint8_t Screen::character(int row, int column) const {
-    return cells[static_cast<std::size_t>((row * kColumns + column) * 2)];
-}
+std::uint8_t Screen::character(int row, int column) const { return cells[cell_at(row, column)]; }
 
-std::uint8_t Screen::attribute(int row, int column) const {
-    return cells[static_cast<std::size_t>((row * kColumns + column) * 2 + 1)];
-}
+std::uint8_t Screen::attribute(int row, int column) const { return cells[cell_at(row, column) + 1]; }
 
 void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_t now_us, Screen& out) {
     Painter p(out);
@@ -274,7 +275,7 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
 
 std::string screen_text(const Screen& screen) {
     std::string text;
-    text.reserve(static_cast<std::size_t>(kRows * (kColumns + 1)));
+    text.reserve(std::size_t{kRows} * (kColumns + 1));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) pc::append_cp437_utf8(screen.character(row, column), text);
         text += '\n';

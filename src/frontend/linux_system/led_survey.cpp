@@ -52,7 +52,8 @@ void survey_lock_leds(pc::Equipment& equipment, const InputPlaces& places) {
             const bool writable = ::access(device.c_str(), W_OK) == 0;
             if (!writable && group.empty()) group = owning_group(device);
             std::string& into = writable ? settable : refused;
-            into += (into.empty() ? "" : ", ") + read_line(sys + "name") + " " + device;
+            if (!into.empty()) into += ", ";
+            into.append(read_line(sys + "name")).append(" ").append(device);
         }
         ::closedir(dir);
     }

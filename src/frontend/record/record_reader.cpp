@@ -20,7 +20,7 @@ using nlohmann::json;
 
 // A record line is well under a kilobyte; anything this long is not one, and is not kept whole.
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMaxNotes = 10;
 constexpr int kContestants = 4;
 
