@@ -38,6 +38,7 @@ struct Facts {
     show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
 
     std::string resumed_from;  // the record this run went on from, as given; empty for a new show
+    std::string phones_url;    // where phones join (--phones), while they may; empty otherwise
 
     std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them

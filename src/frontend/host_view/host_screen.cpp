@@ -233,6 +233,14 @@ std::string last_press(const Buzzer& b, std::int64_t now_us) {
     return button + buzzer + ", " + ago_text(now_us - b.last_press_us);
 }
 
+// What the view says of a phone after its name: "lost", or "rt 12 +-3 ms" once its clock is known.
+std::string phone_note(const Buzzer& b) {
+    if (b.lost) return "lost";
+    if (b.round_trip_us <= 0) return "";
+    const auto ms = [](std::int64_t us) { return std::to_string((us + 500) / 1000); };
+    return "rt " + ms(b.round_trip_us) + " \xF1" + ms(std::max<std::int64_t>(b.uncertainty_us, 1000)) + " ms";
+}
+
 void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us) {
     const int row = kDeviceHeaderRow;
     p.put(row, kMargin, "Buzzer device", kHeaderAttr);
@@ -247,7 +255,10 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
     for (std::size_t k = 0; k < shown; ++k) {
         const Buzzer& b = buzzers[k];
         const int r = row + 1 + static_cast<int>(k);
-        p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
+        const std::string note = b.phone ? phone_note(b) : std::string();
+        const int note_width = note.empty() ? 0 : static_cast<int>(note.size()) + 1;
+        p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28 - note_width);
+        if (!note.empty()) p.put(r, kMargin + 28 - note_width + 1, note, b.lost ? kHeldAttr : kDimAttr);
         p.put(r, 30, b.kind->view_word, kTextAttr);
         if (b.held) p.put(r, 43, "HELD", kHeldAttr);
         p.put(r, 48, last_press(b, now_us), b.pressed ? kTextAttr : kDimAttr);
@@ -270,6 +281,8 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
     phase_rows(p, phase_text(facts));
     buzz_order(p, facts);
     contestants(p, facts);
+    if (!facts.phones_url.empty())
+        p.put(kPhonesRow, kMargin, "Phones join at " + facts.phones_url, kResumedAttr, kTextWidth);
     devices(p, buzzers, now_us);
 }
 

@@ -8,7 +8,9 @@
 //               that act now (the blank row goes where both would not fit with it)
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
-//   rows 20-29  the buzzer devices: name, source, held, last press
+//   row  19     with --phones, the URL phones join at while they may
+//   rows 20-29  the buzzer devices: name, source, held, last press; a phone's round trip and
+//               uncertainty after its name, or that it is lost
 #pragma once
 
 #include <array>
@@ -32,6 +34,7 @@ inline constexpr int kHeadlineRow = 2;
 inline constexpr int kPhaseRows = 6;  // the headline's and the keys' together
 inline constexpr int kBuzzHeaderRow = 8;
 inline constexpr int kContestantHeaderRow = 14;
+inline constexpr int kPhonesRow = 19;
 inline constexpr int kDeviceHeaderRow = 20;
 
 struct Buzzer {
@@ -43,6 +46,12 @@ struct Buzzer {
     std::int64_t last_press_us = 0;  // the last press's stamp (the facts' clock)
     int last_button = 0;             // that press's button on the device, 0 first
     int last_port_button = 0;        // the game-port button (1-4) it maps to, 0 for none
+    // A phone: its lowest round trip and its stamps' uncertainty (0 before its clock is known),
+    // and whether it went silent.
+    bool phone = false;
+    std::int64_t round_trip_us = 0;
+    std::int64_t uncertainty_us = 0;
+    bool lost = false;
 };
 
 struct Screen {

@@ -9,6 +9,7 @@
 
 #include "frontend/buzzers/button_map.h"
 #include "frontend/buzzers/port_feed.h"
+#include "frontend/sdl/host_window.h"
 #include "frontend/sources/phones/phone_source.h"
 #include "pc/cp437.h"
 
@@ -101,6 +102,11 @@ bool phones_open(const cli::Options& options) {
     for (const std::string& url : phones::server_urls()) std::printf("phones: %s\n", url.c_str());
     std::fflush(stdout);
     phones::set_page_state(page_state);
+    const std::vector<std::string> urls = phones::server_urls();
+    if (!urls.empty()) {
+        host_facts().phones_url = urls.front();
+        ++host_facts().generation;
+    }
     g_seen_generation = 0;
     return true;
 }
