@@ -98,9 +98,26 @@ void stop() {
     g_open = false;
 }
 
+// The phones joined so far (none before the server ran): each is read with converted stamps.
+std::vector<DeviceStatus> list() {
+    std::vector<DeviceStatus> out;
+    std::lock_guard lock(g_mutex);
+    for (const PhoneStatus& phone : g_phones) {
+        DeviceStatus status;
+        status.info.kind = &kKind;
+        status.info.name = phone.name;
+        status.info.display_name = phone.name;
+        status.info.path = phone.address;
+        status.info.button_count = 1;
+        status.stamped = true;
+        out.push_back(std::move(status));
+    }
+    return out;
+}
+
 }  // namespace
 
-const Source kSource{start, stop, nullptr};
+const Source kSource{start, stop, list};
 
 bool open(const std::string& spec, std::string& message) {
     if (!server_listen(spec, message)) return false;
