@@ -140,7 +140,9 @@ TEST(HostScreen, PhonesShowTheirRoundTripAndUncertaintyAndWhenLost) {
     const host_view::Screen screen = compose(facts, buzzers);
     EXPECT_EQ(words(row(screen, host_view::kPhonesRow)), "Phones join at http://192.168.1.20:8080/?j=k3vq8mzt2hxa");
     const int first = host_view::kDeviceHeaderRow + 1;
-    EXPECT_EQ(row(screen, first).substr(1, 28), "Android Chrome o rt 12 \xF1" "2 ms");
+    EXPECT_EQ(row(screen, first).substr(1, 28),
+              "Android Chrome o rt 12 \xF1"
+              "2 ms");
     EXPECT_EQ(words(row(screen, first + 1)), "iPhone Safari lost phone never pressed");
     EXPECT_EQ(words(row(screen, first + 2)), "Firefox phone never pressed");
     EXPECT_EQ(row(compose(Facts{}, buzzers), host_view::kPhonesRow), "");

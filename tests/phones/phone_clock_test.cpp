@@ -68,7 +68,7 @@ TEST_P(PhoneClockLinks, ConvertedPressesLieWithinTheirUncertainty) {
     FakeLink link{c.out_us, c.back_us, c.jitter_us};
     const ClockEstimate clock = settled(link);
     for (int i = 0; i < 200; ++i) {
-        const std::int64_t truth_us = link.now_us + i * 7919;
+        const std::int64_t truth_us = link.now_us + (std::int64_t{i} * 7919);
         const auto [page_us, arrival_us] = link.press(truth_us);
         const sources::phones::ConvertedStamp stamp = sources::phones::convert_stamp(clock, page_us, arrival_us);
         EXPECT_FALSE(stamp.bounded) << c.name;

@@ -24,7 +24,7 @@ struct QrFree {
 
 bool QrCode::at(int row, int column) const {
     if (row < 0 || column < 0 || row >= size || column >= size) return false;
-    return dark[static_cast<std::size_t>(row * size + column)];
+    return dark[(static_cast<std::size_t>(row) * static_cast<std::size_t>(size)) + static_cast<std::size_t>(column)];
 }
 
 bool qr_encode(std::string_view text, QrCode& out) {
@@ -32,7 +32,7 @@ bool qr_encode(std::string_view text, QrCode& out) {
     const std::unique_ptr<QRcode, QrFree> code(QRcode_encodeString8bit(copy.c_str(), 0, QR_ECLEVEL_M));
     if (!code || code->width <= 0) return false;
     out.size = code->width;
-    out.dark.assign(static_cast<std::size_t>(out.size * out.size), false);
+    out.dark.assign(static_cast<std::size_t>(out.size) * static_cast<std::size_t>(out.size), false);
     // Bit 0 of each byte is the module's colour; the others say what part of the code it is.
     for (std::size_t i = 0; i < out.dark.size(); ++i) out.dark[i] = (code->data[i] & 1) != 0;
     return true;
@@ -41,11 +41,12 @@ bool qr_encode(std::string_view text, QrCode& out) {
 std::vector<std::uint8_t> qr_picture(const QrCode& code, int module_px, int& width) {
     const int modules = code.size + 2 * kQuietModules;
     width = modules * module_px;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * width), 255);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(width), 255);
     for (int y = 0; y < width; ++y)
         for (int x = 0; x < width; ++x)
             if (code.at(y / module_px - kQuietModules, x / module_px - kQuietModules))
-                pixels[static_cast<std::size_t>(y * width + x)] = 0;
+                pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width)) + static_cast<std::size_t>(x)] =
+                    0;
     return pixels;
 }
 

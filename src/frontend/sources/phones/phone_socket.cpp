@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string_view>
 
 #include "frontend/sources/phones/join_code.h"
@@ -27,22 +28,27 @@ constexpr int kQuickPings = 8;                            // just after a connec
 constexpr std::int64_t kCloseAfterSilentUs = 10'000'000;  // a lost phone's connection is ended
 constexpr int kTokenChars = 26;                           // 130 bits
 
+// A word of the user agent and the name it gives, the first found winning.
+struct AgentWord {
+    std::string_view word;
+    const char* name;
+};
+constexpr AgentWord kPlatforms[] = {{"iPhone", "iPhone"}, {"iPad", "iPad"}, {"Android", "Android"},
+                                    {"Linux", "Linux"},   {"Mac", "Mac"},   {"Windows", "Windows"}};
+constexpr AgentWord kBrowsers[] = {{"Firefox", "Firefox"}, {"FxiOS", "Firefox"}, {"Edg/", "Edge"},
+                                   {"Chrome", "Chrome"},   {"CriOS", "Chrome"},  {"Safari", "Safari"}};
+
+const char* first_found(std::string_view agent, std::span<const AgentWord> words, const char* none) {
+    for (const AgentWord& w : words)
+        if (agent.find(w.word) != std::string_view::npos) return w.name;
+    return none;
+}
+
 // A short name for the phone from its browser's user agent: the platform and the browser.
 std::string short_name(std::string_view agent) {
-    auto has = [&](std::string_view word) { return agent.find(word) != std::string_view::npos; };
-    std::string platform = has("iPhone")    ? "iPhone"
-                           : has("iPad")    ? "iPad"
-                           : has("Android") ? "Android"
-                           : has("Linux")   ? "Linux"
-                           : has("Mac")     ? "Mac"
-                           : has("Windows") ? "Windows"
-                                            : "phone";
-    const char* browser = has("Firefox") || has("FxiOS")  ? "Firefox"
-                          : has("Edg/")                   ? "Edge"
-                          : has("Chrome") || has("CriOS") ? "Chrome"
-                          : has("Safari")                 ? "Safari"
-                                                          : "";
-    return *browser != '\0' ? platform + " " + browser : platform;
+    const std::string platform = first_found(agent, kPlatforms, "phone");
+    const std::string browser = first_found(agent, kBrowsers, "");
+    return browser.empty() ? platform : platform + " " + browser;
 }
 
 // The page's stamps: milliseconds as a JSON number, to microseconds.
