@@ -62,7 +62,7 @@ function frame(payload) {
 // page does, through the proxy at proxyPort.
 function phone(proxyPort, offsetMs) {
   return new Promise((done) => {
-    const pageMs = () => nowUs() / 1000 + offsetMs;
+    const pageMs = (us = nowUs()) => us / 1000 + offsetMs;
     const socket = net.connect(proxyPort, "127.0.0.1");
     const self = { socket, joined: false, send: (m) => socket.write(frame(JSON.stringify(m))), pageMs };
     let head = "";
@@ -104,12 +104,13 @@ async function races(a, b, slotA, slotB, gapMs) {
   const results = [];
   for (let race = 0; race < RACES; race++) {
     const from = recordLines().length;
+    // Each press's true moment is the one reading its page stamp is made from.
     const aTrue = nowUs();
-    a.send({ t: "down", p: a.pageMs() });
+    a.send({ t: "down", p: a.pageMs(aTrue) });
     const bAt = aTrue + gapMs * 1000;
     while (nowUs() < bAt) { /* the 1 ms gap needs better than a timer */ }
     const bTrue = nowUs();
-    b.send({ t: "down", p: b.pageMs() });
+    b.send({ t: "down", p: b.pageMs(bTrue) });
     await sleep(100);
     a.send({ t: "up", p: a.pageMs() });
     b.send({ t: "up", p: b.pageMs() });
