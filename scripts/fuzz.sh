@@ -15,6 +15,8 @@ CC=clang CXX=clang++ cmake -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The system libraries' own leaks, as the sanitizer builds of the tests have them.
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan_suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=()

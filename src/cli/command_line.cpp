@@ -62,6 +62,10 @@ void add_options(CLI::App& app, Options& out) {
     app.add_option("--resume", out.resume_path, "Start from the record of an earlier run: names, buzzer owners, scores")
         ->type_name("RECORD")
         ->check(CLI::ExistingFile);
+    app.add_option("--questions", out.questions_path,
+                   "Notes for the host: question N's text, answer and notes from FILE (UTF-8 text or CSV) on the "
+                   "host view while question N is played")
+        ->type_name("FILE");
     app.add_option("--tie-window", out.tie_window_ms,
                    "Presses of different buzzers closer than MS milliseconds are a tie (default 0)")
         ->type_name("MS")
@@ -173,6 +177,7 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
     if (std::getenv("QUIZBELL_WINDOWED") != nullptr) out.windowed = true;
     out.record_path = absolute(out.record_path);
     out.resume_path = absolute(out.resume_path);
+    out.questions_path = absolute(out.questions_path);
     return CommandLineResult::Run;
 }
 

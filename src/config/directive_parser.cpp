@@ -4,9 +4,11 @@
 #include <string>
 
 #include "config/file_list_parser.h"
+#include "config/given_names.h"
 #include "config/lexer.h"
 #include "config/line_reader.h"
 #include "config/listed_files.h"
+#include "config/unknown_words.h"
 #include "game/settings.h"
 #include "media/media_list.h"
 #include "pc/cp437.h"
@@ -169,6 +171,7 @@ Next name_directive(Reader& reader) {
     // Stored as the scoreboard shows it, so the cut counts characters shown; the token keeps the
     // file's bytes for messages.
     player_name(n) = pc::text_to_cp437(*reader.current.text).substr(0, kMaxNameLength);
+    GivenNames.push_back({reader.file.line(), n, *reader.current.text});
     return Next::Read;
 }
 
@@ -197,6 +200,8 @@ Next dispatch(Reader& reader) {
             return list_outcome(parse_file_list(directive.name, reader.file, reader.current, *directive.list));
     if (kind == TK_PLAYERS) return player_directive(reader);
     if (kind == TK_NAMED) return name_directive(reader);
+    if (kind == TK_IDENTIFIER && reader.current.text)
+        UnknownWords.push_back({reader.file.line(), *reader.current.text});
     reader.report(stray_token_message(kind));
     return Next::Recover;
 }
@@ -209,6 +214,8 @@ void load_config(const char* name) {
 
 void parse_config(const char* name) {
     ListedFiles.clear();  // the record is of this load
+    UnknownWords.clear();
+    GivenNames.clear();
     File file(name);
     Reader reader{file, Token{}};
     Next next = Next::Read;

@@ -1,16 +1,24 @@
 #include "game/quiz_check.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "config/given_names.h"
 #include "config/listed_files.h"
+#include "config/unknown_words.h"
+#include "game/name_hints.h"
 #include "game/settings.h"
 #include "game/startup.h"
 #include "media/media_check.h"
 #include "media/show_file.h"
 #include "pc/ascii.h"
 #include "pc/console_out.h"
+#include "pc/cp437.h"
+#include "pc/dir_names.h"
 #include "pc/equipment.h"
+#include "pc/mouse.h"
 
 namespace {
 
@@ -21,11 +29,16 @@ constexpr int kWillNotRunAsWritten = 1;
 // several times is judged once and reported at every listing.
 bool check_listed_files() {
     std::map<std::string, MediaVerdict> judged;
-    int faults = 0;
-    std::string report;
+    int faults = 0, surprises = 0;
+    std::string report, warnings;
     for (const ListedFile& listed : ListedFiles) {
         auto [at, added] = judged.try_emplace(listed.name);
         if (added) at->second = check_media_file(listed.name.c_str());
+        if (!at->second.warning.empty()) {
+            ++surprises;
+            warnings += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " + listed.name + ": " +
+                        at->second.warning + "\r\n";
+        }
         if (at->second.as_intended) continue;
         ++faults;
         report += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " + listed.name + ": " +
@@ -37,7 +50,76 @@ bool check_listed_files() {
         pc::console_print("%s\r\n", count == 0 ? "nothing to show" : "each shows as intended");
     else
         pc::console_print("%d will not show as intended:\r\n%s", faults, report.c_str());
+    // Shown as intended, but worth a look before the night.
+    if (surprises != 0) pc::console_print("Media files that may surprise: %d\r\n%s", surprises, warnings.c_str());
     return faults == 0;
+}
+
+// The words of QUIZBELL.INI that no keyword abbreviates, each with the keyword it is nearest to.
+void report_unknown_words() {
+    if (UnknownWords.empty()) return;
+    pc::console_print("Words QUIZBELL.INI does not know: %zu\r\n", UnknownWords.size());
+    for (const UnknownWord& unknown : UnknownWords) {
+        const std::string nearest = nearest_keyword(unknown.word);
+        const std::string word = pc::terminal_text(unknown.word);
+        if (nearest.empty())
+            pc::console_print("  line %d, %s: no keyword is near it\r\n", static_cast<int>(unknown.line), word.c_str());
+        else
+            pc::console_print("  line %d, %s: did you mean %s?\r\n", static_cast<int>(unknown.line), word.c_str(),
+                              nearest.c_str());
+    }
+}
+
+// Listed files not found because a list cannot hold their names, each with how to rename it.
+void report_unlistable_names() {
+    std::map<std::string, std::vector<std::string>> folders;
+    std::string report;
+    int count = 0;
+    for (const ListedFile& listed : ListedFiles) {
+        if (listed.found) continue;
+        const std::size_t slash = listed.name.find_last_of("\\/");
+        const std::string dir = slash == std::string::npos ? std::string() : listed.name.substr(0, slash + 1);
+        auto [at, added] = folders.try_emplace(dir);
+        if (added) at->second = pc::dos_directory_names(dir);
+        const std::string hint = name_hint(listed.name, at->second);
+        if (hint.empty()) continue;
+        ++count;
+        report += "  line " + std::to_string(listed.line) + ", " + listed.directive + ": " +
+                  pc::terminal_text(listed.name) + ": " + pc::terminal_text(hint) + "\r\n";
+    }
+    if (count != 0) pc::console_print("Names QUIZBELL.INI cannot hold: %d\r\n%s", count, report.c_str());
+}
+
+// The letters of a UTF-8 name the screen's code page lacks, each once, in UTF-8: "Ł, ő". Empty
+// for a name of ASCII, one the code page holds, or bytes that are no UTF-8 (taken as CP437).
+std::string letters_lacking(const std::string& text) {
+    std::string lacking;
+    std::vector<char32_t> seen;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto code = pc::decode_utf8(text, at);
+        if (!code) return {};
+        if (pc::unicode_to_cp437(*code) || std::find(seen.begin(), seen.end(), *code) != seen.end()) continue;
+        seen.push_back(*code);
+        if (!lacking.empty()) lacking += ", ";
+        pc::append_utf8(*code, lacking);
+    }
+    return lacking;
+}
+
+// Names with letters the screen cannot show, and what it shows instead.
+void report_names_lacking_letters() {
+    std::string report;
+    int count = 0;
+    for (const GivenName& given : GivenNames) {
+        const std::string lacking = letters_lacking(given.text);
+        if (lacking.empty()) continue;
+        ++count;
+        const std::string shown = pc::cp437_text_to_utf8(pc::text_to_cp437(given.text));
+        report += "  line " + std::to_string(given.line) + ", NAME " + std::to_string(given.contestant) + ": \"" +
+                  pc::terminal_text(given.text) + "\": the screen's code page lacks " + lacking + ": it shows as \"" +
+                  pc::terminal_text(shown) + "\"\r\n";
+    }
+    if (count != 0) pc::console_print("Names with letters the screen lacks: %d\r\n%s", count, report.c_str());
 }
 
 void report_buzzers(const pc::Equipment& equipment) {
@@ -76,13 +158,22 @@ void report_equipment(const pc::Equipment& equipment) {
 }  // namespace
 
 int run_quiz_check() {
+    // Where the mouse can only be known when the show starts, start-up's test of it passes here,
+    // and the check says so instead.
+    const bool mouse_later = pc::mouse_known_at_show();
+    if (mouse_later) pc::mouse_set_present(true);
     const bool refused = start_up_refuses();
     // The picture modes as the show would have them.
     if (UseSvga != 0) enable_svga();
     pc::console_print("\r\n");
+    report_unknown_words();
+    report_unlistable_names();
+    report_names_lacking_letters();
     const bool files_ok = check_listed_files();
     const pc::Equipment equipment = pc::survey_equipment();
     report_equipment(equipment);
+    if (mouse_later && UseMouse != 0)
+        pc::console_print("Mouse: checked when the show starts (there is no display to look at now)\r\n");
     const bool runs = !refused && files_ok && equipment.font;
     pc::console_print("\r\n%s\r\n", runs ? "The quiz will run as written." : "The quiz will not run as written.");
     return runs ? kRunsAsWritten : kWillNotRunAsWritten;

@@ -11,7 +11,7 @@
 
 namespace kit {
 
-inline KitPictureCheck verdict(KitPictureVerdict v, std::string reason) { return {v, std::move(reason)}; }
+inline KitPictureCheck verdict(KitPictureVerdict v, std::string reason) { return {v, std::move(reason), {}}; }
 inline KitPictureCheck ok() { return KitPictureCheck{}; }
 
 // "640 x 480".

@@ -96,6 +96,9 @@ enum KitPictureVerdict {
 struct KitPictureCheck {
     KitPictureVerdict verdict = kKitPictureOk;
     std::string reason;  // a short text for a verdict other than ok, such as "24-bit PCX needs SVGA"
+    // For a picture that shows as intended but may surprise on the night: it is enlarged so much
+    // that it looks blocky, or takes long to show on this machine. Empty otherwise.
+    std::string warning;
 };
 // Decodes the whole picture file (every frame of a GIF) without drawing anything and says whether
 // it would show as intended, in the mode its type's row names. The display is left as it was.

@@ -1,18 +1,26 @@
-// True-colour pictures (their row in picture_types.cpp): PNG, JPEG, BMP and WebP through
-// SDL2_image, in the direct-colour mode; their header, drawing and check.
+// True-colour pictures (their row in picture_types.cpp): PNG, BMP and WebP through SDL2_image,
+// JPEG through libjpeg-turbo at the size it is shown, in the direct-colour mode, turned upright as their EXIF
+// orientation says; their header, drawing and check.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/check.h"
+#include "kit/jpeg_decode.h"
 #include "kit/kit.h"
+#include "kit/mode_table.h"
 #include "kit/photo.h"
 #include "kit/photo_format.h"
+#include "kit/photo_orient.h"
 #include "kit/picture.h"
 #include "kit/picture_types.h"
 #include "kit/sdl_decode.h"
 #include "kit/true_colour.h"
+#include "pc/clock.h"
 #include "pc/dos_file.h"
 #include "pc/video.h"
 
@@ -21,6 +29,11 @@ namespace {
 
 // Enough for the header of every format but a JPEG with much metadata before its frame header.
 constexpr std::size_t kPhotoHeadBytes = std::size_t{64} * 1024;
+
+// Enlarged by more than this, each pixel a block of 5 x 5 or more, a photo looks blocky.
+constexpr int kMaxSharpFactor = 4;
+// Longer than this to show, the audience notices the wait.
+constexpr std::int64_t kSlowPhotoMs = 500;
 
 }  // namespace
 
@@ -48,18 +61,29 @@ bool photo_header_shown(const PhotoHeader& header) {
            sdl_reads(header.format);
 }
 
-int decode_photo_file(const char* path, TrueColourPicture& out, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    if (!read_file(path, bytes, photo_file_limit)) {
-        error = "cannot be read";
-        return -1;
+// A JPEG through libjpeg-turbo at the smallest scaling that still fills what it is shown at, the
+// rest through SDL2_image; then turned upright.
+bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header, int screen_w, int screen_h,
+                  TrueColourPicture& out, std::string& error) {
+    const int orientation = read_photo_orientation(bytes, header.format);
+    if (header.format == PhotoFormat::Jpeg) {
+        if (!photo_data_suffices(bytes, header)) {
+            error = "too short for the size its header gives";
+            return false;
+        }
+        const bool turned = orientation >= 5;  // stored with its sides swapped
+        const int upright_w = static_cast<int>(turned ? header.height : header.width);
+        const int upright_h = static_cast<int>(turned ? header.width : header.height);
+        const TrueColourFit fit = fit_true_colour(upright_w, upright_h, screen_w, screen_h);
+        const bool reduced = fit.width > 0 && fit.factor == 0;
+        const int need_w = reduced ? (turned ? fit.height : fit.width) : 0;
+        const int need_h = reduced ? (turned ? fit.width : fit.height) : 0;
+        if (!jpeg_decode(bytes, need_w, need_h, out, error)) return false;
+    } else if (!sdl_decode_photo(bytes, header.format, out, error)) {
+        return false;
     }
-    const PhotoHeader header = read_photo_header(bytes);
-    if (!photo_header_shown(header)) {
-        error = "header refused";
-        return -1;
-    }
-    return sdl_decode_photo(bytes, header.format, out, error) ? 0 : -2;
+    orient_true_colour(out, orientation);
+    return true;
 }
 
 }  // namespace kit
@@ -74,12 +98,24 @@ int kit_photo_header(const char* path) {
 
 int kit_show_photo(const char* path, int) {
     if (path == nullptr || pc::video_mode().kind != pc::ModeKind::DirectColour) return -1;
-    kit::TrueColourPicture picture;
+    std::vector<std::uint8_t> bytes;
+    if (!kit::read_file(path, bytes, kit::photo_file_limit)) return -1;
+    const kit::PhotoHeader header = kit::read_photo_header(bytes);
+    if (!kit::photo_header_shown(header)) return -1;
     std::string error;
-    const int result = kit::decode_photo_file(path, picture, error);
-    if (result == -1) return -1;
-    kit::draw_true_colour(picture);
-    return result;
+    // A PNG, BMP or WebP stored upright is drawn from the decoder's own pixels.
+    if (header.format != kit::PhotoFormat::Jpeg && kit::read_photo_orientation(bytes, header.format) == 1) {
+        const auto draw = [](const kit::TrueColourView& picture, void*) { kit::draw_true_colour(picture); };
+        if (kit::sdl_decode_photo_to(bytes, header.format, draw, nullptr, error)) return 0;
+        kit::draw_true_colour(kit::TrueColourPicture{});
+        return -2;
+    }
+    kit::TrueColourPicture picture;
+    const bool decoded =
+        kit::decode_photo(bytes, header, pc::framebuffer_width(), pc::framebuffer_height(), picture, error);
+    std::vector<std::uint8_t>().swap(bytes);  // the file is let go before the picture is drawn
+    kit::draw_true_colour(picture);           // black when nothing was decoded
+    return decoded ? 0 : -2;
 }
 
 KitPictureCheck kit::check_photo(const char* path) {
@@ -101,11 +137,28 @@ KitPictureCheck kit::check_photo(const char* path) {
     const int mode = photo_mode(nullptr);
     if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
 
+    // Timed as the show takes it, on the platform's clock: the decode, then the fit to the screen.
+    const std::int64_t start_ms = pc::clock_ms();
     TrueColourPicture picture;
     std::string error;
-    if (!sdl_decode_photo(file, h.format, picture, error))
+    if (!decode_photo(file, h, 0, 0, picture, error))
         return verdict(kKitPictureDamaged, "a " + name + " the decoder cannot read (" + error + ")");
+    const ModeInfo* screen = find_mode(mode);
+    const int screen_w = screen != nullptr ? screen->width : 0, screen_h = screen != nullptr ? screen->height : 0;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * 3);
+    if (!pixels.empty()) fit_true_colour_into(view_of(picture), pixels.data(), screen_w, screen_h);
+    const std::int64_t took_ms = pc::clock_ms() - start_ms;
     if (h.format == PhotoFormat::Jpeg && !jpeg_is_whole(file))
         return verdict(kKitPictureDamaged, "a JPEG that ends early (its missing part shows grey)");
-    return ok();
+    KitPictureCheck result = ok();
+    const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
+    if (fit.factor > kMaxSharpFactor)
+        result.warning = "a picture of " + size_text(picture.width, picture.height) + ", enlarged " +
+                         std::to_string(fit.factor) + " times to " + size_text(fit.width, fit.height) +
+                         ": it will look blocky; a larger picture looks smoother";
+    else if (took_ms > kSlowPhotoMs)
+        result.warning = "takes " + std::to_string(took_ms) + " ms to show on this machine (decoded and fitted to " +
+                         size_text(screen_w, screen_h) + "): the screen before it stays that long; a smaller file " +
+                         "shows sooner";
+    return result;
 }

@@ -2,6 +2,8 @@
 // the kit's display and its check.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "kit/photo_format.h"
@@ -24,8 +26,10 @@ PhotoFileHeader read_photo_file_header(const char* path);
 // SDL2_image reads.
 bool photo_header_shown(const PhotoHeader& header);
 
-// Reads and decodes a whole file: 0 decoded into out; -1 when the file cannot be read or its
-// header is not shown (nothing decoded); -2 when the decoder fails on the data. error says why.
-int decode_photo_file(const char* path, TrueColourPicture& out, std::string& error);
+// Decodes a whole file's bytes (whose header photo_header_shown accepts), turned upright as its
+// orientation says, a JPEG at no more than the size it is shown at on a screen of screen_w x
+// screen_h (0 x 0: whole). False when the decoder fails (error says why); out is then empty.
+bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header, int screen_w, int screen_h,
+                  TrueColourPicture& out, std::string& error);
 
 }  // namespace kit

@@ -49,6 +49,14 @@ bool photo_data_suffices(std::span<const std::uint8_t> bytes, const PhotoHeader&
 // a JPEG that is cut short with its missing part grey, without a word).
 bool jpeg_is_whole(std::span<const std::uint8_t> bytes);
 
+// How the picture is to be turned from the way it is stored, as EXIF's Orientation tag says it
+// (kept in a JPEG's APP1 segment, a PNG's eXIf chunk, a WebP's EXIF chunk; photo_exif.cpp): 1 as
+// stored, 2 mirrored left to right, 3 turned half round, 4 mirrored top to bottom, 5 mirrored
+// across the diagonal from the top-left, 6 to be turned a quarter clockwise, 7 mirrored across the
+// other diagonal, 8 to be turned a quarter anticlockwise. 1 when the file has no tag or a damaged
+// one: a file that cannot say how it is meant is shown as it is stored.
+int read_photo_orientation(std::span<const std::uint8_t> bytes, PhotoFormat format);
+
 // The format's name as messages spell it ("PNG", "JPEG", "BMP", "WebP"; "" for None).
 const char* photo_format_name(PhotoFormat format);
 

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "pc/video.h"
@@ -31,11 +34,33 @@ struct Picture {
     int palette_size = 0;  // entries of palette to load; 0 keeps the mode's palette
 };
 
+// An allocator whose resize leaves new bytes as they are: a decoder writes every byte of its
+// picture, and zeroing tens of megabytes first would cost as much as a fast decode.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    explicit UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 // A decoded true-colour picture, opaque (any transparency already laid on black).
 struct TrueColourPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;  // width x height pixels of red, green and blue, row by row
+    PixelBytes rgb;  // width x height pixels of red, green and blue, row by row
 };
 
 // True when width x height is a size this kit will allocate for: an indexed picture, or a

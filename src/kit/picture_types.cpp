@@ -10,6 +10,8 @@ constexpr const char* kPcxExtensions[] = {".PCX"};
 constexpr const char* kGifExtensions[] = {".GIF"};
 // PNG, JPEG, BMP and WebP: which of them a file is, its first bytes say.
 constexpr const char* kPhotoExtensions[] = {".PNG", ".JPG", ".JPEG", ".BMP", ".WEBP"};
+// HEIF files: HEIC as phones write them, AVIF.
+constexpr const char* kHeifExtensions[] = {".HEIC", ".HEIF", ".AVIF"};
 
 constexpr KitPictureType kTypes[] = {
     {
@@ -38,6 +40,15 @@ constexpr KitPictureType kTypes[] = {
         .show = kit_show_photo,
         .check = kit::check_photo,
         .fuzz_target = "photo",
+    },
+    {
+        .extensions = kHeifExtensions,
+        .read_header = nullptr,
+        .mode = kit::photo_mode,
+        .header_ok = kit::heif_header,
+        .show = kit::show_heif,
+        .check = kit::check_heif,
+        .fuzz_target = "heif",
     },
 };
 

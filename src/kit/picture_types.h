@@ -47,7 +47,7 @@ const KitPictureType* kit_picture_type(const char* path);
 // Every row's extensions, in table order, with a space between: ".PCX .GIF .PNG ...".
 std::string kit_picture_extensions();
 
-// The rows' own functions, defined in the type's file (pcx.cpp, gif.cpp, photo.cpp) beside the
+// The rows' own functions, defined in the type's file (pcx.cpp, gif.cpp, photo.cpp, heif.cpp) beside the
 // public operations of kit.h that the rows also name.
 namespace kit {
 // GIF: 640 x 480 in 256 colours when the SVGA modes are on, else 320 x 200 (the header is not read).
@@ -57,4 +57,9 @@ int photo_mode(const std::uint8_t* header);
 KitPictureCheck check_pcx(const char* path);
 KitPictureCheck check_gif(const char* path);
 KitPictureCheck check_photo(const char* path);
+// HEIC and AVIF: in the same mode as the other photos; header_ok, show and check as the row's
+// fields say.
+int heif_header(const char* path);
+int show_heif(const char* path, int options);
+KitPictureCheck check_heif(const char* path);
 }  // namespace kit

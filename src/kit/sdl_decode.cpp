@@ -75,12 +75,13 @@ bool is_32_of_bytes(const SDL_Surface& s) {
 
 }  // namespace
 
-bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, TrueColourPicture& out,
-                      std::string& error) {
-    out = TrueColourPicture{};
+namespace {
+
+// The decoded surface, in one of the layouts copy_24 and copy_32 read; null on failure.
+sdl_util::SurfacePtr decode_surface(std::span<const std::uint8_t> bytes, PhotoFormat format, std::string& error) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "too large";
-        return false;
+        return nullptr;
     }
     // SDL2_image's PNG reader does not notice the end of its data: on a file cut inside a chunk
     // it reads the same bytes again for ever. So a PNG goes to it only whole; and no file goes to
@@ -89,42 +90,79 @@ bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, T
     if (header.format != format || !photo_data_suffices(bytes, header)) {
         error = format == PhotoFormat::Png && !png_is_whole(bytes) ? "the file ends inside a chunk"
                                                                    : "too short for the size its header gives";
-        return false;
+        return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) {
         error = SDL_GetError();
-        return false;
+        return nullptr;
     }
     sdl_util::SurfacePtr surface(load(source, format));
     SDL_RWclose(source);
     if (!surface) {
         error = SDL_GetError();
-        return false;
+        return nullptr;
     }
     if (!photo_size_ok(surface->w, surface->h)) {
         error = "the decoded picture is larger than its header said";
-        return false;
+        return nullptr;
     }
     // Palettes, colour keys and channels of other widths go through SDL's own conversion first.
     if (SDL_HasColorKey(surface.get()) || (!is_24(*surface) && !is_32_of_bytes(*surface))) {
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
         if (!surface) {
             error = SDL_GetError();
-            return false;
+            return nullptr;
         }
     }
+    return surface;
+}
+
+void copy(const SDL_Surface& surface, TrueColourPicture& out) {
+    out.width = surface.w;
+    out.height = surface.h;
+    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
+    if (is_24(surface))
+        copy_24(surface, out);
+    else
+        copy_32(surface, out);
+}
+
+}  // namespace
+
+bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, TrueColourPicture& out,
+                      std::string& error) {
+    out = TrueColourPicture{};
+    const sdl_util::SurfacePtr surface = decode_surface(bytes, format, error);
+    if (!surface) return false;
     if (SDL_MUSTLOCK(surface.get()) && SDL_LockSurface(surface.get()) != 0) {
         error = SDL_GetError();
         return false;
     }
-    out.width = surface->w;
-    out.height = surface->h;
-    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-    if (is_24(*surface))
-        copy_24(*surface, out);
-    else
-        copy_32(*surface, out);
+    copy(*surface, out);
+    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    return true;
+}
+
+bool sdl_decode_photo_to(std::span<const std::uint8_t> bytes, PhotoFormat format, TrueColourUse use, void* context,
+                         std::string& error) {
+    const sdl_util::SurfacePtr surface = decode_surface(bytes, format, error);
+    if (!surface) return false;
+    if (SDL_MUSTLOCK(surface.get()) && SDL_LockSurface(surface.get()) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (surface->format->format == SDL_PIXELFORMAT_RGB24) {
+        use(TrueColourView{static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                           static_cast<std::size_t>(surface->pitch)},
+            context);
+    } else {
+        TrueColourPicture picture;
+        copy(*surface, picture);
+        use(TrueColourView{picture.rgb.data(), picture.width, picture.height,
+                           static_cast<std::size_t>(picture.width) * 3},
+            context);
+    }
     if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "kit/photo_format.h"
 #include "kit/picture.h"
+#include "kit/true_colour.h"
 
 namespace kit {
 
@@ -17,6 +18,12 @@ namespace kit {
 // (error gets its message) or gives a picture of a refused size; out is then empty.
 bool sdl_decode_photo(std::span<const std::uint8_t> bytes, PhotoFormat format, TrueColourPicture& out,
                       std::string& error);
+
+// The same, handing the picture to use (with context) before it is let go: the decoder's own
+// pixels when they are 3-byte RGB (no copy is made), else a copy in that layout.
+using TrueColourUse = void (*)(const TrueColourView& picture, void* context);
+bool sdl_decode_photo_to(std::span<const std::uint8_t> bytes, PhotoFormat format, TrueColourUse use, void* context,
+                         std::string& error);
 
 // Whether this system's SDL2_image reads the format (WebP support is optional in SDL2_image).
 bool sdl_reads(PhotoFormat format);

@@ -39,54 +39,57 @@ Spans reduction_spans(int source_len, int output_len) {
     return s;
 }
 
-// One source row reduced across to the output width, as sums (not yet rounded).
-void reduce_row(const std::uint8_t* row, const Spans& across, std::vector<float>& out) {
+// Rounded half up, as lround does for the sums, which are never negative (a library call for each
+// channel cost as much as the sums).
+std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+// One row reduced across to the output width, rounded to channels.
+void reduce_row(const float* row, const Spans& across, std::uint8_t* to) {
     const std::size_t width = across.first.size();
-    for (std::size_t o = 0; o < width; ++o) {
+    for (std::size_t o = 0; o < width; ++o, to += kChannels) {
         float r = 0, g = 0, b = 0;
-        const std::uint8_t* p = row + static_cast<std::size_t>(across.first[o]) * kChannels;
+        const float* p = row + static_cast<std::size_t>(across.first[o]) * kChannels;
         const float* w = across.weights.data() + across.start[o];
         for (int i = 0; i < across.count[o]; ++i, p += kChannels) {
             r += w[i] * p[0];
             g += w[i] * p[1];
             b += w[i] * p[2];
         }
-        out[o * kChannels] = r;
-        out[o * kChannels + 1] = g;
-        out[o * kChannels + 2] = b;
+        to[0] = to_channel(r);
+        to[1] = to_channel(g);
+        to[2] = to_channel(b);
     }
 }
 
-std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
-
-void reduce(const TrueColourPicture& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+// Down first, the source rows of each output row summed at the picture's width (a loop the
+// compiler runs on vectors), then across, once for each output row.
+void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const Spans across = reduction_spans(picture.width, fit.width);
     const Spans down = reduction_spans(picture.height, fit.height);
-    const std::size_t out_w = static_cast<std::size_t>(fit.width);
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
-    std::vector<float> sum(out_w * kChannels), row(out_w * kChannels);
+    std::vector<float> column(row_bytes);
     for (int oy = 0; oy < fit.height; ++oy) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
         const auto o = static_cast<std::size_t>(oy);
+        std::fill(column.begin(), column.end(), 0.0f);
         for (int i = 0; i < down.count[o]; ++i) {
             const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
-            reduce_row(picture.rgb.data() + sy * row_bytes, across, row);
+            const std::uint8_t* from = picture.rgb + sy * picture.pitch;
             const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
-            for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += w * row[k];
+            float* sum = column.data();
+            for (std::size_t k = 0; k < row_bytes; ++k) sum[k] += w * static_cast<float>(from[k]);
         }
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
                                      static_cast<std::size_t>(fit.x)) *
                                         kChannels;
-        for (std::size_t k = 0; k < sum.size(); ++k) to[k] = to_channel(sum[k]);
+        reduce_row(column.data(), across, to);
     }
 }
 
-void enlarge(const TrueColourPicture& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+void enlarge(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const auto factor = static_cast<std::size_t>(fit.factor);
     const std::size_t out_row_bytes = static_cast<std::size_t>(fit.width) * kChannels;
     for (int sy = 0; sy < picture.height; ++sy) {
-        const std::uint8_t* from =
-            picture.rgb.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width) * kChannels;
+        const std::uint8_t* from = picture.rgb + static_cast<std::size_t>(sy) * picture.pitch;
         const std::size_t first_row = static_cast<std::size_t>(fit.y) + static_cast<std::size_t>(sy) * factor;
         std::uint8_t* to =
             screen + (first_row * static_cast<std::size_t>(screen_w) + static_cast<std::size_t>(fit.x)) * kChannels;
@@ -127,21 +130,31 @@ TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int sc
     return fit;
 }
 
-void draw_true_colour(const TrueColourPicture& picture) {
-    std::uint8_t* screen = pc::direct_framebuffer();
-    const int screen_w = pc::framebuffer_width(), screen_h = pc::framebuffer_height();
-    if (screen == nullptr) return;
+void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
     std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    const std::size_t needed =
-        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * kChannels;
-    if (fit.width > 0 && picture.rgb.size() >= needed) {
+    if (fit.width > 0 && picture.rgb != nullptr &&
+        picture.pitch >= static_cast<std::size_t>(picture.width) * kChannels) {
         if (fit.factor > 0)
             enlarge(picture, fit, screen, screen_w);
         else
             reduce(picture, fit, screen, screen_w);
     }
+}
+
+void draw_true_colour(const TrueColourView& picture) {
+    std::uint8_t* screen = pc::direct_framebuffer();
+    if (screen == nullptr) return;
+    fit_true_colour_into(picture, screen, pc::framebuffer_width(), pc::framebuffer_height());
     pc::display_changed();
 }
+
+TrueColourView view_of(const TrueColourPicture& picture) {
+    const std::size_t row_bytes = static_cast<std::size_t>(std::max(picture.width, 0)) * kChannels;
+    const bool whole = picture.rgb.size() >= row_bytes * static_cast<std::size_t>(std::max(picture.height, 0));
+    return TrueColourView{whole ? picture.rgb.data() : nullptr, picture.width, picture.height, row_bytes};
+}
+
+void draw_true_colour(const TrueColourPicture& picture) { draw_true_colour(view_of(picture)); }
 
 }  // namespace kit

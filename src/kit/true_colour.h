@@ -4,6 +4,9 @@
 // reduced smoothly to fit, each screen pixel the average of the picture area it covers.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "kit/picture.h"
 
 namespace kit {
@@ -16,8 +19,24 @@ struct TrueColourFit {
 };
 TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int screen_h);
 
+// A picture's pixels where they lie, a decoder's own output: red, green and blue, 3 bytes a pixel,
+// each row pitch bytes after the one above it.
+struct TrueColourView {
+    const std::uint8_t* rgb = nullptr;
+    int width = 0, height = 0;
+    std::size_t pitch = 0;
+};
+
+// The view of a decoded picture's pixels (none when it holds fewer than its size says).
+TrueColourView view_of(const TrueColourPicture& picture);
+
+// Puts the picture into screen (screen_w x screen_h pixels of red, green and blue, row by row) as
+// fit_true_colour places it, the rest black.
+void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h);
+
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
-// the screen black. Nothing outside a direct-colour mode.
+// the screen black (all black for no pixels). Nothing outside a direct-colour mode.
+void draw_true_colour(const TrueColourView& picture);
 void draw_true_colour(const TrueColourPicture& picture);
 
 }  // namespace kit

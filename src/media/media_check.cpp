@@ -14,7 +14,7 @@
 
 namespace {
 
-MediaVerdict fault(std::string problem) { return {false, std::move(problem)}; }
+MediaVerdict fault(std::string problem) { return {false, std::move(problem), {}}; }
 
 std::string cannot_read(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
@@ -56,7 +56,7 @@ MediaVerdict check_text_file(const char* path) {
 MediaVerdict picture_verdict(const char* path) {
     const KitPictureCheck check = kit_check_picture(path);
     switch (check.verdict) {
-        case kKitPictureOk: return {};
+        case kKitPictureOk: return {true, {}, check.warning};
         case kKitPictureUnknownType:
             return fault("a type QuizBell does not show (it shows " + kit_picture_extensions() +
                          " .BIN .BSV .ANS .ASC): shows nothing");

@@ -7,6 +7,7 @@
 struct MediaVerdict {
     bool as_intended = true;
     std::string problem;  // what the show will do instead, when not as intended
+    std::string warning;  // for a file that shows as intended but may surprise on the night
 };
 
 // Reads the file by its DOS name (upper-case, as a MediaEntry keeps it). Text-screen images

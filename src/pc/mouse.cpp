@@ -29,6 +29,12 @@ std::uint16_t mouse_button_state() {
 void mouse_set_pointer_hidden(bool hidden) { g_hidden = hidden; }
 void mouse_set_present(bool present) { g_present = present; }
 
+namespace {
+bool g_known_at_show = false;
+}  // namespace
+void mouse_set_known_at_show(bool later) { g_known_at_show = later; }
+bool mouse_known_at_show() { return g_known_at_show; }
+
 void mouse_push_buttons(std::uint16_t bits) {
     const auto state = static_cast<std::uint16_t>(bits & (kMouseLeft | kMouseRight | kMouseMiddle));
     if (g_pending.size() >= kMouseQueueStates)

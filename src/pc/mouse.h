@@ -22,6 +22,10 @@ inline constexpr std::size_t kMouseQueueStates = 256;
 
 // Frontends.
 void mouse_set_present(bool present);
+// The quiz check where no display can be looked at (a terminal without a desktop): whether a
+// mouse is there is known only when the show opens its window.
+void mouse_set_known_at_show(bool later);
+bool mouse_known_at_show();
 // Queues a new button state; each mouse read applies at most one queued state, so no change is
 // missed by a program that reads the buttons. While kMouseQueueStates wait, a new state replaces
 // the newest queued one instead: a flood loses intermediate states, never the latest.

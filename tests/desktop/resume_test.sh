@@ -121,6 +121,9 @@ xdotool key Return
 wait_lines first.jsonl '"number":4}' 1 || fail "question 4 did not open"
 wait_for_colour open4 $CENTRE $OPEN || fail "question 4's screen did not appear"
 buzz 5 $ADA Ada                                   # Q4: Ada buzzes in, and the show dies
+# The terminal was told where the record goes when the show began.
+grep -qx "QuizBell: writing the press record to $WORK/first.jsonl" err ||
+    fail "the record's path was not said at the start"
 crash
 
 # ---- The second run, from the first one's record.
@@ -171,5 +174,8 @@ xdotool key c plus 0 Return
 same_board third second
 xdotool key Return Escape
 await_exit 0 "after Escape"
+# ... and again when it ended, for the next resume.
+grep -qx "QuizBell: the press record of this show is $WORK/third.jsonl (--resume goes on from it)" err ||
+    fail "the record's path was not said at the end"
 echo "resume test passed"
 exit 0

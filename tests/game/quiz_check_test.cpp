@@ -97,6 +97,7 @@ struct FileCase {
     std::string file_name;  // as listed, and as written into the folder
     std::string bytes;      // the file
     std::string problem;    // empty: shows as intended
+    std::string warning{};  // what may surprise in a file that shows as intended
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -111,8 +112,12 @@ TEST_P(OneFile, IsJudgedAsTheShowWouldTakeIt) {
     const RunResult r = check_scripted(dir);
     const int line_number = c.settings.empty() ? 3 : 4;
     if (c.problem.empty()) {
-        EXPECT_EQ(r.out,
-                  kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\n" + kScriptedEquipment + kRuns);
+        const std::string surprise = c.warning.empty()
+                                         ? std::string()
+                                         : "Media files that may surprise: 1\r\n  line " + std::to_string(line_number) +
+                                               ", PLAYER 1: " + c.file_name + ": " + c.warning + "\r\n";
+        EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 1 listed, each shows as intended\r\n" + surprise +
+                             kScriptedEquipment + kRuns);
         EXPECT_EQ(r.status, 0);
     } else {
         EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 1 listed, 1 will not show as intended:\r\n  line " +
@@ -127,31 +132,33 @@ const std::string kLeftOver = "): the cells past its end show what the screen be
 
 INSTANTIATE_TEST_SUITE_P(
     QuizCheck, OneFile,
-    ::testing::Values(FileCase{"WholeTextScreen", "", "A.BIN", screen_bytes(4000), ""},
-                      FileCase{"TextScreenWithBytesToSpare", "", "A.BIN", screen_bytes(4008), ""},
-                      FileCase{"TextScreenOneByteShort", "", "A.BIN", screen_bytes(3999),
-                               "a text screen of 3999 bytes" + kShortScreen + "4000" + kLeftOver},
-                      FileCase{"WholeSavedScreen", "", "A.BSV", screen_bytes(4007), ""},
-                      FileCase{"SavedScreenWithoutItsLastByte", "", "A.BSV", screen_bytes(4006),
-                               "a saved text screen of 4006 bytes" + kShortScreen + "4007" + kLeftOver},
-                      FileCase{"SavedScreenNamedBin", "", "A.BSV.BIN", screen_bytes(4000),
-                               "a saved text screen of 4000 bytes" + kShortScreen + "4007" + kLeftOver},
-                      FileCase{"EmptyTextFile", "", "A.ANS", "", ""},
-                      FileCase{"SvgaPicture", "", "BIG.PCX", fixture("svga.pcx"), ""},
-                      FileCase{"SvgaPictureWithSvgaOff", "SVGA = NO\n", "BIG.PCX", fixture("svga.pcx"),
-                               "refused: needs the SVGA mode 640 x 480, and the SVGA modes are off"},
-                      FileCase{"TrueColourPcx", "", "PHOTO.PCX", fixture("photo24.pcx"), ""},
-                      FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), ""},
-                      FileCase{"PngCutShort", "", "PHOTO.PNG", fixture("photo.png").substr(0, 2000),
-                               "damaged: a PNG the decoder cannot read (the file ends inside a chunk)"},
-                      FileCase{"GifLargerThanItsScreen", "", "WIDE.GIF", fixture("wide.gif"),
-                               "a picture of 800 x 600, shown scaled down to 640 x 480 in the 640 x 480 mode"},
-                      FileCase{"TextNamedGif", "", "NOTE.GIF", "just words\n",
-                               "damaged: not a GIF file, or no picture in it"},
-                      FileCase{"TextNamedPcx", "", "NOTE.PCX", "just words\n", "damaged: not a PCX file"},
-                      FileCase{"UnknownType", "", "NOTES.TXT", "words\n",
-                               "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP .BIN .BSV "
-                               ".ANS .ASC): shows nothing"}),
+    ::testing::Values(
+        FileCase{"WholeTextScreen", "", "A.BIN", screen_bytes(4000), ""},
+        FileCase{"TextScreenWithBytesToSpare", "", "A.BIN", screen_bytes(4008), ""},
+        FileCase{"TextScreenOneByteShort", "", "A.BIN", screen_bytes(3999),
+                 "a text screen of 3999 bytes" + kShortScreen + "4000" + kLeftOver},
+        FileCase{"WholeSavedScreen", "", "A.BSV", screen_bytes(4007), ""},
+        FileCase{"SavedScreenWithoutItsLastByte", "", "A.BSV", screen_bytes(4006),
+                 "a saved text screen of 4006 bytes" + kShortScreen + "4007" + kLeftOver},
+        FileCase{"SavedScreenNamedBin", "", "A.BSV.BIN", screen_bytes(4000),
+                 "a saved text screen of 4000 bytes" + kShortScreen + "4007" + kLeftOver},
+        FileCase{"EmptyTextFile", "", "A.ANS", "", ""}, FileCase{"SvgaPicture", "", "BIG.PCX", fixture("svga.pcx"), ""},
+        FileCase{"SvgaPictureWithSvgaOff", "SVGA = NO\n", "BIG.PCX", fixture("svga.pcx"),
+                 "refused: needs the SVGA mode 640 x 480, and the SVGA modes are off"},
+        FileCase{"TrueColourPcx", "", "PHOTO.PCX", fixture("photo24.pcx"), ""},
+        // A photo this small is enlarged by a whole factor, into blocks.
+        FileCase{"Png", "", "PHOTO.PNG", fixture("photo.png"), "",
+                 "a picture of 32 x 24, enlarged 32 times to 1024 x 768: it will look blocky; a larger "
+                 "picture looks smoother"},
+        FileCase{"PngCutShort", "", "PHOTO.PNG", fixture("photo.png").substr(0, 2000),
+                 "damaged: a PNG the decoder cannot read (the file ends inside a chunk)"},
+        FileCase{"GifLargerThanItsScreen", "", "WIDE.GIF", fixture("wide.gif"),
+                 "a picture of 800 x 600, shown scaled down to 640 x 480 in the 640 x 480 mode"},
+        FileCase{"TextNamedGif", "", "NOTE.GIF", "just words\n", "damaged: not a GIF file, or no picture in it"},
+        FileCase{"TextNamedPcx", "", "NOTE.PCX", "just words\n", "damaged: not a PCX file"},
+        FileCase{"UnknownType", "", "NOTES.TXT", "words\n",
+                 "a type QuizBell does not show (it shows .PCX .GIF .PNG .JPG .JPEG .BMP .WEBP .HEIC .HEIF "
+                 ".AVIF .BIN .BSV .ANS .ASC): shows nothing"}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return p.param.name; });
 
 // The demo quiz as it ships: every file shows as intended, and the check ends with status 0.
@@ -182,6 +189,87 @@ TEST(QuizCheck, RefusedStartUpFailsTheCheck) {
                          "Font: found\r\n" +
                          kWillNotRun);
     EXPECT_EQ(r.status, 1);
+}
+
+// A word no keyword abbreviates is said by start-up as always; the check adds its line and the
+// keyword it is nearest to, without changing the verdict.
+TEST(QuizCheck, UnknownWordsAreNamedWithTheNearestKeyword) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI",
+              "CHECKPORT = NO\nMOUSE = NO\nTIEBRAKER = SLOWEST\nPLAYR 2 = A.BIN\n"
+              "PLAYER 1 = A.BIN\nXYZZY\n");
+    dir.write("A.BIN", screen_bytes(4000));
+    const RunResult r = check_scripted(dir);
+    EXPECT_EQ(r.out, kBanner +
+                         "Unexpected Identifier -- Ignoring\r\nQUIZBELL.INI  line 3, col 1\r\n\r\n"
+                         "Unexpected Identifier -- Ignoring\r\nQUIZBELL.INI  line 4, col 1\r\n\r\n"
+                         "Unexpected Identifier -- Ignoring\r\nQUIZBELL.INI  line 6, col 1\r\n\r\n"
+                         "QUIZBELL Detected (3) Errors\r\n"
+                         "\r\nWords QUIZBELL.INI does not know: 3\r\n"
+                         "  line 3, TIEBRAKER: did you mean TIEBREAKER?\r\n"
+                         "  line 4, PLAYR: did you mean PLAYERS?\r\n"
+                         "  line 6, XYZZY: no keyword is near it\r\n"
+                         "Media files: 1 listed, each shows as intended\r\n" +
+                         kScriptedEquipment + kWillNotRun);
+    EXPECT_EQ(r.status, 1);
+}
+
+// Names a list cannot hold (a space, accents, a name typed in UTF-8) are said by start-up as files
+// not found; the check finds the file in the folder and says how to rename it. A contestant's name
+// with letters the screen's code page lacks is named with what shows instead. Neither changes the
+// verdict: start-up's own does.
+TEST(QuizCheck, NamesAListCannotHoldAndLettersTheScreenLacks) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", kNoDevices +
+                                  "PLAYER 1 = GOOD.BIN\n"
+                                  "PLAYER 2 = MY PHOTO.BIN\n"
+                                  "WELCOME = CAFE.BIN, GONE.BIN\n"
+                                  "CREDITS = CR\xC3\x88ME.BIN\n"
+                                  "NAME 1 = \"\xC5\x81ukasz W\xC3\xB3jcik\"\n"
+                                  "NAME 2 = \"Zo\xC3\xAB\"\n");
+    for (const char* name : {"GOOD.BIN", "My Photo.bin", "Caf\xC3\xA9.bin", "Cr\xC3\xA8me.bin"})
+        dir.write(name, screen_bytes(4000));
+    const RunResult r = check_scripted(dir);
+    const std::string said =
+        "Names QUIZBELL.INI cannot hold: 3\r\n"
+        "  line 4, PLAYER 2: MY: the folder holds 'My Photo.bin', a name a list cannot hold (a "
+        "space): rename it MY_PHOTO.BIN and list it so\r\n"
+        "  line 5, WELCOME: CAFE.BIN: the folder holds 'Caf\xC3\xA9.bin', a name a list cannot "
+        "hold (accents): rename it CAFE.BIN and list it so\r\n"
+        "  line 6, CREDITS: CR: the folder holds 'Cr\xC3\xA8me.bin', a name a list cannot hold "
+        "(accents): rename it CREME.BIN and list it so\r\n"
+        "Names with letters the screen lacks: 1\r\n"
+        "  line 7, NAME 1: \"\xC5\x81ukasz W\xC3\xB3jcik\": the screen's code page lacks "
+        "\xC5\x81: it shows as \"?ukasz W\xC3\xB3jcik\"\r\n"
+        "Media files: 6 listed, 5 will not show as intended:\r\n";
+    EXPECT_NE(r.out.find("QUIZBELL Detected ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\n\r\n" + said), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
+// Without a display the mouse cannot be looked for: start-up's test of it waits for the show, and
+// the check says so rather than that the quiz will not run.
+TEST(QuizCheck, RealProgramWithoutADisplayLeavesTheMouseToTheShow) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", "CHECKPORT = NO\nMOUSE = YES\nPLAYER 1 = A.BIN\n");
+    dir.write("A.BIN", screen_bytes(4000));
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const RunResult r = qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {"--check"});
+    if (display != nullptr) ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(r.out.find("No mouse detected"), std::string::npos) << r.out;
+    // A machine whose kernel lists a mouse has found it already.
+    std::ifstream devices("/proc/bus/input/devices");
+    std::ostringstream all;
+    all << devices.rdbuf();
+    if (all.str().find("Handlers=mouse") == std::string::npos) {
+        EXPECT_TRUE(
+            r.out.ends_with("Mouse: checked when the show starts (there is no display to look at now)\r\n" + kRuns))
+            << r.out;
+    }
+    EXPECT_EQ(r.status, 0);
 }
 
 // The real program: the quiz folder given on the command line, relative media names found in it,

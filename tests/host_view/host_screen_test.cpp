@@ -44,17 +44,36 @@ Facts in_question(show::Phase phase) {
 
 TEST(HostScreen, AResumedRunSaysFromWhichRecordTheEndOfALongPathKept) {
     Facts facts;
-    host_view::note_resumed(facts, "/home/quiz/records/2026-01-05T09-00-00.jsonl");
+    host_view::note_resumed(facts, "/home/quiz/records/2026-01-05T09-00-00.jsonl", 0);
     EXPECT_EQ(row(compose(facts), host_view::kResumedRow),
               " resumed from /home/quiz/records/2026-01-05T09-00-00.jsonl");
 
     const std::string tail = "/final-round-2026-01-05T09-00-00.jsonl";
-    host_view::note_resumed(facts, (std::string(100, 'd') + tail).c_str());
+    host_view::note_resumed(facts, (std::string(100, 'd') + tail).c_str(), 0);
     const std::string shown = row(compose(facts), host_view::kResumedRow);
     EXPECT_EQ(shown.size(), 1u + 78u);
     EXPECT_EQ(shown.substr(0, 17), " resumed from ...");
     EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
     EXPECT_EQ(row(compose(Facts{}), host_view::kResumedRow), "");
+}
+
+// After a resume the numbers go on from the record's questions from the first lock on; its
+// questions' buzz orders are not in the record, so none is shown for them.
+TEST(HostScreen, AResumedRunNumbersTheNextQuestionFromTheRecord) {
+    Facts facts;
+    host_view::note_resumed(facts, "/r.jsonl", 3);
+    host_view::note_phase(facts, show::Phase::Locked, 0);
+    host_view::Screen screen = compose(facts);
+    EXPECT_EQ(words(row(screen, host_view::kHeadlineRow)), "QUESTION 4 LOCKED - buzzers must stay up.");
+    EXPECT_NE(row(screen, host_view::kTitleRow).find("question 4 "), std::string::npos);
+    EXPECT_EQ(words(row(screen, host_view::kBuzzHeaderRow)), "Buzz order: no question opened since the resume");
+
+    host_view::note_question(facts, 4);
+    host_view::note_phase(facts, show::Phase::NoAnswer, 0);
+    host_view::note_phase(facts, show::Phase::Locked, 0);
+    screen = compose(facts);
+    EXPECT_EQ(words(row(screen, host_view::kHeadlineRow)), "QUESTION 5 LOCKED - buzzers must stay up.");
+    EXPECT_EQ(words(row(screen, host_view::kBuzzHeaderRow)).substr(0, 34), "Buzz order of question 4: nobody h");
 }
 
 // A button nobody owns is shown as ignored; positions and gaps count the contestants only.

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/script/virtual_machine.h"
@@ -83,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Bmp", "A.BMP", [] { return fixture("photo_16x12.bmp"); }, true, kKitPictureOk, ""},
         CheckCase{"Webp", "A.WEBP", [] { return fixture("photo_16x12.webp"); }, true, kKitPictureOk, ""},
         CheckCase{"PngNamedJpg", "A.JPG", [] { return fixture("photo_16x12.png"); }, true, kKitPictureOk, ""},
+        // A HEIF name holds its own type: a PNG so named is not shown as a PNG.
+        CheckCase{"PngNamedHeic", "A.HEIC", [] { return fixture("photo_16x12.png"); }, true, kKitPictureDamaged,
+                  "not a HEIC, HEIF or AVIF file"},
         CheckCase{"TextType", "TEAM.TXT",
                   [] {
                       return Bytes{'h', 'i'};
@@ -143,6 +147,49 @@ TEST(PictureCheckLimits, AnAnimationTooLargeToPlayIsRefused) {
     const KitPictureCheck check = kit_check_picture(path.c_str());
     EXPECT_EQ(check.verdict, kKitPictureRefused);
     EXPECT_NE(check.reason.find("only the first is shown"), std::string::npos) << check.reason;
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit BMP of width x height, one grey: the smallest photo file to write by hand.
+Bytes grey_bmp(int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    const auto put32 = [](Bytes& b, std::uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    Bytes b = {'B', 'M'};
+    put32(b, static_cast<std::uint32_t>(54 + row * height));
+    put32(b, 0);
+    put32(b, 54);
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(width));
+    put32(b, static_cast<std::uint32_t>(height));
+    b.insert(b.end(), {1, 0, 24, 0});
+    put32(b, 0);
+    put32(b, static_cast<std::uint32_t>(row * height));
+    for (int i = 0; i < 4; ++i) put32(b, 0);
+    b.resize(b.size() + static_cast<std::size_t>(row * height), 0x80);
+    return b;
+}
+
+// A photo enlarged more than 4 times into the 1024 x 768 screen shows as intended, but the check
+// warns that it will look blocky; one enlarged 4 times or less, or reduced, is not warned of.
+TEST(PictureCheckWarnings, APhotoEnlargedMoreThanFourTimesWillLookBlocky) {
+    kittest::start_clean(false);
+    kit_svga_init(1);
+    qbtest::TempDir dir;
+    const std::string path = (dir.path() / "A.BMP").string();
+    for (const auto& [width, height, warning] :
+         {std::tuple{204, 153, "a picture of 204 x 153, enlarged 5 times to 1020 x 765: it will look blocky"},
+          std::tuple{205, 154, ""}, std::tuple{100, 400, ""}, std::tuple{2048, 1536, ""}}) {
+        kittest::write_bytes(path, grey_bmp(width, height));
+        const KitPictureCheck check = kit_check_picture(path.c_str());
+        EXPECT_EQ(check.verdict, kKitPictureOk) << width << " x " << height << ": " << check.reason;
+        EXPECT_EQ(check.warning.substr(0, std::string(warning).size()), warning) << check.warning;
+        EXPECT_EQ(check.warning.empty(), *warning == '\0') << check.warning;
+    }
 }
 
 }  // namespace

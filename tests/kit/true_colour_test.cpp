@@ -1,4 +1,4 @@
-// True-colour pictures (PNG, JPEG, BMP, WebP, 24-bit PCX) against ImageMagick as the independent
+// True-colour pictures (PNG, JPEG, BMP, WebP, HEIC, AVIF, 24-bit PCX) against ImageMagick as the independent
 // decoder: each file is made by ImageMagick, shown in the direct-colour mode, and compared with
 // ImageMagick's own decoding of the same file after the same fit (-sample for a whole-factor
 // enlargement, -scale, which averages the area each pixel covers, for a reduction). The rest of
@@ -10,6 +10,7 @@
 #include "frontend/script/virtual_machine.h"
 #include "kit/kit.h"
 #include "kit/picture_check.h"
+#include "kit/picture_types.h"
 #include "kit/true_colour.h"
 #include "pc/video.h"
 #include "support/program_run.h"
@@ -67,11 +68,13 @@ TEST_P(TrueColourPictures, ShowTheWholePictureFittedAsImageMagickDecodesIt) {
     ASSERT_EQ(truth.width, p.w);
 
     ASSERT_EQ(kit_set_mode(kKitTrueColour), 0);
-    const bool pcx = std::string(p.file).find(".PCX") != std::string::npos;
-    if (!pcx) {
-        ASSERT_EQ(kit_photo_header(path.c_str()), 0);
+    const KitPictureType* type = kit_picture_type(path.c_str());
+    ASSERT_NE(type, nullptr);
+    if (type->header_ok != nullptr) {
+        ASSERT_EQ(type->header_ok(path.c_str()), 0);
     }
-    EXPECT_EQ(pcx ? kit_show_pcx(path.c_str(), 0) : kit_show_photo(path.c_str(), 0), 0);
+    EXPECT_EQ(type->show(path.c_str(), 0), 0);
+    EXPECT_EQ(kit_check_picture(path.c_str()).verdict, kKitPictureOk) << kit_check_picture(path.c_str()).reason;
     const kittest::DirectDifference d = kittest::direct_difference(truth, p.x, p.y, p.tolerance);
     EXPECT_EQ(d.over, 0) << "largest difference " << d.worst;
     EXPECT_EQ(kittest::lit_outside(p.x, p.y, p.w, p.h), 0);
@@ -97,11 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         Photo{"PngTranslucentOnBlack", "GLASS.PNG", kTranslucent, "PNG32:", 200, 150, 12, 9, 1000, 750, 1, kOnBlack},
         Photo{"JpegReduced", "PHOTO.JPG", "-quality 90", "", 1280, 960, 0, 0, 1024, 768, 2, kPlain},
         Photo{"JpegEnlarged", "SMALL.JPEG", "-quality 90", "", 320, 240, 32, 24, 960, 720, 0, kPlain},
+        // A 12-megapixel photo is decoded at half its size, a very wide one at an eighth, then
+        // averaged down. The decoder's scaled transform is no exact average of the pixels it
+        // stands for: a few pixels come out 3 from the exact average of the whole picture.
+        Photo{"JpegTwelveMegapixels", "PHONE.JPG", "-quality 90", "", 4000, 3000, 0, 0, 1024, 768, 3, kPlain},
+        Photo{"JpegDecodedAtAnEighth", "WIDE.JPG", "-quality 90", "", 8192, 1024, 0, 320, 1024, 128, 3, kPlain},
         Photo{"Bmp24", "TEAM.BMP", "", "BMP3:", 512, 384, 0, 0, 1024, 768, 0, kPlain},
         Photo{"BmpIndexed", "LOGO.BMP", "-colors 16 -type palette", "BMP3:", 256, 192, 0, 0, 1024, 768, 0, kPlain},
         Photo{"BmpTranslucentOnBlack", "ALPHA.BMP", kTranslucent, "BMP:", 128, 96, 0, 0, 1024, 768, 1, kOnBlack},
         Photo{"WebpLossless", "CLEAN.WEBP", "-define webp:lossless=true", "", 500, 400, 262, 184, 500, 400, 0, kPlain},
         Photo{"WebpLossyReduced", "SHOT.WEBP", "-quality 80", "", 1100, 825, 0, 0, 1024, 768, 2, kPlain},
+        // HEIF files through libheif: as phones write them (HEVC) and AV1. ImageMagick turns their
+        // YCbCr into RGB with its own rounding: up to 8 a channel apart.
+        Photo{"HeicReduced", "PHONE.HEIC", "-quality 80", "", 1600, 1200, 0, 0, 1024, 768, 8, kPlain},
+        Photo{"HeicEnlarged", "SMALL.HEIF", "-quality 90", "HEIC:", 320, 240, 32, 24, 960, 720, 8, kPlain},
+        Photo{"AvifAsItIs", "SHOT.AVIF", "-quality 80", "", 600, 500, 212, 134, 600, 500, 8, kPlain},
+        Photo{"AvifTranslucentOnBlack", "GLASS.AVIF", kTranslucent, "", 200, 150, 12, 9, 1000, 750, 2, kOnBlack},
         // ImageMagick's defaults for a photo: 24 bits in three planes, run-length encoded.
         Photo{"Pcx24FromImageMagicksDefaults", "PHOTO.PCX", "", "", 1280, 960, 0, 0, 1024, 768, 1, kPlain},
         Photo{"Pcx24Enlarged", "SMALL.PCX", "", "", 333, 250, 12, 9, 999, 750, 0, kPlain},

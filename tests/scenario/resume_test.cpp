@@ -105,9 +105,36 @@ TEST(Resume, OwnersScoresCountsAndQuestionNumbersGoOnAndTheResumedRecordResumesI
 }
 
 // The records below are written by hand: the lines of a run that was stopped.
+
 const std::string kQuizLine =
     R"({"event":"quiz","t_us":0,"contestants":[{"contestant":1,"name":"Ada"},{"contestant":2,"name":"Bob"},{"contestant":3,"name":"Cy"}]})"
     "\n";
+
+// Behind a lock the host reads the number of the question to come from the first lock on, with
+// each score of the record listed once.
+TEST(Resume, TheHostViewNumbersTheFirstLockedQuestionFromTheRecord) {
+    Game game(kQuiz + "GAME = LOCKED\nLOCKED = UNLOCKED.BIN\n");
+    game.dir().write("two.jsonl", kQuizLine + R"({"event":"owner","t_us":1,"line":1,"contestant":1}
+{"event":"owner","t_us":1,"line":2,"contestant":2}
+{"event":"owner","t_us":1,"line":3,"contestant":3}
+{"event":"question","t_us":2,"number":1}
+{"event":"score","t_us":3,"contestant":2,"amount":40,"score":40}
+{"event":"question","t_us":4,"number":2}
+{"event":"score","t_us":5,"contestant":1,"amount":70,"score":70}
+)");
+    const auto r =
+        game.run("100 snap lock\n200 key x\n300 snap open\n400 stop\n", {"--resume", path_in(game, "two.jsonl")});
+    ASSERT_EQ(r.status, 143) << r.err;
+    const auto lock = game.snapshot_rows("lock.host");
+    ASSERT_EQ(lock.size(), 30u);
+    EXPECT_EQ(words(lock[2]), "QUESTION 3 LOCKED - buzzers are ignored.");
+    EXPECT_NE(lock[0].find("question 3 "), std::string::npos) << lock[0];
+    EXPECT_EQ(words(lock[15]), "1 Ada buzzer 1 70");
+    EXPECT_EQ(words(lock[16]), "2 Bob buzzer 2 40");
+    EXPECT_EQ(words(lock[17]), "3 Cy buzzer 3 0");
+    EXPECT_EQ(words(lock[18]), "");
+    EXPECT_EQ(words(game.snapshot_rows("open.host")[2]), "QUESTION 3 OPEN - contestants may buzz.");
+}
 
 TEST(Resume, RegistrationGoesOnForTheContestantsWithoutABuzzer) {
     Game game(kQuiz);

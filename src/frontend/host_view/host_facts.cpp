@@ -59,14 +59,27 @@ void note_entry(Facts& facts, const show::Entry& entry) {
     ++facts.generation;
 }
 
-void note_resumed(Facts& facts, const char* record_path) {
+void note_resumed(Facts& facts, const char* record_path, int questions) {
     facts.resumed_from = record_path != nullptr ? record_path : "";
+    facts.resumed_questions = questions;
+    ++facts.generation;
+}
+
+void note_record(Facts& facts, const char* record_path) {
+    facts.record_path = record_path != nullptr ? record_path : "";
     ++facts.generation;
 }
 
 void note_show_started(Facts& facts, std::int64_t now_us) {
     facts.start_us = now_us;
     ++facts.generation;
+}
+
+int last_question(const Facts& facts) { return facts.question != 0 ? facts.question : facts.resumed_questions; }
+
+int current_question(const Facts& facts) {
+    const int last = last_question(facts);
+    return facts.phase_told && facts.phase == show::Phase::Locked ? last + 1 : last;
 }
 
 bool in_question(const Facts& facts) {

@@ -37,8 +37,10 @@ struct Facts {
 
     show::Entry entry;  // the score entry as it stands (ScoreEntry, Scoreboard)
 
-    std::string resumed_from;  // the record this run went on from, as given; empty for a new show
-    std::string phones_url;    // where phones join (--phones), while they may; empty otherwise
+    std::string resumed_from;   // the record this run went on from, as given; empty for a new show
+    std::string record_path;    // the press record this run writes; empty for none
+    int resumed_questions = 0;  // the questions that record had opened: this run's numbers go on from it
+    std::string phones_url;     // where phones join (--phones), while they may; empty otherwise
 
     std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them
@@ -55,9 +57,16 @@ void note_verdict(Facts& facts, int contestant, bool correct);
 void note_score(Facts& facts, int contestant, std::int32_t score);
 void note_owner(Facts& facts, int button, int contestant);
 void note_entry(Facts& facts, const show::Entry& entry);
-void note_resumed(Facts& facts, const char* record_path);
+void note_resumed(Facts& facts, const char* record_path, int questions);
+// The press record this run writes (null or empty: none).
+void note_record(Facts& facts, const char* record_path);
 // The show began at now_us (the frontend's clock, as the buzz stamps are).
 void note_show_started(Facts& facts, std::int64_t now_us);
+
+// The number of the last question opened, this run's or, before its first, the record's (0 for none).
+int last_question(const Facts& facts);
+// The question the host is on: the last one opened, or the next one while the lock holds.
+int current_question(const Facts& facts);
 
 // Whether the phase told last belongs to the question opened last: its buzzes and verdicts count.
 bool in_question(const Facts& facts);

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "frontend/host_view/phase_text.h"
+#include "frontend/host_view/question_notes.h"
+#include "frontend/host_view/standings.h"
 #include "pc/cp437.h"
 
 namespace host_view {
@@ -32,7 +34,6 @@ constexpr int kMargin = 1;
 constexpr int kTextWidth = kColumns - 2 * kMargin;
 constexpr int kNameWidth = 40;
 constexpr int kMaxBuzzRows = 4;
-constexpr int kDeviceRows = kRows - kDeviceHeaderRow - 1;
 constexpr std::int64_t kUsPerSecond = 1000000;
 
 // Writes into the screen's cells; everything is cut at the screen's right edge.
@@ -118,11 +119,6 @@ void phase_rows(Painter& p, const PhaseText& text) {
         if (row < kHeadlineRow + kPhaseRows) p.put(row++, kMargin, line, kTextAttr);
 }
 
-// The question the host is on: the next one while the lock holds.
-int current_question(const Facts& facts) {
-    return facts.phase_told && facts.phase == Phase::Locked ? facts.question + 1 : facts.question;
-}
-
 void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     p.fill(kTitleRow, kTitleAttr);
     p.put(kTitleRow, kMargin, "QuizBell host view", kTitleAttr);
@@ -132,13 +128,16 @@ void title(Painter& p, const Facts& facts, std::int64_t now_us) {
     const std::string right = (question > 0 ? "question " + std::to_string(question) : std::string("no question yet")) +
                               "    running " + clock_text(running_s);
     p.put_right(kTitleRow, kColumns - kMargin, right, kTitleAttr);
-    if (!facts.resumed_from.empty()) {
-        std::string path = pc::text_to_cp437(facts.resumed_from);
-        const std::string lead = "resumed from ";
+    // A resumed run names the record it went on from; any other the record it writes, so that a
+    // show stopped by mistake can be resumed from it.
+    const bool resumed = !facts.resumed_from.empty();
+    if (resumed || !facts.record_path.empty()) {
+        std::string path = pc::text_to_cp437(resumed ? facts.resumed_from : facts.record_path);
+        const std::string lead = resumed ? "resumed from " : "press record: ";
         const std::size_t room = static_cast<std::size_t>(kTextWidth) - lead.size();
         // The end of a long path says most: the file's name.
         if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
-        p.put(kResumedRow, kMargin, lead + path, kResumedAttr);
+        p.put(kResumedRow, kMargin, lead + path, resumed ? kResumedAttr : kDimAttr);
     }
 }
 
@@ -154,7 +153,11 @@ const char* tie_rule(show::TieBreak rule) {
 void buzz_order(Painter& p, const Facts& facts) {
     const int row = kBuzzHeaderRow;
     if (facts.question == 0) {
-        p.put(row, kMargin, "Buzz order: no question opened yet", kHeaderAttr);
+        // The record keeps no buzz order of its questions: none is shown for them.
+        p.put(row, kMargin,
+              facts.resumed_questions > 0 ? "Buzz order: no question opened since the resume"
+                                          : "Buzz order: no question opened yet",
+              kHeaderAttr);
         return;
     }
     const std::string head = "Buzz order of question " + std::to_string(facts.question);
@@ -176,6 +179,24 @@ void buzz_order(Painter& p, const Facts& facts) {
         p.put_right(r, 59, position == 1 ? std::string("first") : gap_text(b.t_us - first_us), kTextAttr);
         if (b.tie) p.put(r, 61, "tie-break", kHeldAttr);
     }
+}
+
+// In the buzz order's place once the game is over: what the room is told at the end.
+void final_standings(Painter& p, const Facts& facts) {
+    const int row = kBuzzHeaderRow;
+    p.put(row, kMargin, "Final standings", kHeaderAttr);
+    p.put_right(row, 59, "Score", kHeaderAttr);
+    int r = row + 1;
+    for (const Standing& s : standings(facts)) {
+        const std::uint8_t attr = s.place == 1 ? kMarkedAttr : kTextAttr;
+        p.put_right(r, kMargin + 3, std::to_string(s.place) + (s.shared ? "=" : "."), attr);
+        p.put_right(r, 7, std::to_string(s.contestant), attr);
+        p.put(r, 8, name_of(facts, s.contestant), attr, kNameWidth);
+        p.put_right(r, 59, std::to_string(s.score), attr);
+        if (s.place == 1) p.put(r, 61, s.shared ? "winners, tied" : "winner", kHeadlineAttr);
+        ++r;
+    }
+    if (r == row + 1) p.put(r, kMargin + 2, "nobody played", kDimAttr);
 }
 
 // Who the view marks now, and the word for it.
@@ -218,6 +239,59 @@ void contestants(Painter& p, const Facts& facts) {
     }
 }
 
+constexpr char kCutMark = '\xAF';  // CP437 '>>': more follows than the rows hold
+constexpr int kNoteIndent = 3;
+
+// The note's lines as CP437 rows: "Q  " before the question, "A  " before the answer, the notes
+// and every line's continuation indented as far.
+std::vector<std::pair<std::string, std::uint8_t>> note_lines(const QuestionNote& note) {
+    std::vector<std::pair<std::string, std::uint8_t>> lines;
+    const auto add = [&](const char* lead, const std::string& utf8, std::uint8_t attr) {
+        const std::size_t width = static_cast<std::size_t>(kTextWidth - kNoteIndent);
+        bool first = true;
+        for (const std::string& line : wrap(pc::text_to_cp437(utf8), width)) {
+            lines.emplace_back(std::string(first ? lead : "   ") + line, attr);
+            first = false;
+        }
+    };
+    add("Q  ", note.question, kMarkedAttr);
+    add("A  ", note.answer.empty() ? std::string("(no answer given)") : note.answer,
+        note.answer.empty() ? kDimAttr : kHeadlineAttr);
+    for (const std::string& line : note.notes) add("   ", line, kTextAttr);
+    return lines;
+}
+
+void notes_rows(Painter& p, const Facts& facts, const QuestionNotes& notes) {
+    const int row = kNotesHeaderRow;
+    const int number = current_question(facts);
+    const int count = static_cast<int>(notes.questions.size());
+    if (number == 0) {
+        p.put(row, kMargin,
+              "Notes: " + std::to_string(count) + " question" + (count == 1 ? "" : "s") +
+                  " read; each is shown while it is played",
+              kHeaderAttr);
+        return;
+    }
+    if (number > count) {
+        p.put(
+            row, kMargin,
+            "Notes: no note for question " + std::to_string(number) + " (the file holds " + std::to_string(count) + ")",
+            kHeaderAttr);
+        return;
+    }
+    p.put(row, kMargin, "Notes for question " + std::to_string(number), kHeaderAttr);
+    const auto lines = note_lines(notes.questions[static_cast<std::size_t>(number - 1)]);
+    for (std::size_t k = 0; k < lines.size() && k < static_cast<std::size_t>(kNotesRows); ++k) {
+        std::string text = lines[k].first;
+        // The last row says when there is more than it holds.
+        if (k + 1 == static_cast<std::size_t>(kNotesRows) && lines.size() > k + 1) {
+            text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(kTextWidth - 2)));
+            text += std::string(" ") + kCutMark;
+        }
+        p.put(row + 1 + static_cast<int>(k), kMargin, text, lines[k].second);
+    }
+}
+
 std::string ago_text(std::int64_t ago_us) {
     const std::int64_t s = std::max<std::int64_t>(0, ago_us) / kUsPerSecond;
     if (s < 60) return std::to_string(s) + " s ago";
@@ -241,8 +315,8 @@ std::string phone_note(const Buzzer& b) {
     return "rt " + ms(b.round_trip_us) + " \xF1" + ms(std::max<std::int64_t>(b.uncertainty_us, 1000)) + " ms";
 }
 
-void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us) {
-    const int row = kDeviceHeaderRow;
+// From row on (its header) to the screen's end: fewer rows below the host's notes.
+void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us, int row) {
     p.put(row, kMargin, "Buzzer device", kHeaderAttr);
     p.put(row, 30, "Source", kHeaderAttr);
     p.put(row, 48, "Last press", kHeaderAttr);
@@ -250,7 +324,7 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
         p.put(row + 1, kMargin, "No buzzer device is attached.", kHeldAttr);
         return;
     }
-    const std::size_t fit = static_cast<std::size_t>(kDeviceRows);
+    const auto fit = static_cast<std::size_t>(kRows - row - 1);
     const std::size_t shown = buzzers.size() <= fit ? buzzers.size() : fit - 1;
     for (std::size_t k = 0; k < shown; ++k) {
         const Buzzer& b = buzzers[k];
@@ -279,11 +353,17 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
     p.clear();
     title(p, facts, now_us);
     phase_rows(p, phase_text(facts));
-    buzz_order(p, facts);
+    if (facts.phase_told && facts.phase == Phase::Credits)
+        final_standings(p, facts);
+    else
+        buzz_order(p, facts);
     contestants(p, facts);
-    if (!facts.phones_url.empty())
+    const QuestionNotes& notes = question_notes();
+    if (notes.given) notes_rows(p, facts, notes);
+    // The phones' URL takes the row above the devices, which the host's notes need when given.
+    if (!facts.phones_url.empty() && !notes.given)
         p.put(kPhonesRow, kMargin, "Phones join at " + facts.phones_url, kResumedAttr, kTextWidth);
-    devices(p, buzzers, now_us);
+    devices(p, buzzers, now_us, notes.given ? kDeviceHeaderRowWithNotes : kDeviceHeaderRow);
 }
 
 std::string screen_text(const Screen& screen) {

@@ -3,14 +3,19 @@
 // devices attached and the time, and drawn through the program's own font (pc/render.h).
 //
 //   row  0      title: question number, running time
-//   row  1      "resumed from PATH" when the run went on from a record
+//   row  1      "resumed from PATH" when the run went on from a record, else "press record: PATH"
 //   rows 2-7    the phase (yellow, up to three rows), a blank row, then the keys and gestures
 //               that act now (the blank row goes where both would not fit with it)
-//   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark
+//   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark;
+//               once the game is over (the credits), the final standings instead
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
 //   row  19     with --phones, the URL phones join at while they may
 //   rows 20-29  the buzzer devices: name, source, held, last press; a phone's round trip and
 //               uncertainty after its name, or that it is lost
+//
+// With the host's notes (--questions) rows 19-24 hold the notes of the question the host is on
+// (its text, answer and notes, wrapped; a mark where they are cut), and the devices move down to
+// rows 25-29 (the phones' URL is then left to the terminal's lines).
 #pragma once
 
 #include <array>
@@ -36,6 +41,9 @@ inline constexpr int kBuzzHeaderRow = 8;
 inline constexpr int kContestantHeaderRow = 14;
 inline constexpr int kPhonesRow = 19;
 inline constexpr int kDeviceHeaderRow = 20;
+inline constexpr int kNotesHeaderRow = 19;  // with notes only
+inline constexpr int kNotesRows = 5;        // below their header
+inline constexpr int kDeviceHeaderRowWithNotes = kNotesHeaderRow + 1 + kNotesRows;
 
 struct Buzzer {
     std::string name;  // UTF-8, its description's display name

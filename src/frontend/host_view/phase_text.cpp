@@ -31,7 +31,7 @@ PhaseText registration(const Facts& facts) {
 
 PhaseText locked(const Facts& facts) {
     const bool hands_off = facts.setup.gate != show::Gate::HostOnly;
-    return {question_word(facts.question + 1) + " LOCKED - " +
+    return {question_word(last_question(facts) + 1) + " LOCKED - " +
                 (hands_off ? "buzzers must stay up." : "buzzers are ignored."),
             "Any key but Esc" + with_mouse(facts, " or both buttons") + " opens it. " + kEscEnds};
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/host_view/question_notes.h"
 #include "frontend/record/press_record.h"
 #include "frontend/record/record_reader.h"
 #include "frontend/record/show_lines.h"
@@ -200,6 +201,7 @@ Program boot(int argc, const char* const* argv) {
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);
     if (!record::load_resume(options, program)) std::exit(2);
+    if (!host_view::load_question_notes_option(options.questions_path, program)) std::exit(2);
     std::string text;
     if (!script::read_file(script_path.c_str(), text)) {
         std::fprintf(stderr, "%s: cannot read %s: %s\n", program, script_path.c_str(), std::strerror(errno));
@@ -251,6 +253,7 @@ bool open_display() {
         return false;
     }
     host_view::note_show_started(script::host_facts(), script::now_ms() * 1000);
+    if (record::is_open()) host_view::note_record(script::host_facts(), record::file_path().c_str());
     return true;
 }
 

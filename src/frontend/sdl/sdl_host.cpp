@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "frontend/host_view/question_notes.h"
 #include "frontend/linux_system/leds.h"
 #include "frontend/linux_system/pointing_device.h"
 #include "frontend/linux_system/signals.h"
@@ -175,6 +176,15 @@ bool refused_unseen() {
 // picture, an animation) and the sound device's pause.
 int frontend_wait_ms(int limit_ms) { return sdl::window_wait_limit_ms(sdl::audio_wait_limit_ms(limit_ms)); }
 
+// Where the record goes, on the terminal when the show starts and when it ends, and on the host
+// view: the one place a host who stopped the show by mistake needs to resume it.
+void say_record_path(const char* words, const char* after) {
+    if (!record::is_open()) return;
+    const std::string path = record::file_path();
+    std::fprintf(stderr, "QuizBell: %s %s%s\n", words, path.c_str(), after);
+    host_view::note_record(sdl::host_facts(), path.c_str());
+}
+
 }  // namespace
 
 Program boot(int argc, const char* const* argv) {
@@ -183,6 +193,7 @@ Program boot(int argc, const char* const* argv) {
         {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
     if (!record::load_resume(options, "QuizBell")) std::exit(2);
+    if (!host_view::load_question_notes_option(options.questions_path, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     linux_system::trace_init();
@@ -200,7 +211,10 @@ Program boot(int argc, const char* const* argv) {
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();
-    pc::mouse_set_present(linux_system::system_has_pointing_device());
+    const bool pointer = linux_system::system_has_pointing_device();
+    pc::mouse_set_present(pointer);
+    // Without a pointer there is no desktop either: the show, which needs one, looks again.
+    pc::mouse_set_known_at_show(options.check && !pointer);
     pc::start_tick_thread();
     g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
@@ -263,6 +277,7 @@ bool open_display() {
         }
     }
     g_display_open = true;
+    say_record_path("writing the press record to", "");
     // Without a sound device the tones are silent; the show goes on, and says so once.
     if (!sdl::audio_open(cli::options().min_tone_ms))
         std::fprintf(stderr, "QuizBell: no sound device (%s): the show runs silent\n", SDL_GetError());
@@ -299,6 +314,7 @@ void shutdown() {
     // closing the windows is what may hang until the watchdog ends the process.
     sdl::buzzers_close();
     record::write_line(record::end_line(sources::monotonic_us(), pc::exit_status()));
+    say_record_path("the press record of this show is", " (--resume goes on from it)");
     record::close_file();
     linux_system::leds_restore();
     sdl::audio_close();

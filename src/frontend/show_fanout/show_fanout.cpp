@@ -62,8 +62,9 @@ void entry(const Entry& entry) { host_view::note_entry(facts(), entry); }
 
 void resumed(const char* record_path) {
     log(std::string("resumed ") + record_path);
-    if (const ResumeState* state = resume_state()) record::write_line(record::resumed_line(now_us(), *state));
-    host_view::note_resumed(facts(), record_path);
+    const ResumeState* state = resume_state();
+    if (state != nullptr) record::write_line(record::resumed_line(now_us(), *state));
+    host_view::note_resumed(facts(), record_path, state != nullptr ? state->questions : 0);
 }
 
 }  // namespace show

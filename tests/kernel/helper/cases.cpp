@@ -35,69 +35,98 @@ bool buzzes_in(Follower& record, Pad& pad, int contestant, const char* what) {
     return ok;
 }
 
+// The program's pid, from the file its case writes it to; 0 when none came within 10 s.
+int read_pid(const char* pid_file) {
+    int pid = 0;
+    for (int tries = 0; tries < 500 && pid <= 0; ++tries, sleep_us(20000)) std::ifstream(pid_file) >> pid;
+    return pid;
+}
+
+// Stops the program, floods the pad's buffer with presses and releases of buttons 1-14, presses
+// button 15 and holds it, and lets the program go on. Returns when it was let go on.
+std::int64_t flood_while_stopped(int pid, Pad& pad) {
+    ::kill(pid, SIGSTOP);
+    sleep_us(200000);
+    for (int i = 0; i < kFloodReports; ++i) {
+        const std::uint32_t button = 1u << (1 + i % 14);
+        pad.write_report(button, true);
+        pad.write_report(button, false);
+    }
+    pad.write_report(1u << 15, true);  // pressed while the program was stopped, and held
+    pad.drain();
+    const std::int64_t continued = now_us();
+    ::kill(pid, SIGCONT);
+    return continued;
+}
+
+struct FloodSeen {          // what the record says of the pad since the held button went down
+    int flood_presses = 0;  // of buttons 1-14
+    bool held_released = false;
+    int down[16] = {};
+};
+
+FloodSeen read_flood(Follower& record, int slot, std::int64_t held) {
+    FloodSeen seen;
+    for (const std::string& l : record.all_lines()) {
+        if (number(l, "slot") != slot || number(l, "t_us") < held) continue;
+        const int button = static_cast<int>(number(l, "button"));
+        if (button < 0 || button > 15) continue;
+        if (is_event(l, "press")) {
+            seen.down[button] = 1;
+            seen.flood_presses += button >= 1 && button <= 14 ? 1 : 0;
+        } else if (is_event(l, "release")) {
+            seen.down[button] = 0;
+            seen.held_released = seen.held_released || button == 0;
+        }
+    }
+    return seen;
+}
+
+// The overrun lost presses, the resync kept the held button down and left no flooded one down.
+bool judge_flood(const FloodSeen& seen) {
+    bool ok = true;
+    if (seen.flood_presses >= kFloodReports) ok = fail("the buffer did not overrun");
+    if (seen.held_released) ok = fail("the held button was released by the resync");
+    for (int b = 1; b <= 14; ++b)
+        if (seen.down[b] != 0) ok = fail("a flooded button was left down");
+    return ok;
+}
+
+// Lets go of `button` of `pad`: the record must have the release with the kernel's stamp.
+bool lets_go(Follower& record, Pad& pad, int slot, int button) {
+    const std::int64_t t = pad.report(1u << button, false);
+    std::string line;
+    return await_line(
+        record, [&](const std::string& l) { return line_is(l, "release", slot, button) && number(l, "t_us") == t; },
+        line);
+}
+
 }  // namespace
 
 int run_flood(const char* record_path, const char* pid_file, std::vector<Pad>& pads) {
     Follower record(record_path);
     std::string line;
     if (!record.next_event("question", line, 60000000)) return fail("no question opened");
-    int pid = 0;
-    for (int tries = 0; tries < 500 && pid <= 0; ++tries, sleep_us(20000)) std::ifstream(pid_file) >> pid;
+    const int pid = read_pid(pid_file);
     if (pid <= 0) return fail("no pid of the program");
     const int slot = slot_of(record, pads[0].node());
     const std::int64_t held = pads[0].report(1u << 0, true);
     if (!record.next_event("buzz", line) || number(line, "t_us") != held)
         return fail("the held button did not buzz in");
 
-    ::kill(pid, SIGSTOP);
-    sleep_us(200000);
-    for (int i = 0; i < kFloodReports; ++i) {
-        const std::uint32_t button = 1u << (1 + i % 14);
-        pads[0].write_report(button, true);
-        pads[0].write_report(button, false);
-    }
-    pads[0].write_report(1u << 15, true);  // pressed while the program was stopped, and held
-    pads[0].drain();
-    const std::int64_t continued = now_us();
-    ::kill(pid, SIGCONT);
-
+    const std::int64_t continued = flood_while_stopped(pid, pads[0]);
     if (!await_line(
             record, [&](const std::string& l) { return line_is(l, "press", slot, 15); }, line))
         return fail("the button pressed during the stop was not seen down after SIGCONT");
-    int flood_presses = 0;
-    bool held_released = false;
-    int down[16] = {};
-    for (const std::string& l : record.all_lines()) {
-        if (number(l, "slot") != slot || number(l, "t_us") < held) continue;
-        const int button = static_cast<int>(number(l, "button"));
-        if (button < 0 || button > 15) continue;
-        if (is_event(l, "press")) {
-            down[button] = 1;
-            flood_presses += button >= 1 && button <= 14 ? 1 : 0;
-        } else if (is_event(l, "release")) {
-            down[button] = 0;
-            held_released = held_released || button == 0;
-        }
-    }
+    const FloodSeen seen = read_flood(record, slot, held);
     std::printf(
         "flood: %d reports written while stopped, %d of their presses in the record (the rest "
         "were lost to the overrun and resynced); the press made during the stop is stamped %.1f ms from SIGCONT\n",
-        2 * kFloodReports, flood_presses, static_cast<double>(number(line, "t_us") - continued) / 1000.0);
-    bool ok = true;
-    if (flood_presses >= kFloodReports) ok = fail("the buffer did not overrun");
-    if (held_released) ok = fail("the held button was released by the resync");
-    for (int b = 1; b <= 14; ++b)
-        if (down[b] != 0) ok = fail("a flooded button was left down");
-    const std::int64_t let_go = pads[0].report(1u << 0, false);
-    if (!await_line(
-            record, [&](const std::string& l) { return line_is(l, "release", slot, 0) && number(l, "t_us") == let_go; },
-            line))
+        2 * kFloodReports, seen.flood_presses, static_cast<double>(number(line, "t_us") - continued) / 1000.0);
+    bool ok = judge_flood(seen);
+    if (!lets_go(record, pads[0], slot, 0))
         ok = fail("letting go of the held button was not recorded with its kernel stamp");
-    const std::int64_t let_go_15 = pads[0].report(1u << 15, false);
-    if (!await_line(
-            record,
-            [&](const std::string& l) { return line_is(l, "release", slot, 15) && number(l, "t_us") == let_go_15; },
-            line))
+    if (!lets_go(record, pads[0], slot, 15))
         ok = fail("letting go of the button pressed during the stop was not recorded");
     std::printf("flood: %s\n", ok ? "ok" : "WRONG");
     return ok ? 0 : 1;

@@ -1,0 +1,168 @@
+// A 12-megapixel phone photo shown by show_file beside its floors, run in the same process one
+// after the other: libjpeg-turbo's decode at the scaling the screen needs (1/2 for 4000 x 3000 on
+// 1024 x 768) for a JPEG, SDL2_image's decode of the same file for a PNG and a WebP, both from
+// memory. Each benchmark times its show and its floor kRounds times, interleaved, and reports the
+// median and worst of each and their ratios (show / floor), with the peak memory a show adds
+// beside the file and the decoded picture it is allowed (file + 1.2 x decoded).
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL_image.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontend/script/virtual_machine.h"
+#include "media/show_file.h"
+
+namespace {
+
+constexpr int kRounds = 15;
+constexpr int kWidth = 4000, kHeight = 3000;
+
+struct Files {
+    std::filesystem::path dir;
+    bool made = false;
+    Files() {
+        dir = std::filesystem::temp_directory_path() / ("quizbell-bench-photos-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const std::string d = dir.string();
+        // A smooth plasma enlarged to 12 MP, as detailed as a phone photo is at the screen's size.
+        const std::string make = "convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " + d +
+                                 "/PHONE.JPG && convert " + d + "/PHONE.JPG " + d + "/PHONE.PNG && convert " + d +
+                                 "/PHONE.JPG -quality 85 " + d + "/PHONE.WEBP";
+        made = std::system((make + " >/dev/null 2>&1").c_str()) == 0;
+        enable_svga();
+    }
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+std::vector<unsigned char> read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename F>
+double milliseconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// The resident peak in MB since the last reset (the kernel's VmHWM; writing 5 to clear_refs
+// resets it to what is resident now).
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peak_mb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+double resident_mb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+void turbojpeg_half(const std::vector<unsigned char>& jpeg, std::vector<unsigned char>& out) {
+    tjhandle h = tjInitDecompress();
+    const tjscalingfactor half{1, 2};
+    const int w = TJSCALED(kWidth, half), hgt = TJSCALED(kHeight, half);
+    tjDecompress2(h, jpeg.data(), jpeg.size(), out.data(), w, w * 3, hgt, TJPF_RGB, 0);
+    tjDestroy(h);
+}
+
+void img_load(const std::vector<unsigned char>& bytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = IMG_Load_RW(source, 1);
+    benchmark::DoNotOptimize(surface);
+    SDL_FreeSurface(surface);
+}
+
+// Times show_file and the floor, interleaved, and reports both with their ratios.
+template <typename Floor>
+void against_floor(benchmark::State& state, const char* name, double decoded_mb, Floor floor) {
+    if (!files().made) {
+        state.SkipWithError("ImageMagick's convert (with WebP) is needed to make the photos");
+        return;
+    }
+    const std::string path = files().path(name);
+    const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+    benchmark::DoNotOptimize(show_file(path.c_str()));  // the mode is set, the caches warm
+    script::clear_log();
+    std::vector<double> shows, floors;
+    double added_mb = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            floors.push_back(milliseconds(floor));
+            const double before = resident_mb();
+            reset_peak();
+            shows.push_back(milliseconds([&] { benchmark::DoNotOptimize(show_file(path.c_str())); }));
+            added_mb = std::max(added_mb, peak_mb() - before);
+            script::clear_log();
+        }
+    }
+    state.counters["show_median_ms"] = median(shows);
+    state.counters["show_worst_ms"] = worst(shows);
+    state.counters["floor_median_ms"] = median(floors);
+    state.counters["floor_worst_ms"] = worst(floors);
+    state.counters["ratio_median"] = median(shows) / median(floors);
+    state.counters["ratio_worst"] = worst(shows) / median(floors);
+    state.counters["peak_added_MB"] = added_mb;
+    state.counters["allowed_MB"] = file_mb + 1.2 * decoded_mb;
+}
+
+void BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf(benchmark::State& state) {
+    const std::vector<unsigned char> jpeg = read(files().path("PHONE.JPG"));
+    std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
+    against_floor(state, "PHONE.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
+                  [&] { turbojpeg_half(jpeg, out); });
+}
+
+void BM_ShowFile_Jpeg12MP_vs_ImgLoad(benchmark::State& state) {
+    const std::vector<unsigned char> jpeg = read(files().path("PHONE.JPG"));
+    against_floor(state, "PHONE.JPG", static_cast<double>(kWidth) * kHeight * 3 / 4 / (1024.0 * 1024.0),
+                  [&] { img_load(jpeg); });
+}
+
+void BM_ShowFile_Png12MP_vs_ImgLoad(benchmark::State& state) {
+    const std::vector<unsigned char> png = read(files().path("PHONE.PNG"));
+    against_floor(state, "PHONE.PNG", kWidth * kHeight * 3 / (1024.0 * 1024.0), [&] { img_load(png); });
+}
+
+void BM_ShowFile_Webp12MP_vs_ImgLoad(benchmark::State& state) {
+    const std::vector<unsigned char> webp = read(files().path("PHONE.WEBP"));
+    against_floor(state, "PHONE.WEBP", kWidth * kHeight * 3 / (1024.0 * 1024.0), [&] { img_load(webp); });
+}
+
+BENCHMARK(BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Jpeg12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Png12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Webp12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

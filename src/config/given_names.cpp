@@ -1,0 +1,3 @@
+#include "config/given_names.h"
+
+std::vector<GivenName> GivenNames;
