@@ -20,11 +20,13 @@ set(QB_EXTERNAL_cli11 "CLI/")
 set(QB_EXTERNAL_evdev "libevdev")
 set(QB_EXTERNAL_udev "libudev.h")
 set(QB_EXTERNAL_json "nlohmann/")
+set(QB_EXTERNAL_boost "boost/")
+set(QB_EXTERNAL_qrencode "qrencode.h")
 set(QB_EXTERNAL_heif "libheif/")
 set(QB_EXTERNAL_turbojpeg "turbojpeg.h")
 set(QB_EXTERNAL_csv "csv.h")
 
-set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json heif turbojpeg csv)
+set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json boost qrencode heif turbojpeg csv)
 
 set_property(GLOBAL PROPERTY QB_LAYER_ROWS "")
 

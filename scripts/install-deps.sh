@@ -15,6 +15,8 @@ program_packages=(
   libcsv-dev                                # the host's notes as a spreadsheet writes them (--questions)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
   console-data                              # the 8 x 16 console font default8x16
+  libboost-dev                              # the phones' HTTP and WebSocket server (Beast, Asio)
+  libqrencode-dev                           # the phones' joining URL as a QR code
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -27,12 +29,18 @@ test_packages=(
   desktop-file-utils lintian                # the package test checks the desktop entry and the package
   man-db                                    # the manual page test renders the page with man -l
   qemu-system-x86 busybox-static udev       # the kernel rig: a guest kernel, its initramfs, udevd in it
+  chromium nodejs                           # the phones' test: headless Chromium, puppeteer-core
+  zbar-tools                                # an independent reader of the joining QR code
 )
 
 packages=("${program_packages[@]}")
 case "${1:-}" in
   "") ;;
-  --tests) packages+=("${test_packages[@]}") ;;
+  --tests)
+    packages+=("${test_packages[@]}")
+    # Debian packs npm on its own; a Node.js from elsewhere brings its own npm.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
   *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
 esac
 

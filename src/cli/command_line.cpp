@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #ifndef QB_VERSION
@@ -75,6 +76,17 @@ std::string value_taken_from_an_option(const CLI::App& app, int argc, const char
     return "";
 }
 
+// Why spec is not "[ADDR:]PORT" with a port of 1 to 65535 (empty when it is). Whether ADDR is an
+// address of this machine is for the server to find out.
+std::string listen_spec_error(const std::string& spec) {
+    const std::size_t colon = spec.rfind(':');
+    const std::string port = colon == std::string::npos ? spec : spec.substr(colon + 1);
+    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return "not [ADDR:]PORT with a port of 1 to 65535";
+    if (colon != std::string::npos && colon == 0) return "an empty ADDR";
+    return {};
+}
+
 void add_options(CLI::App& app, Options& out) {
     app.add_flag("--windowed", out.windowed,
                  "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
@@ -127,6 +139,11 @@ void add_options(CLI::App& app, Options& out) {
     auto* test_buzzers =
         app.add_flag("--test-buzzers", out.test_buzzers, "List every buzzer press in the terminal until Ctrl+C");
     check->excludes(test_buzzers);
+    app.add_option("--phones", out.phones,
+                   "Let phones on the network join as buzzers: serve their page on PORT, on ADDR "
+                   "only when given (default: every address of this machine)")
+        ->type_name("[ADDR:]PORT")
+        ->check(CLI::Validator(listen_spec_error, "[ADDR:]PORT"));
 }
 
 void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out) {

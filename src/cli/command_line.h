@@ -28,6 +28,7 @@ struct Options {
     bool check = false;                    // --check: check the quiz and end, no window
     bool test_buzzers = false;             // --test-buzzers: list presses in the terminal until Ctrl+C
     std::string keyboard_buzzers;          // --keyboard-buzzers MATCH[:KEY,...]: a keyboard set
+    std::string phones;                    // --phones [ADDR:]PORT: phones join as buzzers; empty: none
     std::string questions_path;            // --questions FILE (absolute): notes for the host; empty: none
     std::vector<std::string> positionals;  // the frontend's positional arguments, as given
 };

@@ -11,6 +11,7 @@
 #include "frontend/record/press_record.h"
 #include "frontend/sources/event_device/event_device.h"
 #include "frontend/sources/fifo/fifo_device.h"
+#include "frontend/sources/phones/phone_source.h"
 #include "frontend/sources/sdl_joystick/joystick_fallback.h"
 #include "support/program_run.h"
 
@@ -18,6 +19,18 @@ namespace {
 
 using buzzers::TableEvent;
 using Kind = TableEvent::Kind;
+
+TableEvent event(Kind kind, std::int64_t t_us, int slot, int device_button, int line,
+                 std::shared_ptr<const sources::SourceInfo> info) {
+    TableEvent e;
+    e.kind = kind;
+    e.t_us = t_us;
+    e.slot = slot;
+    e.device_button = device_button;
+    e.port_button = line;
+    e.info = std::move(info);
+    return e;
+}
 
 class DeviceRecord : public ::testing::Test {
 protected:
@@ -60,12 +73,12 @@ TEST_F(DeviceRecord, TheDevicesThereWhenItOpensComeAfterTheKeyboardBuzzers) {
 
 TEST_F(DeviceRecord, ADeviceComesIsPressedAndGoes) {
     const auto pad = info(sources::sdl_joystick::kKind, "Old pad", "", 12);
-    buzzers::record_event({Kind::Attached, 100, 2, 0, 0, pad});
-    buzzers::record_event({Kind::Press, 200, 2, 5, 3, pad});
-    buzzers::record_event({Kind::Release, 300, 2, 5, 3, pad});
-    buzzers::record_event({Kind::Press, 400, -1, 0, 1, nullptr});  // the keyboard buzzers' F5
-    buzzers::record_event({Kind::Press, 500, 0, 1, 0, pad});       // a colour button: no game button
-    buzzers::record_event({Kind::Removed, 600, 2, 0, 0, pad});
+    buzzers::record_event(event(Kind::Attached, 100, 2, 0, 0, pad));
+    buzzers::record_event(event(Kind::Press, 200, 2, 5, 3, pad));
+    buzzers::record_event(event(Kind::Release, 300, 2, 5, 3, pad));
+    buzzers::record_event(event(Kind::Press, 400, -1, 0, 1, nullptr));  // the keyboard buzzers' F5
+    buzzers::record_event(event(Kind::Press, 500, 0, 1, 0, pad));       // a colour button: no game button
+    buzzers::record_event(event(Kind::Removed, 600, 2, 0, 0, pad));
     EXPECT_EQ(written(),
               "{\"event\":\"device\",\"t_us\":100,\"slot\":2,\"name\":\"Old pad\",\"path\":null,\"source\":\"sdl\","
               "\"buttons\":12}\n"
@@ -75,6 +88,31 @@ TEST_F(DeviceRecord, ADeviceComesIsPressedAndGoes) {
               "{\"event\":\"press\",\"t_us\":500,\"slot\":0,\"button\":1,\"line\":null}\n"
               "{\"event\":\"device_removed\",\"t_us\":600,\"slot\":2,\"name\":\"Old pad\",\"path\":null,"
               "\"source\":\"sdl\"}\n");
+}
+
+// A phone's press line carries its own stamp, the offset, the round trip and the uncertainty; a
+// press that only the stamps' uncertainty ties to another says so. Other devices' lines do not.
+TEST_F(DeviceRecord, APhonesPressSaysWhereItsStampCameFrom) {
+    const auto phone = info(sources::phones::kKind, "Android Chrome", "192.168.1.20", 1);
+    TableEvent press = event(Kind::Press, 1000, 1, 0, 2, phone);
+    press.uncertainty_us = 1800;
+    press.conversion = {51000, 50200, 4300};
+    press.uncertain_tie = true;
+    buzzers::record_event(press);
+    TableEvent release = event(Kind::Release, 1200, 1, 0, 2, phone);
+    release.uncertainty_us = 1800;
+    release.conversion = {51200, 50200, 4300};
+    buzzers::record_event(release);
+    TableEvent tied = event(Kind::Press, 1500, 0, 0, 1, info(sources::fifo::kKind, "FIFO", "/in/f", 4));
+    tied.uncertain_tie = true;
+    buzzers::record_event(tied);
+    EXPECT_EQ(
+        written(),
+        "{\"event\":\"press\",\"t_us\":1000,\"slot\":1,\"button\":0,\"line\":2,\"own_us\":51000,"
+        "\"offset_us\":50200,\"round_trip_us\":4300,\"uncertainty_us\":1800,\"tie_within_uncertainty\":true}\n"
+        "{\"event\":\"release\",\"t_us\":1200,\"slot\":1,\"button\":0,\"line\":2,\"own_us\":51200,"
+        "\"offset_us\":50200,\"round_trip_us\":4300,\"uncertainty_us\":1800}\n"
+        "{\"event\":\"press\",\"t_us\":1500,\"slot\":0,\"button\":0,\"line\":1,\"tie_within_uncertainty\":true}\n");
 }
 
 }  // namespace

@@ -28,7 +28,14 @@ const auto kPad = device(sources::sdl_joystick::kKind, "Pad\x01\x7F", "", 12);
 
 TableEvent event(Kind kind, std::int64_t t_us, int slot, int device_button, int button,
                  std::shared_ptr<const sources::SourceInfo> info) {
-    return {kind, t_us, slot, device_button, button, std::move(info)};
+    TableEvent e;
+    e.kind = kind;
+    e.t_us = t_us;
+    e.slot = slot;
+    e.device_button = device_button;
+    e.port_button = button;
+    e.info = std::move(info);
+    return e;
 }
 
 struct ListCase {

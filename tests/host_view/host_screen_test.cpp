@@ -10,6 +10,7 @@
 #include "frontend/sources/event_device/event_device.h"
 #include "frontend/sources/fifo/fifo_device.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
+#include "frontend/sources/phones/phone_source.h"
 #include "frontend/sources/sdl_joystick/joystick_fallback.h"
 #include "support/text_rows.h"
 
@@ -154,6 +155,37 @@ TEST(HostScreen, DevicesWithSourceHeldAndLastPressAndWhatDoesNotFit) {
     // Nine rows: eight devices and the count of the rest.
     EXPECT_EQ(words(row(screen, first + 7)), "pad 2 event device never pressed");
     EXPECT_EQ(words(row(screen, host_view::kRows - 1)), "... and 3 more");
+}
+
+// Phones: the URL they join at above the devices, each phone's round trip and uncertainty after
+// its name (a name cut to make room), a lost phone marked; a phone whose clock is not known yet
+// shows its name alone.
+TEST(HostScreen, PhonesShowTheirRoundTripAndUncertaintyAndWhenLost) {
+    Facts facts;
+    facts.phones_url = "http://192.168.1.20:8080/?j=k3vq8mzt2hxa";
+    std::vector<Buzzer> buzzers;
+    Buzzer near{"Android Chrome on a long name", &sources::phones::kKind};
+    near.phone = true;
+    near.round_trip_us = 11'600;
+    near.uncertainty_us = 2'400;
+    buzzers.push_back(near);
+    Buzzer gone{"iPhone Safari", &sources::phones::kKind};
+    gone.phone = true;
+    gone.round_trip_us = 9'000;
+    gone.lost = true;
+    buzzers.push_back(gone);
+    Buzzer fresh{"Firefox", &sources::phones::kKind};
+    fresh.phone = true;
+    buzzers.push_back(fresh);
+    const host_view::Screen screen = compose(facts, buzzers);
+    EXPECT_EQ(words(row(screen, host_view::kPhonesRow)), "Phones join at http://192.168.1.20:8080/?j=k3vq8mzt2hxa");
+    const int first = host_view::kDeviceHeaderRow + 1;
+    EXPECT_EQ(row(screen, first).substr(1, 28),
+              "Android Chrome o rt 12 \xF1"
+              "2 ms");
+    EXPECT_EQ(words(row(screen, first + 1)), "iPhone Safari lost phone never pressed");
+    EXPECT_EQ(words(row(screen, first + 2)), "Firefox phone never pressed");
+    EXPECT_EQ(row(compose(Facts{}, buzzers), host_view::kPhonesRow), "");
 }
 
 // The longest amount (80 digits) with the longest name shows whole over three rows, and the keys

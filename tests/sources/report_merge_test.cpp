@@ -18,9 +18,10 @@ constexpr std::int64_t kSettle = li::kDefaultSettleUs;
 class MergeTest : public ::testing::Test {
 protected:
     void submit(int device, std::int64_t t_us, std::uint32_t down, std::int64_t arrival_us,
-                li::ReportKind kind = li::ReportKind::Buttons) {
+                li::ReportKind kind = li::ReportKind::Buttons, std::int32_t uncertainty_us = 0) {
         li::Report report;
         report.t_us = t_us;
+        report.uncertainty_us = uncertainty_us;
         report.device = device;
         report.kind = kind;
         report.down = down;
@@ -37,8 +38,8 @@ protected:
         for (const li::MergedChange& change : changes) {
             out += std::to_string(change.t_us) + "[";
             for (std::size_t i = 0; i < change.reports.size(); ++i)
-                out += (i ? " " : "") + std::to_string(change.reports[i].device) + ":" +
-                       std::to_string(change.reports[i].down);
+                out += (i ? (i >= change.uncertain_from ? " ~" : " ") : "") + std::to_string(change.reports[i].device) +
+                       ":" + std::to_string(change.reports[i].down);
             out += "]";
         }
         return out;
@@ -176,5 +177,51 @@ TEST_F(MergeTest, OneDevicesReportsKeepTheirOrderWhateverTheirStamps) {
     press(2, 1800, 1);
     EXPECT_EQ(take(1000000), "1800[2:1]2000[1:1]2000[1:0]");
 }
+
+// Phones: a far phone's press stamped 20 ms before a near phone's arrives 55 ms after it. With
+// the decision held for the far phone's delay bound it still goes first; without, it is too late.
+TEST_F(MergeTest, TheDecisionIsHeldForTheSlowestPhonesDelayBound) {
+    merge_.decision_delay_us = 70000;                           // the far phone's bound (65 ms) and the tolerance
+    submit(2, 30000, 1, 35000, li::ReportKind::Buttons, 1500);  // near: 5 ms away
+    EXPECT_EQ(li::merge_next_due_us(merge_), 30000 + 70000 + 2 * 1500);
+    EXPECT_EQ(take(90000), "");
+    submit(1, 10000, 1, 70000, li::ReportKind::Buttons, 1500);  // far: 60 ms away
+    EXPECT_EQ(take(200000), "10000[1:1]30000[2:1]");
+}
+
+TEST_F(MergeTest, WithoutADecisionDelayALatePhonesPressIsNotWaitedFor) {
+    submit(2, 30000, 1, 35000, li::ReportKind::Buttons, 1500);
+    EXPECT_EQ(take(40000), "30000[2:1]");
+}
+
+// Stamps closer than their combined uncertainty are one change (a tie for the tie-break), and the
+// change says which reports joined it that way; stamps further apart keep their order.
+struct UncertainCase {
+    const char* name;
+    std::int64_t second_us;  // the second press's stamp; the first is at 10000
+    std::int32_t first_uncertainty_us;
+    std::int32_t second_uncertainty_us;
+    const char* expected;
+};
+
+class UncertainTieTest : public MergeTest, public ::testing::WithParamInterface<UncertainCase> {};
+
+TEST_P(UncertainTieTest, PressesCloserThanTheirUncertaintyAreATie) {
+    const UncertainCase& c = GetParam();
+    merge_.decision_delay_us = 10000;
+    submit(1, 10000, 1, 12000, li::ReportKind::Buttons, c.first_uncertainty_us);
+    submit(2, c.second_us, 1, c.second_us + 2000, li::ReportKind::Buttons, c.second_uncertainty_us);
+    EXPECT_EQ(take(200000), c.expected);
+}
+
+const UncertainCase kUncertainCases[] = {
+    {"OneMsApartWithinTwoMs", 11000, 1000, 1000, "10000[1:1 ~2:1]"},
+    {"JustOutsideTheirSum", 12000, 1000, 1000, "10000[1:1]12000[2:1]"},
+    {"OneSureOneNot", 11500, 0, 2000, "10000[1:1 ~2:1]"},
+    {"BothSureStayApart", 10001, 0, 0, "10000[1:1]10001[2:1]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Merge, UncertainTieTest, ::testing::ValuesIn(kUncertainCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -29,13 +29,21 @@ void record_event(const TableEvent& e) {
                           e.info ? *e.info : sources::SourceInfo{});
             return;
         case TableEvent::Kind::Press:
-        case TableEvent::Kind::Release:
-            record::write_line(record::JsonLine(e.kind == TableEvent::Kind::Press ? "press" : "release", e.t_us)
-                                   .number_or_null("slot", e.slot, -1)
-                                   .number("button", e.device_button)
-                                   .number_or_null("line", e.port_button, 0)
-                                   .text());
+        case TableEvent::Kind::Release: {
+            record::JsonLine line(e.kind == TableEvent::Kind::Press ? "press" : "release", e.t_us);
+            line.number_or_null("slot", e.slot, -1)
+                .number("button", e.device_button)
+                .number_or_null("line", e.port_button, 0);
+            // A stamp converted from a phone's clock says where it came from and how sure it is.
+            if (e.info && e.info->kind->stamps == sources::Stamps::Converted)
+                line.number("own_us", e.conversion.own_us)
+                    .number("offset_us", e.conversion.offset_us)
+                    .number("round_trip_us", e.conversion.round_trip_us)
+                    .number("uncertainty_us", e.uncertainty_us);
+            if (e.uncertain_tie) line.boolean("tie_within_uncertainty", true);
+            record::write_line(line.text());
             return;
+        }
     }
 }
 

@@ -69,6 +69,8 @@ void edges(DeviceTable& table, const Report& report, std::size_t index, std::vec
         e.kind = (report.down & bit) != 0 ? TableEvent::Kind::Press : TableEvent::Kind::Release;
         e.t_us = report.t_us;
         e.device_button = device_button;
+        e.uncertainty_us = report.uncertainty_us;
+        e.conversion = report.conversion;
         if (report.device == kDevice) {
             e.port_button = device_button < kPortButtons ? device_button + 1 : 0;
         } else {
@@ -84,6 +86,16 @@ void edges(DeviceTable& table, const Report& report, std::size_t index, std::vec
         }
         events.push_back(std::move(e));
     }
+}
+
+TableEvent came_or_went(TableEvent::Kind kind, std::int64_t t_us, int slot,
+                        std::shared_ptr<const sources::SourceInfo> info) {
+    TableEvent e;
+    e.kind = kind;
+    e.t_us = t_us;
+    e.slot = slot;
+    e.info = std::move(info);
+    return e;
 }
 
 void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& events) {
@@ -113,14 +125,14 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
                 index = static_cast<std::size_t>(at - table.devices.begin());
                 table.devices.insert(at, device);
             }
-            events.push_back({TableEvent::Kind::Attached, report.t_us, device.state.slot, 0, 0, device.info});
+            events.push_back(came_or_went(TableEvent::Kind::Attached, report.t_us, device.state.slot, device.info));
             edges(table, report, index, events);
             return;
         }
         case ReportKind::Removed:
             if (index == table.devices.size()) return;
-            events.push_back({TableEvent::Kind::Removed, report.t_us, table.devices[index].state.slot, 0, 0,
-                              table.devices[index].info});
+            events.push_back(came_or_went(TableEvent::Kind::Removed, report.t_us, table.devices[index].state.slot,
+                                          table.devices[index].info));
             // It keeps its slot, so that no other device moves into it or past it.
             table.devices[index].gone = true;
             table.devices[index].id = 0;
@@ -140,7 +152,10 @@ void apply(DeviceTable& table, const Report& report, std::vector<TableEvent>& ev
 }  // namespace
 
 std::uint8_t table_apply(DeviceTable& table, const sources::MergedChange& change, std::vector<TableEvent>& events) {
+    const std::size_t first = events.size();
     for (const Report& report : change.reports) apply(table, report, events);
+    if (change.uncertain_from < change.reports.size())
+        for (std::size_t i = first; i < events.size(); ++i) events[i].uncertain_tie = true;
     return table_lines(table);
 }
 

@@ -46,6 +46,10 @@ struct TableEvent {
     int port_button = 0;    // Press, Release: the game port's button (1-4) it is, 0 for none
     // What the device is (none for the keyboard buzzers).
     std::shared_ptr<const sources::SourceInfo> info;
+    // Press, Release: how sure its stamp is, and what a converted stamp came from.
+    std::int32_t uncertainty_us = 0;
+    sources::Conversion conversion;
+    bool uncertain_tie = false;  // its change holds stamps that only their uncertainty ties
 };
 
 // Applies change; appends what it did to events. Returns the port's button lines after it.

@@ -43,6 +43,7 @@ struct Facts {
     // Why the press record stopped being written (record::stopped_note), "" while it is written;
     // the frontend copies it in before it composes the view (any thread may stop the record).
     std::string record_stopped;
+    std::string phones_url;  // where phones join (--phones), while they may; empty otherwise
 
     std::int64_t start_us = -1;    // when the show began (the display opened), -1 before
     std::uint32_t generation = 0;  // counts the changes, for a frontend that redraws on them

@@ -319,6 +319,14 @@ std::string gone_text(const Buzzer& b) {
     return "unplugged: buzzer " + std::to_string(b.gone_buzzer) + " is out";
 }
 
+// What the view says of a phone after its name: "lost", or "rt 12 +-3 ms" once its clock is known.
+std::string phone_note(const Buzzer& b) {
+    if (b.lost) return "lost";
+    if (b.round_trip_us <= 0) return "";
+    const auto ms = [](std::int64_t us) { return std::to_string((us + 500) / 1000); };
+    return "rt " + ms(b.round_trip_us) + " \xF1" + ms(std::max<std::int64_t>(b.uncertainty_us, 1000)) + " ms";
+}
+
 // From row on (its header) to the screen's end: fewer rows below the host's notes.
 void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us, int row) {
     p.put(row, kMargin, "Buzzer device", kHeaderAttr);
@@ -333,7 +341,10 @@ void devices(Painter& p, const std::vector<Buzzer>& buzzers, std::int64_t now_us
     for (std::size_t k = 0; k < shown; ++k) {
         const Buzzer& b = buzzers[k];
         const int r = row + 1 + static_cast<int>(k);
-        p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28);
+        const std::string note = b.phone ? phone_note(b) : std::string();
+        const int note_width = note.empty() ? 0 : static_cast<int>(note.size()) + 1;
+        p.put(r, kMargin, pc::text_to_cp437(b.name), kTextAttr, 28 - note_width);
+        if (!note.empty()) p.put(r, kMargin + 28 - note_width + 1, note, b.lost ? kHeldAttr : kDimAttr);
         p.put(r, 30, b.kind->view_word, kTextAttr);
         if (b.gone) {
             p.put(r, 43, "GONE", kHeldAttr);
@@ -371,6 +382,9 @@ void compose(const Facts& facts, const std::vector<Buzzer>& buzzers, std::int64_
     contestants(p, facts);
     const QuestionNotes& notes = question_notes();
     if (notes.given) notes_rows(p, facts, notes);
+    // The phones' URL takes the row above the devices, which the host's notes need when given.
+    if (!facts.phones_url.empty() && !notes.given)
+        p.put(kPhonesRow, kMargin, "Phones join at " + facts.phones_url, kResumedAttr, kTextWidth);
     devices(p, buzzers, now_us, notes.given ? kDeviceHeaderRowWithNotes : kDeviceHeaderRow);
 }
 

@@ -10,11 +10,13 @@
 //   rows 8-12   this question's buzz order: position, contestant, gap from the first, tie mark;
 //               once the game is over (the credits), the final standings instead
 //   rows 14-18  the contestants: name, buzzer, score; who answers or is scored is marked
-//   rows 20-29  the buzzer devices: name, source, held, last press (or that it floods)
+//   row  19     with --phones, the URL phones join at while they may
+//   rows 20-29  the buzzer devices: name, source, held, last press (or that it floods); a phone's
+//               round trip and uncertainty after its name, or that it is lost
 //
 // With the host's notes (--questions) rows 19-24 hold the notes of the question the host is on
 // (its text, answer and notes, wrapped; a mark where they are cut), and the devices move down to
-// rows 25-29.
+// rows 25-29 (the phones' URL is then left to the terminal's lines).
 #pragma once
 
 #include <array>
@@ -38,6 +40,7 @@ inline constexpr int kHeadlineRow = 2;
 inline constexpr int kPhaseRows = 6;  // the headline's and the keys' together
 inline constexpr int kBuzzHeaderRow = 8;
 inline constexpr int kContestantHeaderRow = 14;
+inline constexpr int kPhonesRow = 19;
 inline constexpr int kDeviceHeaderRow = 20;
 inline constexpr int kNotesHeaderRow = 19;  // with notes only
 inline constexpr int kNotesRows = 5;        // below their header
@@ -56,6 +59,12 @@ struct Buzzer {
     // Unplugged: it keeps its place until it comes back, and its buzzers are out meanwhile.
     bool gone = false;
     int gone_buzzer = 0;  // gone: the buzzer (1-4) it was, kEveryBuzzer, or 0 for none
+    // A phone: its lowest round trip and its stamps' uncertainty (0 before its clock is known),
+    // and whether it went silent.
+    bool phone = false;
+    std::int64_t round_trip_us = 0;
+    std::int64_t uncertainty_us = 0;
+    bool lost = false;
 };
 inline constexpr int kEveryBuzzer = -1;  // the only device: buzzers 1-4 are its buttons
 

@@ -12,6 +12,7 @@
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
 #include "frontend/sources/keyboard_set/keyboard_set.h"
 #include "frontend/sources/monotonic_clock.h"
+#include "frontend/sources/phones/phone_source.h"
 #include "frontend/sources/sdl_joystick/joystick_fallback.h"
 
 namespace sdl {
@@ -26,6 +27,7 @@ const sources::Source* const kSources[] = {
     &sources::input_nodes::kSource,   // event devices, and FIFOs for tests
     &sources::keyboard::kSource,      // F5-F8
     &joystick::kSource,               // what only SDL can read
+    &sources::phones::kSource,        // phones on the room's network, with --phones
 };
 
 std::atomic<std::uint32_t> g_wake_type{static_cast<std::uint32_t>(-1)};

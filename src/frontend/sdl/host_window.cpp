@@ -12,6 +12,7 @@
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
 #include "frontend/sources/monotonic_clock.h"
+#include "frontend/sources/phones/phone_source.h"
 
 namespace sdl {
 namespace {
@@ -60,9 +61,18 @@ void read_buzzers() {
     view_window.buzzers.clear();
     view_window.buzzers.push_back(
         buzzer_of(sources::keyboard::info(), table.keyboard_held != 0, table.keyboard_last_press));
+    const std::vector<sources::phones::PhoneStatus> phones =
+        sources::phones::is_open() ? sources::phones::phones_joined() : std::vector<sources::phones::PhoneStatus>{};
     for (const buzzers::TableDevice& d : table.devices) {
         host_view::Buzzer b =
             buzzer_of(d.info ? *d.info : sources::SourceInfo{}, d.state.buttons_down != 0, d.last_press);
+        for (const sources::phones::PhoneStatus& phone : phones)
+            if (phone.device == d.id) {
+                b.phone = true;
+                b.round_trip_us = phone.round_trip_us;
+                b.uncertainty_us = phone.uncertainty_us;
+                b.lost = phone.lost;
+            }
         b.gone = d.gone;
         b.flooding = d.flooding;
         if (table.devices.size() == 1 || (d.info && d.info->buttons_are_buzzers))
@@ -129,7 +139,10 @@ void host_window_present_if_due() {
     const bool moved = view_window.facts.generation != view_window.facts_generation ||
                        table_generation != view_window.table_generation || second != view_window.second;
     if (!moved && !view_window.repaint) return;
-    if (table_generation != view_window.table_generation || view_window.buzzers.empty()) read_buzzers();
+    // Phones' round trips change without the table: with phones the list is read each second too.
+    if (table_generation != view_window.table_generation || view_window.buzzers.empty() ||
+        (sources::phones::is_open() && second != view_window.second))
+        read_buzzers();
     view_window.facts_generation = view_window.facts.generation;
     view_window.table_generation = table_generation;
     view_window.second = second;

@@ -28,6 +28,7 @@
 #include "frontend/sdl/events.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/message_box.h"
+#include "frontend/sdl/phone_pages.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sources/monotonic_clock.h"
 #include "pc/console_out.h"
@@ -110,6 +111,7 @@ bool take_in_due() { return now_us() - g_last_take_in_us >= kTakeInIntervalUs; }
 void end_intake() {
     g_last_take_in_us = now_us();
     sdl::buzzers_flush();
+    sdl::phones_follow_show(sdl::host_facts());
     show_lock_flags();
     sdl::audio_hold_if_silent();
     sdl::window_present_if_due();
@@ -133,6 +135,7 @@ void take_in_events() {
 // interval has passed: SDL's event wait talks to the window system at every call. Returns
 // whether input came.
 bool wait_events(int limit_ms) {
+    sdl::phones_follow_show(sdl::host_facts());  // before the main line may sleep
     if (limit_ms <= kShortWaitMs) {
         if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
         const std::int64_t input_before_us = g_last_input_us;
@@ -231,6 +234,8 @@ Program boot(int argc, const char* const* argv) {
     // first input query instead of ending the process where it stands.
     linux_system::install_signal_handlers();
     g_sdl = SDL_Init(kBootSubsystems) == 0;
+    // A port taken ends the start here, before anything of the show has begun.
+    if (!sdl::phones_open(options)) std::exit(1);
     if (options.test_buzzers) std::exit(sdl::run_buzzer_test());
     pc::game_port_set_attached(false);  // until a buzzer device is reported
     sdl::buzzers_start();

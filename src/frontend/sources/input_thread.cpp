@@ -112,6 +112,8 @@ void remove_at(std::size_t index) {
     set_read_paths();
 }
 
+std::int64_t (*g_decision_delay)() = nullptr;
+
 void hand_over_due(std::int64_t now_us) {
     std::vector<MergedChange> changes;
     merge_take_due(g_state.merge, now_us, changes);
@@ -124,6 +126,8 @@ void take_inbox() {
         std::lock_guard lock(g_state.mutex);
         arrived.swap(g_state.inbox);
     }
+    if (arrived.empty()) return;
+    g_state.merge.decision_delay_us = g_decision_delay != nullptr ? g_decision_delay() : 0;
     for (Arrived& a : arrived) merge_submit(g_state.merge, std::move(a.report), a.arrival_us);
 }
 
@@ -293,6 +297,8 @@ void submit_direct(std::span<const Report> reports) {
 }
 
 }  // namespace
+
+void set_decision_delay(std::int64_t (*delay_us)()) { g_decision_delay = delay_us; }
 
 void submit(std::span<const Report> reports) {
     if (reports.empty()) return;

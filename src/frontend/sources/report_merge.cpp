@@ -37,6 +37,12 @@ bool joins_by_time(const ReportMerge& merge, std::int64_t first_us, std::int64_t
     return t_us == first_us || t_us - first_us < merge.tie_window_us;
 }
 
+// Two stamps closer than their combined uncertainty cannot be told apart.
+bool joins_by_uncertainty(const Report& first, const Report& report) {
+    const std::int64_t both = std::int64_t{first.uncertainty_us} + report.uncertainty_us;
+    return both > 0 && report.t_us - first.t_us < both;
+}
+
 }  // namespace
 
 void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us) {
@@ -67,7 +73,12 @@ void merge_submit(ReportMerge& merge, Report report, std::int64_t arrival_us) {
             break;
     }
     ReportMerge::Held held;
-    held.due_us = std::min(report.t_us, arrival_us) + merge.settle_us + merge.tie_window_us;
+    held.due_us = std::min(report.t_us, arrival_us) + merge.settle_us;
+    // A converted stamp may lie before another's by up to both uncertainties: held past that too.
+    if (merge.decision_delay_us > 0)
+        held.due_us =
+            std::max(held.due_us, report.t_us + merge.decision_delay_us + 2 * std::int64_t{report.uncertainty_us});
+    held.due_us += merge.tie_window_us;
     held.report = std::move(report);
     // After the reports of equal stamp already held: those keep their order of arrival.
     const auto at = std::upper_bound(
@@ -89,7 +100,12 @@ void merge_take_due(ReportMerge& merge, std::int64_t now_us, std::vector<MergedC
         std::size_t taken = 0;
         for (; taken < merge.held.size(); ++taken) {
             const Report& report = merge.held[taken].report;
-            if (taken > 0 && (!joins_by_time(merge, change.t_us, report.t_us) || conflicts(touched, report))) break;
+            if (taken > 0) {
+                const bool by_time = joins_by_time(merge, change.t_us, report.t_us);
+                if (!by_time && !joins_by_uncertainty(change.reports.front(), report)) break;
+                if (conflicts(touched, report)) break;
+                if (!by_time) change.uncertain_from = std::min(change.uncertain_from, change.reports.size());
+            }
             touch(touched, report);
             change.reports.push_back(report);
         }

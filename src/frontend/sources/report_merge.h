@@ -14,7 +14,14 @@
 // window is the limit of how late a report may be read and still be ordered by its stamp.
 // One device's reports keep the order they came in (each gives the device's whole state): a
 // report stamped before its device's previous one is taken as stamped with that one's time.
-// The merge does not weigh a report's uncertainty (Report::uncertainty_us) yet: no source has one.
+//
+// Reports whose stamps were converted from another clock (phones) may arrive long after them and
+// may be off by their uncertainty (Report::uncertainty_us):
+//   - with a decision delay D > 0 (the slowest phone's delay bound), every report is also held
+//     until D after its stamp, so a far phone's earlier press still goes first; and
+//   - a report stamped less than the change's first report's uncertainty plus its own after it
+//     joins the change (a tie): neither can be said first. MergedChange::uncertain_from says
+//     which reports joined that way.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +39,14 @@ inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 struct MergedChange {
     std::int64_t t_us = 0;        // the stamp of its first report
     std::vector<Report> reports;  // in stamp order
+    // The reports from this index on joined only because the stamps' uncertainties overlap.
+    std::size_t uncertain_from = static_cast<std::size_t>(-1);
 };
 
 struct ReportMerge {
     std::int64_t settle_us = kDefaultSettleUs;
     std::int64_t tie_window_us = 0;
+    std::int64_t decision_delay_us = 0;  // set before each report taken in
 
     struct Held {
         Report report;

@@ -28,6 +28,13 @@ namespace sources {
 // its buttons are as before.
 enum class ReportKind : unsigned char { Buttons, Attached, Removed, Flooding };
 
+// A stamp converted from another clock (Stamps::Converted): what it came from, for the record.
+struct Conversion {
+    std::int64_t own_us = 0;         // the stamp on the device's own clock
+    std::int64_t offset_us = 0;      // that clock less CLOCK_MONOTONIC, as measured
+    std::int64_t round_trip_us = 0;  // the lowest round trip the offset was measured over
+};
+
 struct Report {
     std::int64_t t_us = 0;            // time stamp, microseconds on CLOCK_MONOTONIC
     std::int32_t uncertainty_us = 0;  // how far the stamp may be off either way (0: as the kernel's)
@@ -37,10 +44,17 @@ struct Report {
     std::uint32_t changed = 0;               // set by the merge: the buttons it presses or lets go
     std::shared_ptr<const SourceInfo> info;  // Attached: what the device is
     bool flooding = false;                   // Flooding: it floods, and is read throttled
+    Conversion conversion;                   // Buttons of a converted stamp
 };
 
 // Any thread: reports enter the merge. A device's reports keep the order they are handed in.
 void submit(std::span<const Report> reports);
+
+// A source whose reports may arrive long after their stamps (a phone's, over the network) says how
+// long after its stamp the merge must hold each decision so that such a report still goes first:
+// delay_us is asked on the input thread as reports are taken in. Null for none. Main line, before
+// the input thread starts or after it ended.
+void set_decision_delay(std::int64_t (*delay_us)());
 
 // Any thread: a device id not used before in the run (above 0; the keyboard buzzers and SDL's
 // joysticks keep ids below 0 of their own).
