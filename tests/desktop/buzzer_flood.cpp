@@ -98,6 +98,26 @@ void flood(int fd) {
     }
 }
 
+// Follows the record until the other buzzer's change stamped stamp_us is in it (true), or it is
+// given up on (false); slot is the other buzzer's, learnt from its device line.
+bool await_change(Follower& record, const std::string& other_name, bool down, std::int64_t stamp_us,
+                  std::string& slot) {
+    const std::string wanted = down ? "\"press\"" : "\"release\"";
+    std::string line;
+    while (now_us() - stamp_us < kNeverUs) {
+        if (!record.next(line)) {
+            ::usleep(200);
+            continue;
+        }
+        const std::string event = field(line, "event");
+        if (event == "\"device\"" && field(line, "path").ends_with("/" + other_name + "\"")) slot = field(line, "slot");
+        if (event == wanted && !slot.empty() && field(line, "slot") == slot &&
+            field(line, "t_us") == std::to_string(stamp_us))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +133,6 @@ int main(int argc, char** argv) {
 
     Follower record(argv[1]);
     std::string slot;  // the other buzzer's, from its device line
-    std::string line;
     int presses = 0;
     std::int64_t worst_us = 0;
     for (bool down = true; now_us() < until_us; down = !down) {
@@ -123,19 +142,7 @@ int main(int argc, char** argv) {
             std::perror("buzzer_flood: write");
             return 2;
         }
-        const std::string wanted = down ? "\"press\"" : "\"release\"";
-        bool seen = false;
-        while (!seen && now_us() - stamp_us < kNeverUs) {
-            if (!record.next(line)) {
-                ::usleep(200);
-                continue;
-            }
-            const std::string event = field(line, "event");
-            if (event == "\"device\"" && field(line, "path").ends_with("/" + other_name + "\""))
-                slot = field(line, "slot");
-            seen = event == wanted && !slot.empty() && field(line, "slot") == slot &&
-                   field(line, "t_us") == std::to_string(stamp_us);
-        }
+        const bool seen = await_change(record, other_name, down, stamp_us, slot);
         const std::int64_t after_us = now_us() - stamp_us;
         if (!seen || after_us > kRecordedWithinUs) {
             std::printf("FAIL: the other buzzer's %s stamped %lld %s\n", down ? "press" : "release",

@@ -49,41 +49,39 @@ int usage() {
     return 2;
 }
 
+// Holds the pads until SIGTERM or SIGINT.
+int hold() {
+    std::signal(SIGTERM, [](int) { stop = 1; });
+    std::signal(SIGINT, [](int) { stop = 1; });
+    while (!stop) rig::sleep_us(20000);
+    return 0;
+}
+
+// The commands that make their pads first; -1 when the command is none of them.
+int run_pad_command(const std::string& command, int argc, char** argv) {
+    std::vector<rig::Pad> pads;
+    if (command == "race" && argc == 8) {
+        rig::RaceSetup setup{argv[2], argv[3], std::strcmp(argv[4], "drawing") == 0, std::atoi(argv[6])};
+        return make_pads(pads, std::atoi(argv[5]), setup.buttons, argv[7]) ? rig::run_races(setup, pads) : 2;
+    }
+    if (command == "hold" && argc == 5)
+        return make_pads(pads, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]) ? hold() : 2;
+    if (command == "flood" && argc == 5)
+        return make_pads(pads, 2, 16, argv[4]) ? rig::run_flood(argv[2], argv[3], pads) : 2;
+    if (command == "stream" && argc == 4) return make_pads(pads, 2, 16, argv[3]) ? rig::run_stream(argv[2], pads) : 2;
+    if (command == "hotplug" && argc == 4) return make_pads(pads, 2, 12, argv[3]) ? rig::run_hotplug(argv[2], pads) : 2;
+    if (command == "renumber" && argc == 4)
+        return make_pads(pads, 2, 12, argv[3]) ? rig::run_renumber(argv[2], pads) : 2;
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) return usage();
     const std::string command = argv[1];
-    std::vector<rig::Pad> pads;
-    if (command == "race" && argc == 8) {
-        rig::RaceSetup setup{argv[2], argv[3], std::strcmp(argv[4], "drawing") == 0, std::atoi(argv[6])};
-        if (!make_pads(pads, std::atoi(argv[5]), setup.buttons, argv[7])) return 2;
-        return rig::run_races(setup, pads);
-    }
-    if (command == "hold" && argc == 5) {
-        if (!make_pads(pads, std::atoi(argv[2]), std::atoi(argv[3]), argv[4])) return 2;
-        std::signal(SIGTERM, [](int) { stop = 1; });
-        std::signal(SIGINT, [](int) { stop = 1; });
-        while (!stop) rig::sleep_us(20000);
-        return 0;
-    }
-    if (command == "flood" && argc == 5) {
-        if (!make_pads(pads, 2, 16, argv[4])) return 2;
-        return rig::run_flood(argv[2], argv[3], pads);
-    }
-    if (command == "stream" && argc == 4) {
-        if (!make_pads(pads, 2, 16, argv[3])) return 2;
-        return rig::run_stream(argv[2], pads);
-    }
-    if (command == "hotplug" && argc == 4) {
-        if (!make_pads(pads, 2, 12, argv[3])) return 2;
-        return rig::run_hotplug(argv[2], pads);
-    }
-    if (command == "renumber" && argc == 4) {
-        if (!make_pads(pads, 2, 12, argv[3])) return 2;
-        return rig::run_renumber(argv[2], pads);
-    }
+    if (const int status = run_pad_command(command, argc, argv); status >= 0) return status;
     if (command == "buzzset" && argc == 4) return rig::run_buzz_set(argv[2], argv[3]);
     if (command == "buzzlights" && (argc == 5 || argc == 6))
         return rig::run_buzz_lights(argv[2], argv[3], argv[4], argc == 5);
