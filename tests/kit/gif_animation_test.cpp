@@ -84,6 +84,13 @@ Bytes tiny_frames_gif(int screen_w, int screen_h, int frames, bool trailer = tru
                     std::vector<TinyFrame>(static_cast<std::size_t>(frames)), trailer);
 }
 
+// Shows a GIF and decodes every frame it plays, as the waits after it would.
+int show_decoded(const std::string& path) {
+    const int code = kit_show_gif(path.c_str(), 0);
+    pc::finish_animation_decoding();
+    return code;
+}
+
 class GifAnimation : public kittest::PictureTest {
 protected:
     std::string file(const std::string& name, const Bytes& bytes) const {
@@ -114,7 +121,7 @@ TEST_P(AnimatedFixtures, EveryFrameIsTheScreenAsImageMagickCoalescesIt) {
             gif + " -coalesce -background red -alpha remove -depth 8 -type truecolor PPM:" + at("frame_%d.ppm")))
         GTEST_SKIP() << "ImageMagick's convert is needed";
     kit_set_mode(kKitVga256);
-    ASSERT_EQ(kit_show_gif(gif.c_str(), 0), 0);
+    ASSERT_EQ(show_decoded(gif), 0);
     const pc::Animation* animation = pc::animation();
     ASSERT_NE(animation, nullptr);
     ASSERT_EQ(animation->frames.size(), a.delays_ms.size());
@@ -158,7 +165,7 @@ TEST_F(GifAnimation, ALargerAnimationIsScaledDownLikeAStill) {
     const std::string gif = at("BIG.GIF");
     if (!kittest::convert("-size 640x400 -delay 20 xc:red xc:blue -loop 0 " + gif)) GTEST_SKIP() << "convert is needed";
     kit_set_mode(kKitVga256);
-    ASSERT_EQ(kit_show_gif(gif.c_str(), 0), 0);
+    ASSERT_EQ(show_decoded(gif), 0);
     const pc::Animation* animation = pc::animation();
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->x, 0);
@@ -183,7 +190,7 @@ class AnimationLimits : public GifAnimation, public ::testing::WithParamInterfac
 TEST_P(AnimationLimits, BeyondThemTheFirstFrameStaysAsAStill) {
     const Limit& l = GetParam();
     kit_set_mode(kKitSvga640);
-    ASSERT_EQ(kit_show_gif(file("MANY.GIF", tiny_frames_gif(l.screen_w, l.screen_h, l.frames)).c_str(), 0), 0);
+    ASSERT_EQ(show_decoded(file("MANY.GIF", tiny_frames_gif(l.screen_w, l.screen_h, l.frames))), 0);
     EXPECT_EQ(pc::animation() != nullptr, l.plays);
     if (l.plays) {
         EXPECT_EQ(pc::animation()->frames.size(), static_cast<std::size_t>(l.frames));
@@ -207,7 +214,7 @@ TEST_F(GifAnimation, ADamagedAnimationPlaysTheFramesBeforeTheDamage) {
     Bytes gif = tiny_frames_gif(4, 4, 5, false);
     gif.resize(gif.size() - 3);  // the last frame's data cut short
     kit_set_mode(kKitVga256);
-    EXPECT_EQ(kit_show_gif(file("CUT.GIF", gif).c_str(), 0), -2);
+    EXPECT_EQ(show_decoded(file("CUT.GIF", gif)), -2);
     ASSERT_NE(pc::animation(), nullptr);
     EXPECT_EQ(pc::animation()->frames.size(), 5u);
 }
@@ -225,7 +232,7 @@ TEST_F(GifAnimation, ColoursOfOtherTablesTakeTheGlobalEntriesNoFrameUses) {
     const pc::Rgb red{200, 10, 10};
     const std::vector<TinyFrame> frames = {{1, {}}, {0, {red, {0, 0, 0}}}};
     kit_set_mode(kKitVga256);
-    ASSERT_EQ(kit_show_gif(file("TABLES.GIF", tiny_gif(1, 1, greys(256), frames)).c_str(), 0), 0);
+    ASSERT_EQ(show_decoded(file("TABLES.GIF", tiny_gif(1, 1, greys(256), frames))), 0);
     const pc::Animation* animation = pc::animation();
     ASSERT_NE(animation, nullptr);
     const pc::Rgb first = pc::palette_entry(animation->frames[0].indices[0]);
@@ -244,7 +251,7 @@ TEST_F(GifAnimation, WithNoEntryLeftAColourTakesTheNearest) {
     for (int i = 0; i < 256; ++i) frames.push_back({static_cast<std::uint8_t>(i), {}});
     frames.push_back({0, {{250, 0, 0}, {0, 0, 0}}});
     kit_set_mode(kKitVga256);
-    ASSERT_EQ(kit_show_gif(file("FULL.GIF", tiny_gif(1, 1, greys(256), frames)).c_str(), 0), 0);
+    ASSERT_EQ(show_decoded(file("FULL.GIF", tiny_gif(1, 1, greys(256), frames))), 0);
     const pc::Animation* animation = pc::animation();
     ASSERT_NE(animation, nullptr);
     const pc::Rgb last = pc::palette_entry(animation->frames.back().indices[0]);
