@@ -41,6 +41,23 @@ struct Decoding {
 
 std::unique_ptr<Decoding> g_decoding;
 
+// The buffer files are read into, kept between calls: a fresh buffer the size of a picture costs
+// page faults on every call. An animation takes it along while its frames are decoded, and gives
+// it back when it is done or stopped.
+std::vector<std::uint8_t> g_file;
+
+void give_back(std::vector<std::uint8_t>& file) {
+    if (!g_file.empty() || file.capacity() <= g_file.capacity()) return;
+    g_file.swap(file);
+    g_file.clear();
+}
+
+void end_decoding() {
+    if (g_decoding == nullptr) return;
+    give_back(g_decoding->file);
+    g_decoding.reset();
+}
+
 void keep_decoded(const Decoding& d) {
     if (d.animation->frames.size() >= 2)
         kit::keep_gif(d.key, kit::CachedGif{d.animation, d.decoder.palette(), d.decoder.result()});
@@ -55,13 +72,13 @@ bool decode_step() {
     if (!palette_was_known && d.decoder.palette_known()) kit::load_palette(d.decoder.palette());
     if (!more) {
         keep_decoded(d);
-        g_decoding.reset();  // d goes: nothing below may use it
+        end_decoding();  // d goes: nothing below may use it
     }
     pc::animation_frames_changed();
     return more;
 }
 
-void decoding_stopped() { g_decoding.reset(); }
+void decoding_stopped() { end_decoding(); }
 
 int result_code(kit::GifResult result) { return result == kit::GifResult::Complete ? 0 : -2; }
 
@@ -91,17 +108,21 @@ int play(std::vector<std::uint8_t>& file, const kit::GifBlocks& blocks, const ki
         pc::stop_point();
         more = d->decoder.step(*d->animation);
     }
-    if (d->animation->frames.empty()) return -1;
+    if (d->animation->frames.empty()) {
+        give_back(d->file);
+        return -1;
+    }
     const int code = result_code(d->decoder.result());
     const std::shared_ptr<const pc::Animation> animation = d->animation;
     draw_first(d->decoder.palette(), *animation);
     if (!more) {
         keep_decoded(*d);
+        give_back(d->file);
         pc::start_animation(animation, {});
         return code;
     }
     g_decoding = std::move(d);
-    if (!pc::start_animation(animation, pc::AnimationDecoder{decode_step, decoding_stopped})) g_decoding.reset();
+    if (!pc::start_animation(animation, pc::AnimationDecoder{decode_step, decoding_stopped})) end_decoding();
     return code;
 }
 
@@ -123,9 +144,7 @@ int kit_show_gif(const char* path, int) {
         play_kept(*kept);
         return result_code(kept->result);
     }
-    // Kept between calls: a fresh buffer the size of a picture costs page faults on every call.
-    // An animation takes it along while its frames are decoded.
-    static std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t>& file = g_file;
     if (kit::read_open_file(opened, file, kit::indexed_file_limit).result != kit::FileRead::Ok) return -1;
     opened.close();
     const kit::GifBlocks blocks = kit::scan_gif(file, kit::kMaxAnimationFrames + 1);

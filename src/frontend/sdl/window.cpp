@@ -88,9 +88,18 @@ void present(std::uint32_t now_ms) {
     paint_window(show_window.painter, show_window.window.get(), show_window.frame.image, display::fit_4_3, full,
                  show_window.frame.active_x > 0 || show_window.frame.active_y > 0);
     display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, full);
-    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld",
+    // The active picture's centre pixel tells a measurement which frame shows a new picture.
+    const pc::DisplayFrame& f = show_window.frame;
+    const std::size_t centre =
+        (static_cast<std::size_t>(f.active_y + f.active_height / 2) * static_cast<std::size_t>(f.image.width) +
+         static_cast<std::size_t>(f.active_x + f.active_width / 2)) *
+        4;
+    const auto channel = [&f, centre](std::size_t c) {
+        return centre + c < f.image.pixels.size() ? f.image.pixels[centre + c] : 0;
+    };
+    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) centre %02x%02x%02x at_us %lld",
                         show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
-                        static_cast<long long>(sources::monotonic_us()));
+                        channel(0), channel(1), channel(2), static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
