@@ -376,8 +376,8 @@ BuzzTimes buzz_times(Show& show, int contestant, int trials, bool fresh, std::mt
 }
 
 // The animation from a buzz, decoded afresh and kept from its last showing, beside its first frame
-// as a still (the floor). bound_ms: the settle window, the first frame's decode and draw, one
-// display frame at 60 Hz, and 3 ms.
+// as a still (the floor). decode_draw runs from the buzz's tone to the frame, so it holds the
+// display frame the blank screen of the mode set may cost.
 void BM_BuzzToAnimation(benchmark::State& state) {
     Show& show = Show::get();
     if (!show.error().empty()) {
@@ -398,7 +398,6 @@ void BM_BuzzToAnimation(benchmark::State& state) {
         state.counters["worst_ms"] = worst(fresh.to_frame_ms);
         state.counters["ratio_to_floor"] = median(fresh.to_frame_ms) / median(floor.to_frame_ms);
         state.counters["decode_draw_median_ms"] = median(fresh.drawing_ms);
-        state.counters["bound_ms"] = 2.0 + median(fresh.drawing_ms) + 1000.0 / 60.0 + 3.0;
         state.counters["kept_median_ms"] = median(kept.to_frame_ms);
         state.counters["kept_worst_ms"] = worst(kept.to_frame_ms);
         state.counters["trials"] = static_cast<double>(fresh.to_frame_ms.size());

@@ -141,7 +141,12 @@ void decode_pixels(std::span<const std::uint8_t> file, const GifFrameBlock& f, F
     out.result = GifResult::Unreadable;
     if (!picture_size_ok(f.width, f.height)) return;  // before anything is set aside for it
     const std::size_t n = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
-    out.indices.assign(n, 0);
+    // Pixels the data does not reach are never drawn (written says which are), so what the
+    // buffer held before may stay in them.
+    out.indices.resize(n);
+    out.result = decode_gif_frame(file, f, out.indices.data(), nullptr);
+    if (out.result != GifResult::Partial) return;
+    // Damaged: decoded again to mark the pixels it reaches (a whole frame needs no marks).
     out.written.assign(n, 0);
     out.result = decode_gif_frame(file, f, out.indices.data(), out.written.data());
 }
@@ -212,6 +217,16 @@ namespace {
 // Lays one frame's drawn pixels on the canvas, through its map into the shared palette.
 void lay(const GifFrameBlock& f, const FramePixels& pixels, const std::array<std::uint8_t, 256>& map, const Rect& area,
          std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    if (f.transparent < 0 && pixels.result == GifResult::Complete) {
+        // Every pixel drawn: row by row through the map.
+        for (long y = area.y0; y < area.y1; ++y) {
+            const std::uint8_t* from =
+                pixels.indices.data() + static_cast<std::size_t>((y - f.top) * f.width + (area.x0 - f.left));
+            std::uint8_t* to = canvas.data() + static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0);
+            for (long x = area.x0; x < area.x1; ++x) *to++ = map[*from++];
+        }
+        return;
+    }
     for (long y = area.y0; y < area.y1; ++y)
         for (long x = area.x0; x < area.x1; ++x) {
             const auto i = static_cast<std::size_t>((y - f.top) * f.width + (x - f.left));

@@ -420,3 +420,56 @@ TEST_F(GifAnimation, TheKeptFramesStayWithinTheBudgetTheOneShownLeastRecentlyGoi
 }
 
 }  // namespace
+
+namespace {
+
+// A comment of about bytes before the trailer: a file larger than what is read before the first
+// frame shows.
+Bytes padded(Bytes gif, std::size_t bytes) {
+    Bytes comment = {0x21, 0xFE};
+    for (std::size_t done = 0; done < bytes; done += 255) {
+        comment.push_back(255);
+        comment.insert(comment.end(), 255, 'x');
+    }
+    comment.push_back(0);
+    gif.insert(gif.end() - 1, comment.begin(), comment.end());
+    return gif;
+}
+
+TEST_F(GifAnimation, ALargeFileShowsItsFirstFrameBeforeTheRestIsReadAndPlaysAsAWholeOne) {
+    const Bytes gif = padded(tiny_gif(2, 2, {kRed, kGreen}, {{1, {}}, {0, {kBlue, {0, 0, 0}}}, {1, {}}}), 3u << 20);
+    const Whole whole = decoded_whole(gif);
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(kit_show_gif(file("LARGE.GIF", gif).c_str(), 0), 0);
+    ASSERT_NE(pc::animation(), nullptr);
+    EXPECT_EQ(pc::animation()->frames.size(), 2u) << "the frames found so far";
+    EXPECT_EQ(pc::animation()->frames[0].indices, whole.animation.frames[0].indices);
+    pc::finish_animation_decoding();
+    ASSERT_NE(pc::animation(), nullptr);
+    ASSERT_EQ(pc::animation()->frames.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(pc::animation()->frames[k].indices, whole.animation.frames[k].indices) << "frame " << k;
+    for (int i = 0; i < whole.palette.palette_size; ++i)
+        EXPECT_EQ(rgb(pc::palette_entry(i)), rgb(whole.palette.palette[static_cast<std::size_t>(i)])) << "entry " << i;
+    EXPECT_EQ(kit::gif_cache_bytes(), 3u * 2 * 2);
+}
+
+TEST_F(GifAnimation, ALargeFileThatTurnsOutTooLongToPlayKeepsItsFirstFrameAsAStill) {
+    const Bytes gif = padded(tiny_frames_gif(8, 6, 4097), 1u << 20);
+    kit_set_mode(kKitVga256);
+    ASSERT_EQ(show_decoded(file("LONG.GIF", gif)), 0);
+    EXPECT_EQ(pc::animation(), nullptr);
+    kit::Picture still;
+    ASSERT_EQ(kit::decode_gif(gif, still), kit::GifResult::Complete);
+    const kit::IndexedFit fit = kit::fit_indexed(still.width, still.height);
+    std::vector<std::uint8_t> want(static_cast<std::size_t>(fit.width * fit.height));
+    kit::scale_indices(still.indices.data(), still.width, still.height, fit, want.data(),
+                       static_cast<std::size_t>(fit.width));
+    for (int y = 0; y < fit.height; ++y)
+        for (int x = 0; x < fit.width; ++x)
+            ASSERT_EQ(rgb(pc::palette_entry(pc::framebuffer()[(fit.y + y) * 320 + fit.x + x])),
+                      rgb(still.palette[want[static_cast<std::size_t>(y * fit.width + x)]]))
+                << x << "," << y;
+}
+
+}  // namespace
