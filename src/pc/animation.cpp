@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "pc/machine.h"
 #include "pc/platform.h"
 #include "pc/video.h"
 
@@ -133,7 +134,11 @@ void decode_animation_step() {
 }
 
 void decode_animation_until(std::int64_t deadline_ms) {
-    while (animation_decoding() && platform::clock_ms() + g_playing.last_step_ms < deadline_ms) decode_animation_step();
+    // Each step a stop point: what is due meanwhile (the first frame's showing) is not held up.
+    while (animation_decoding() && platform::clock_ms() + g_playing.last_step_ms < deadline_ms) {
+        stop_point();
+        decode_animation_step();
+    }
 }
 
 void finish_animation_decoding() {

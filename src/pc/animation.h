@@ -55,7 +55,8 @@ bool animation_decoding();
 // One step of the decoder, if it has one to do (the main line's waits call this).
 void decode_animation_step();
 // Steps until the decoder is done, or until a step would likely end after deadline_ms on the
-// platform's clock (each step taking about as long as the last one took).
+// platform's clock (each step taking about as long as the last one took); each step is a stop
+// point (pc::stop_point).
 void decode_animation_until(std::int64_t deadline_ms);
 // Every frame decoded now.
 void finish_animation_decoding();
