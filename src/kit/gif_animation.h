@@ -62,7 +62,7 @@ public:
     void begin(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out);
     // Decodes the next piece; false once there is nothing more to decode (or never was).
     bool step(pc::Animation& out);
-    // Whether step has decoded out.frames[k] (every frame once step said false).
+    // How many of out.frames (the first ones) step has decoded: all of them once it said false.
     std::size_t frames_decoded() const { return laid_; }
     // The shared palette once every frame's colours are known; before it, the global table, which
     // is all the first frame uses then.
@@ -91,9 +91,7 @@ private:
     Picture palette_;
     std::vector<std::uint8_t> canvas_, before_;
     GifFramePixels pixels_;
-    std::size_t laid_ = 0;      // frames laid on the canvas and scaled into out
-    std::size_t playable_ = 0;  // frames that can be laid: known once a frame fails, or the colours are in
-    bool playable_known_ = false;
+    std::size_t laid_ = 0;  // frames laid on the canvas and scaled into out
     GifResult result_ = GifResult::Complete;
 };
 
