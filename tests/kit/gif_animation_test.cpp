@@ -342,7 +342,9 @@ TEST_P(ProgressiveShowing, TheFirstFrameShowsAtOnceAndTheRestComeOutAsDecodedWho
     for (int y = 0; y < whole.animation.height; ++y)
         for (int x = 0; x < whole.animation.width; ++x) {
             const std::uint8_t on_screen = pc::framebuffer()[(whole.animation.y + y) * 320 + whole.animation.x + x];
-            const std::uint8_t want = first[static_cast<std::size_t>(y * whole.animation.width + x)];
+            const std::uint8_t want =
+                first[static_cast<std::size_t>(y) * static_cast<std::size_t>(whole.animation.width) +
+                      static_cast<std::size_t>(x)];
             ASSERT_EQ(rgb(pc::palette_entry(on_screen)), rgb(whole.palette.palette[want])) << x << "," << y;
         }
     pc::finish_animation_decoding();

@@ -94,12 +94,11 @@ void present(std::uint32_t now_ms) {
         (static_cast<std::size_t>(f.active_y + f.active_height / 2) * static_cast<std::size_t>(f.image.width) +
          static_cast<std::size_t>(f.active_x + f.active_width / 2)) *
         4;
-    const auto channel = [&f, centre](std::size_t c) {
-        return centre + c < f.image.pixels.size() ? f.image.pixels[centre + c] : 0;
-    };
+    static constexpr std::uint8_t kNoPixel[3] = {};
+    const std::uint8_t* rgb = centre + 2 < f.image.pixels.size() ? f.image.pixels.data() + centre : kNoPixel;
     linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) centre %02x%02x%02x at_us %lld",
                         show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
-                        channel(0), channel(1), channel(2), static_cast<long long>(sources::monotonic_us()));
+                        rgb[0], rgb[1], rgb[2], static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
