@@ -220,14 +220,17 @@ int show_gif(const char* path) {
     d->file.clear();
     d->file.reserve(d->length);
     for (std::size_t part = kFirstReadBytes; part < d->length; part *= 2) {
-        if (!read_to(*d, part)) return -1;
+        if (!read_to(*d, part)) break;
         const GifBlocks first_two = scan_gif(d->file, 2);
         if (!first_two.readable) break;
         if (first_two.frames.size() < 2) continue;
         if (first_frame_alike(first_two)) return play_while_reading(std::move(d), first_two);
         break;
     }
-    if (!read_to(*d, d->length)) return -1;
+    if (!read_to(*d, d->length)) {
+        give_back(d->file);
+        return -1;
+    }
     (void)d->source.close();
     d->blocks = scan_gif(d->file, kMaxAnimationFrames + 1);
     long canvas_w = 0, canvas_h = 0;
