@@ -217,6 +217,7 @@ namespace {
 // Lays one frame's drawn pixels on the canvas, through its map into the shared palette.
 void lay(const GifFrameBlock& f, const FramePixels& pixels, const std::array<std::uint8_t, 256>& map, const Rect& area,
          std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    if (area.empty()) return;  // a frame wholly off the canvas
     if (f.transparent < 0 && pixels.result == GifResult::Complete) {
         // Every pixel drawn: row by row through the map.
         for (long y = area.y0; y < area.y1; ++y) {
