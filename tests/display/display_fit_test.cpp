@@ -82,6 +82,30 @@ TEST(Readable, SharpFromTwiceUpElseFilledAtItsAspect) {
     }
 }
 
+// Room kept right of the view (139 pixels: a 41-module code at 3 pixels and its gaps): where the
+// centred view leaves it, nothing moves; else the view shrinks into what is left, but never below
+// its own size.
+TEST(ReadableBeside, TheCentredViewWhereItsMarginHoldsTheRoomElseTheRestOfTheOutput) {
+    const struct {
+        int w, h, room;
+        display::FitRect rect;
+    } cases[] = {
+        {1366, 768, 139, {171, 0, 1024, 768}}, {1920, 1080, 139, {320, 60, 1280, 960}},  // margins hold it
+        {1280, 1024, 139, {0, 84, 1141, 855}},  // 2x would fill the width: below 2x, at the left
+        {779, 480, 139, {0, 0, 640, 480}},      // the --host-window with phones
+        {640, 480, 139, {0, 0, 640, 480}},      // it would be below 1x: no room kept
+        {1280, 1024, 0, {0, 32, 1280, 960}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const display::FitRect r = display::fit_readable_beside(c.w, c.h, 640, 480, c.room);
+        EXPECT_EQ(r.x, c.rect.x);
+        EXPECT_EQ(r.y, c.rect.y);
+        EXPECT_EQ(r.w, c.rect.w);
+        EXPECT_EQ(r.h, c.rect.h);
+    }
+}
+
 // A 41-module code (a QR code of 33 with its quiet zone) right of the view: the largest module
 // that leaves the gap either side, centred in the margin; nothing where 3 pixels a module do not fit.
 TEST(SidePicture, InTheRightMarginAtWholePixelsAModuleOrNotAtAll) {

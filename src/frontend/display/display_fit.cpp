@@ -44,6 +44,13 @@ FitRect fit_readable(int output_w, int output_h, int image_w, int image_h) {
     return rect;
 }
 
+FitRect fit_readable_beside(int output_w, int output_h, int image_w, int image_h, int room_w) {
+    const FitRect centred = fit_readable(output_w, output_h, image_w, image_h);
+    if (room_w <= 0 || output_w - (centred.x + centred.w) >= room_w) return centred;
+    const FitRect left = fit_readable(output_w - room_w, output_h, image_w, image_h);
+    return left.w >= image_w && left.h >= image_h ? left : centred;
+}
+
 SidePicture side_picture(int output_w, int output_h, const FitRect& fit, int modules, int min_module_px,
                          int max_module_px, int gap_px) {
     if (modules <= 0 || min_module_px <= 0) return {};

@@ -22,6 +22,11 @@ FitRect fit_whole_scale(int output_w, int output_h, int image_w, int image_h);
 // shows a 640 x 480 view at 1024 x 768 rather than at 1x in its middle.
 FitRect fit_readable(int output_w, int output_h, int image_w, int image_h);
 
+// fit_readable, with room_w pixels right of the view kept for a picture: the centred fit where its
+// margin holds them, else the fit of the output less room_w, centred there; the centred fit where
+// that would draw the view smaller than its own size.
+FitRect fit_readable_beside(int output_w, int output_h, int image_w, int image_h, int room_w);
+
 // A square picture of modules x modules (a QR code with its quiet zone) in the margin right of
 // fit, vertically centred, at the largest whole number of pixels a module up to max_module_px
 // that leaves gap_px on either side of it; empty (w 0) when not even min_module_px fits.

@@ -7,7 +7,8 @@
 // very screen (a laptop mirrored to a projector shows as one display), so the host view opens only
 // when asked for (--host-window, or --host-display), as an ordinary window beside a windowed show.
 // --host-window also makes the host view a window where it has a display of its own;
-// --no-host-window never opens it; --windowed puts the show in a window.
+// --no-host-window never opens it; --windowed puts the show in a window. With --phones the host
+// view's window is wider, by the room of the phones' joining QR code.
 #pragma once
 
 #include <string>
@@ -42,6 +43,10 @@ struct WindowPlan {
 // The host view's own size at one pixel a font pixel (80 x 30 cells of 8 x 16: 640 x 480).
 inline constexpr int kHostViewWidth = host_view::kColumns * pc::kGlyphWidth;
 inline constexpr int kHostViewHeight = host_view::kRows * pc::kGlyphHeight;
+// With --phones, a host view window is wider by the room its joining QR code takes beside the view
+// while phones join: a code of up to 33 modules and its quiet zone of 4 at 3 pixels a module, and
+// a gap either side.
+inline constexpr int kJoinCodeRoomWidth = (33 + 8) * 3 + 2 * 8;
 // The show's window when it is not full screen and has the display to itself.
 inline constexpr int kShowWindowWidth = 960;
 inline constexpr int kShowWindowHeight = 720;

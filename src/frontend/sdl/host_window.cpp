@@ -52,8 +52,12 @@ HostWindow view_window;
 
 // As large as the window allows, and sharp from twice its size up. The window's own shape is left
 // to the host (a window manager drags and tiles it as it likes): the view keeps its aspect in it.
+// While the phones' code is due the view makes room for it at the right, unless that would draw
+// the view smaller than its own size.
 display::FitRect fit_view(int output_w, int output_h) {
-    return display::fit_readable(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight);
+    const int code_size = view_window.join_code.size;
+    const int room = code_size == 0 ? 0 : ((code_size + 2 * kQuietModules) * kMinModulePx) + (2 * kPictureGapPx);
+    return display::fit_readable_beside(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight, room);
 }
 
 // Takes the QR code due now; a change repaints the margin, where it goes or was.
