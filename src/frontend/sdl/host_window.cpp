@@ -21,12 +21,12 @@ namespace {
 
 constexpr std::int64_t kUsPerSecond = 1000000;
 
-// The joining URL's QR code beside the view: a phone's camera reads modules of 3 pixels from a
-// hand's length; larger ones from farther. The quiet zone of 4 modules is the code's own.
-constexpr int kQuietModules = 4;
-constexpr int kMinModulePx = 3;
+// The joining URL's QR code beside the view (display/window_place.h): larger modules read from
+// farther, up to this.
+constexpr int kQuietModules = display::kJoinCodeQuietModules;
+constexpr int kMinModulePx = display::kJoinCodeMinModulePx;
 constexpr int kMaxModulePx = 10;
-constexpr int kPictureGapPx = 8;
+constexpr int kPictureGapPx = display::kJoinCodeGapPx;
 
 // Everything the host view's window keeps between calls.
 struct HostWindow {
