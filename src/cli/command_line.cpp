@@ -62,7 +62,8 @@ std::string value_taken_from_an_option(const CLI::App& app, int argc, const char
         const std::string next = argv[i + 1];
         if (word.rfind("--", 0) != 0 || next.rfind("--", 0) != 0) continue;
         const CLI::Option* option = app.get_option_no_throw(word);
-        if (option == nullptr || option->get_type_size() == 0) continue;
+        // A flag takes no value (CLI11 gives a flag a type size of 1 but expects 0 of it).
+        if (option == nullptr || option->get_expected_max() == 0) continue;
         std::string message = word;
         message += " needs a value, not the option ";
         message += next;
@@ -103,7 +104,7 @@ void add_options(CLI::App& app, Options& out) {
                    "record of this quiz folder in the default place (a file named last: ./last)")
         ->type_name("RECORD")
         ->check(CLI::Validator(
-            [](std::string& path) { return path == kResumeLast ? std::string() : readable_file()(path); }, "RECORD"));
+            [](std::string& path) { return path == kResumeLast ? std::string() : readable_file()(path); }, "FILE"));
     app.add_option("--questions", out.questions_path,
                    "Notes for the host: question N's text, answer and notes from FILE (UTF-8 text or CSV) on the "
                    "host view while question N is played")

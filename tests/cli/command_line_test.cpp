@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"ResumeExisting",
                  {"--resume", "/dev/null"},
                  [](const Options& o) { return o.resume_path == "/dev/null" && !o.resume_last; }},
+        // A flag takes no value: the option after it is an option.
+        Accepted{"FlagsFollowedByOptions",
+                 {"--windowed", "--check", "--tie-window", "3", "--no-record", "--min-tone-ms", "0"},
+                 [](const Options& o) { return o.windowed && o.check && o.no_record && o.tie_window_ms == 3; }},
         Accepted{"ResumeLast",
                  {"--resume", "last"},
                  [](const Options& o) { return o.resume_last && o.resume_path.empty(); }}),
