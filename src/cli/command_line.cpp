@@ -62,7 +62,8 @@ std::string value_taken_from_an_option(const CLI::App& app, int argc, const char
         const std::string next = argv[i + 1];
         if (word.rfind("--", 0) != 0 || next.rfind("--", 0) != 0) continue;
         const CLI::Option* option = app.get_option_no_throw(word);
-        if (option == nullptr || option->get_type_size() == 0) continue;
+        // A flag takes no value (its type size is 1 all the same), so a flag after it is a flag.
+        if (option == nullptr || option->get_items_expected_max() == 0) continue;
         std::string message = word;
         message += " needs a value, not the option ";
         message += next;
