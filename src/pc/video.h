@@ -38,10 +38,11 @@ enum class ModeKind : std::uint8_t { Text, Graphics, DirectColour };
 struct VideoMode {
     int number = 3;  // the graphics kit's mode number
     ModeKind kind = ModeKind::Text;
-    int width = 80;           // text: columns; graphics and direct colour: pixels
-    int height = 25;          // text: rows; graphics and direct colour: pixels
-    int colours = 16;         // 2, 4, 16 or 256; direct colour 16777216
-    bool borderless = false;  // fills its display to the edges: no border drawn (the wide mode)
+    int width = 80;    // text: columns; graphics and direct colour: pixels
+    int height = 25;   // text: rows; graphics and direct colour: pixels
+    int colours = 16;  // 2, 4, 16 or 256; direct colour 16777216
+    // Fills its display to the edges: no border is drawn around it (the wide mode).
+    bool borderless = false;
 };
 
 // Bytes of one pixel of the direct-colour framebuffer: red, green, blue.
