@@ -1,5 +1,7 @@
 #include "frontend/sdl/wide_display.h"
 
+#include <cstdlib>
+
 #include "cli/command_line.h"
 #include "frontend/display/window_place.h"
 #include "frontend/sdl/displays.h"
@@ -23,7 +25,10 @@ void wide_display_follow(SDL_Window* window) {
 void wide_display_for_check() {
     if (!cli::options().wide) return;
     pc::WideDisplay size = kUnknownDisplay;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    // Without a desktop session there is nothing to ask (and SDL's drivers would say so on stderr).
+    const bool session = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+                         std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (session && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         if (shows_a_display() && SDL_GetNumVideoDisplays() > 0) {
             const display::WindowPlan plan = display::plan_windows(display_areas(), pointer_display(), cli::options());
             if (plan.show.area.w > 0 && plan.show.area.h > 0) size = {plan.show.area.w, plan.show.area.h};

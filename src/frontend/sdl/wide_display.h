@@ -13,7 +13,8 @@ void wide_display_follow(SDL_Window* window);
 
 // For the quiz check, which opens no window: the size the show's window would open at now (where
 // display/window_place.h puts it), or 1920 x 1080 (a 16:9 projector) when no display can be
-// asked. Initialises SDL's video subsystem for the look and quits it again.
+// asked (no DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER, or none that opens). Initialises SDL's
+// video subsystem for the look and quits it again.
 void wide_display_for_check();
 
 }  // namespace sdl
