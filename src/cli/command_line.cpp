@@ -92,6 +92,9 @@ void add_options(CLI::App& app, Options& out) {
     app.add_flag("--windowed", out.windowed,
                  "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
                  "in the environment)");
+    app.add_flag("--wide", out.wide,
+                 "Show photos (PNG, JPEG, WebP, HEIC, ...) filling a display wider than 4:3, such "
+                 "as a 16:9 projector; text screens and the other pictures stay 4:3");
 
     auto* record =
         app.add_option("--record", out.record_path, "Write the press record to FILE instead of the default place")

@@ -19,6 +19,7 @@ inline constexpr const char* kResumeLast = "last";
 struct Options {
     std::string quiz_dir;                  // empty: the current directory
     bool windowed = false;                 // --windowed, or QUIZBELL_WINDOWED in the environment
+    bool wide = false;                     // --wide: true-colour pictures fill a display wider than 4:3
     std::string record_path;               // --record FILE (absolute); empty: the default place
     bool no_record = false;                // --no-record
     std::string resume_path;               // --resume RECORD (absolute); empty: a new game

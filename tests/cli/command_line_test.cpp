@@ -58,10 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Options& o) {
                      return o.quiz_dir.empty() && !o.windowed && o.record_path.empty() && !o.no_record &&
                             o.tie_window_ms == 0 && o.min_tone_ms == 300 && o.display == -1 && o.host_display == -1 &&
-                            !o.check;
+                            !o.check && !o.wide;
                  }},
         Accepted{"QuizDir", {"quiz"}, [](const Options& o) { return o.quiz_dir == "quiz"; }},
         Accepted{"Windowed", {"--windowed"}, [](const Options& o) { return o.windowed; }},
+        Accepted{"Wide", {"--wide"}, [](const Options& o) { return o.wide && !o.windowed; }},
+        Accepted{"FlagsInARow",
+                 {"--windowed", "--wide", "--host-window", "--check"},
+                 [](const Options& o) { return o.windowed && o.wide && o.host_window && o.check; }},
         Accepted{"RecordMadeAbsolute",
                  {"--record", "show.jsonl"},
                  [](const Options& o) { return o.record_path == absolute("show.jsonl"); }},

@@ -29,6 +29,7 @@
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/message_box.h"
 #include "frontend/sdl/phone_pages.h"
+#include "frontend/sdl/wide_display.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sources/monotonic_clock.h"
 #include "pc/console_out.h"
@@ -245,6 +246,7 @@ Program boot(int argc, const char* const* argv) {
     // Without a pointer there is no desktop either: the show, which needs one, looks again.
     pc::mouse_set_known_at_show(options.check && !pointer);
     pc::start_tick_thread();
+    if (options.check) sdl::wide_display_for_check();
     g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
 }
