@@ -62,7 +62,8 @@ std::string value_taken_from_an_option(const CLI::App& app, int argc, const char
         const std::string next = argv[i + 1];
         if (word.rfind("--", 0) != 0 || next.rfind("--", 0) != 0) continue;
         const CLI::Option* option = app.get_option_no_throw(word);
-        if (option == nullptr || option->get_type_size() == 0) continue;
+        // A flag takes no value (CLI11 gives flags a type size of 1, so that says nothing).
+        if (option == nullptr || option->get_expected_min() == 0) continue;
         std::string message = word;
         message += " needs a value, not the option ";
         message += next;
@@ -125,6 +126,11 @@ void add_options(CLI::App& app, Options& out) {
                    "starts and stops it)")
         ->type_name("MS")
         ->check(CLI::Range(0, kMaxToneMs));
+    app.add_option("--sounds", out.sounds_dir,
+                   "Play the sounds buzz, correct, incorrect and warn from DIR (WAV, OGG or FLAC files of "
+                   "those names, in any case) in place of those tones, each to its end; a sound DIR lacks "
+                   "keeps its tone")
+        ->type_name("DIR");
 
     app.add_option("--keyboard-buzzers", out.keyboard_buzzers,
                    "Take the keyboard MATCH (its name or path as --test-buzzers lists it) as a "
@@ -226,6 +232,7 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
     out.record_path = absolute(out.record_path);
     out.resume_path = absolute(out.resume_path);
     out.questions_path = absolute(out.questions_path);
+    out.sounds_dir = absolute(out.sounds_dir);
     return CommandLineResult::Run;
 }
 

@@ -16,7 +16,7 @@ constexpr int kLongWaitMs = 500;
 // is held (a wait may then last as long as asked) or limit_ms have passed.
 bool held_within(int limit_ms, bool stop_every_pass) {
     for (int passed_ms = 0; passed_ms < limit_ms; passed_ms += 5) {
-        if (stop_every_pass) sdl::audio_tone(0);
+        if (stop_every_pass) sdl::audio_tone(0, pc::ToneCue::None);
         sdl::audio_hold_if_silent();
         if (sdl::audio_wait_limit_ms(kLongWaitMs) == kLongWaitMs) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -38,10 +38,10 @@ protected:
 // faster than the hold's wait after a stop.
 TEST_P(Audio, HeldStillOnceAStoppedToneHasDiedAway) {
     EXPECT_TRUE(held_within(1000, false)) << "silent from the start";
-    sdl::audio_tone(1000);
+    sdl::audio_tone(1000, pc::ToneCue::Buzz);
     EXPECT_EQ(sdl::audio_wait_limit_ms(kLongWaitMs), kLongWaitMs);  // a tone sounds: no deadline
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    sdl::audio_tone(0);
+    sdl::audio_tone(0, pc::ToneCue::None);
     EXPECT_LT(sdl::audio_wait_limit_ms(kLongWaitMs), kLongWaitMs);  // the hold falls due soon
     EXPECT_TRUE(held_within(1000, GetParam()));
 }
