@@ -129,7 +129,7 @@ void add_options(CLI::App& app, Options& out) {
     app.add_option("--sounds", out.sounds_dir,
                    "Play the sounds buzz, correct, incorrect and warn from DIR (WAV, OGG or FLAC files of "
                    "those names, in any case) in place of those tones, each to its end; a sound DIR lacks "
-                   "keeps its tone")
+                   "keeps its tone. --check lists them")
         ->type_name("DIR");
 
     app.add_option("--keyboard-buzzers", out.keyboard_buzzers,
