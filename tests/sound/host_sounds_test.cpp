@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "cannot be decoded: "},
                       Unplayable{"Empty", "correct.wav", qbtest::wav_bytes({}, kRate), "holds no sound"},
                       Unplayable{"LongerThan30Seconds", "incorrect.wav",
-                                 qbtest::wav_bytes(std::vector<std::int16_t>(31 * 1000, 1), 1000),
+                                 qbtest::wav_bytes(std::vector<std::int16_t>(std::size_t{31} * 1000, 1), 1000),
                                  "lasts 31.0 s, longer than 30 s"},
                       Unplayable{"LargerThan16MB", "buzz.wav", std::string(16 * 1024 * 1024 + 1, 'x'),
                                  "is 16.0 MB, larger than 16 MB"}),
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Exactly 30 s is allowed: the bound is inclusive.
 TEST(HostSounds, ThirtySecondsIsAllowed) {
     TempDir dir;
-    dir.write("buzz.wav", qbtest::wav_bytes(std::vector<std::int16_t>(30 * 1000, 1), 1000));
+    dir.write("buzz.wav", qbtest::wav_bytes(std::vector<std::int16_t>(std::size_t{30} * 1000, 1), 1000));
     const sound::HostSounds sounds = find(dir);
     EXPECT_EQ(sound::first_problem(sounds), "");
     EXPECT_EQ(of(sounds, ToneCue::Buzz).decoded.length_ms(), 30000);

@@ -12,6 +12,7 @@ namespace sound {
 namespace {
 
 constexpr sf_count_t kChunkFrames = 4096;
+constexpr std::int64_t kBytesPerMb = std::int64_t{1024} * 1024;
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -69,9 +70,8 @@ bool decode_sound_file(const std::string& path, DecodedSound& out, std::string& 
     }
     if (st.st_size > kMaxSoundFileBytes) {
         char size[32];
-        std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(st.st_size) / (1024.0 * 1024.0));
-        error =
-            std::string("is ") + size + ", larger than " + std::to_string(kMaxSoundFileBytes / (1024 * 1024)) + " MB";
+        std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(st.st_size) / static_cast<double>(kBytesPerMb));
+        error = std::string("is ") + size + ", larger than " + std::to_string(kMaxSoundFileBytes / kBytesPerMb) + " MB";
         return false;
     }
     SF_INFO info{};
