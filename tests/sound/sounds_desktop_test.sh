@@ -2,7 +2,8 @@
 # The host's own sounds on the real program (--sounds) under a virtual X server, recorded by SDL's
 # disk audio driver: the buzz (a WAV) and the correct verdict (a FLAC made by sox) play sample for
 # sample as their files hold them, each whole and from the start of a device buffer, where its
-# tone would have started; the incorrect verdict, which the folder lacks, keeps its 37 Hz tone.
+# tone would have started; the incorrect verdict, which the folder lacks, keeps its 37 Hz tone. An
+# OGG at another rate keeps its pitch and length once converted to the device's.
 #   sounds_desktop_test.sh QUIZBELL DESKTOP_PROBE SOUND_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or sox is missing.
 set -u
@@ -85,6 +86,29 @@ awk '$3 > 33 && $3 < 41 && $2 >= 300 { n++ } END { exit !(n == 1) }' tones ||
     fail "not one incorrect tone of 37 Hz and at least 300 ms"
 awk '($3 > 970 && $3 < 1030) || ($3 > 4850 && $3 < 5150) { n++ } END { exit n != 0 }' tones ||
     fail "a buzz or correct tone sounded, though the folder has its sound"
+
+# A sound at another rate and in stereo (an OGG of 22050 Hz made by sox): converted to the device's
+# rate, it keeps its pitch and its length. Escape while the host judges ends the show.
+mkdir "$WORK/ogg" "$WORK/ogg/sounds" && cp QUIZBELL.INI OPEN.BIN P1.PCX P2.PCX "$WORK/ogg/" && cd "$WORK/ogg" ||
+    exit 1
+sox -n -r 22050 -c 2 sounds/buzz.OGG synth 0.4 sine 440 || fail "cannot make the OGG sound"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/ogg/audio.raw" XDG_STATE_HOME="$WORK/state" \
+    "$QUIZBELL" --windowed --sounds sounds >"$WORK/out" 2>"$WORK/err" &
+QB_PID=$!
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name QuizBell | head -n 1)
+[ -n "$WINDOW" ] || fail "no window appeared for the OGG sound"
+xdotool windowfocus "$WINDOW" 2>/dev/null
+wait_for_colour ogg_open $CENTRE $OPEN_COLOUR || fail "the open question's screen did not appear"
+xdotool keydown F5
+wait_for_colour ogg_buzz $CENTRE $P1_COLOUR || fail "contestant 1's picture did not follow buzzer 1"
+xdotool keyup F5
+sleep 0.8
+xdotool key Escape
+await_exit 0 "after Escape while judging"
+"$PROBE" tone audio.raw $RATE >tones || fail "no sound recording"
+echo "the OGG sound (start ms, length ms, Hz):"; cat tones
+awk '$3 > 430 && $3 < 450 && $2 > 390 && $2 < 410 { n++ } END { exit !(n == 1 && NR == 1) }' tones ||
+    fail "the OGG sound did not play once at 440 Hz for 0.4 s"
 
 echo "sounds desktop test passed"
 exit 0

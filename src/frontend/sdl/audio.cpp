@@ -56,19 +56,27 @@ void fill_audio(void*, Uint8* stream, int length_bytes) {
     g_silent.store(target == 0 && started == 0 && sound::speaker_silent(g_voice));
 }
 
+// Silence put after a sound that is resampled: SDL's stream keeps back the last samples its
+// resampler has seen, even when flushed (a thousand or so), and would cut the sound's end short.
+constexpr std::size_t kResamplerTailSamples = 4096;
+
 // One decoded sound in the device's format (signed 16-bit, mono, kAudioRateHz), converted once
-// by SDL's audio stream; at that rate already, as it is. Empty (SDL_GetError says why) when SDL
-// cannot convert it.
+// by SDL's audio stream, as long as it was (its length at the new rate); at that rate already, as
+// it is. Empty (SDL_GetError says why) when SDL cannot convert it.
 std::vector<std::int16_t> device_samples(const sound::DecodedSound& sound) {
     if (sound.rate_hz == kAudioRateHz) return sound.samples;
     std::vector<std::int16_t> out;
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, sound.rate_hz, AUDIO_S16SYS, 1, kAudioRateHz);
     if (stream == nullptr) return out;
-    const auto bytes = static_cast<int>(sound.samples.size() * sizeof(std::int16_t));
-    if (SDL_AudioStreamPut(stream, sound.samples.data(), bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    const std::vector<std::int16_t> tail(kResamplerTailSamples, 0);
+    const auto bytes = [](const std::vector<std::int16_t>& v) { return static_cast<int>(v.size() * sizeof(v[0])); };
+    if (SDL_AudioStreamPut(stream, sound.samples.data(), bytes(sound.samples)) == 0 &&
+        SDL_AudioStreamPut(stream, tail.data(), bytes(tail)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
         out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(std::int16_t));
-        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
-        out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
+        const int got = SDL_AudioStreamGet(stream, out.data(), bytes(out));
+        const auto length =
+            static_cast<std::size_t>(static_cast<std::int64_t>(sound.samples.size()) * kAudioRateHz / sound.rate_hz);
+        out.resize(std::min(length, got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0));
     }
     SDL_FreeAudioStream(stream);
     return out;
