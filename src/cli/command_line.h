@@ -30,6 +30,7 @@ struct Options {
     bool host_window = false;              // --host-window: the host view as a window beside the show
     bool no_host_window = false;           // --no-host-window: no host view at all
     int min_tone_ms = 300;                 // --min-tone-ms MS: the shortest a started tone sounds
+    std::string sounds_dir;                // --sounds DIR (absolute): the host's own sounds; empty: the tones
     bool check = false;                    // --check: check the quiz and end, no window
     bool test_buzzers = false;             // --test-buzzers: list presses in the terminal until Ctrl+C
     std::string keyboard_buzzers;          // --keyboard-buzzers MATCH[:KEY,...]: a keyboard set

@@ -4,6 +4,9 @@
 //
 // LOG, one observation a line, T in virtual milliseconds:
 //   T tone HZ | T tone off     the speaker, logged on change only
+//   T sound NAME FILE          with --sounds: the host's sound NAME (buzz, correct, incorrect,
+//                              warn) from FILE of the sounds folder plays in place of the tone
+//                              just started, from its beginning (logged at every start)
 //   T leds MASK                the lit lock LEDs (bit 0 Scroll, 1 Caps, 2 Num), logged when the
 //                              program next waits (an input-query yield, a pause, or its end)
 //                              after the flags changed
