@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/picture.h"
+#include "kit/true_colour.h"
 
 namespace kit {
 
@@ -19,5 +20,20 @@ namespace kit {
 // empty.
 bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out,
                  std::string& error);
+
+// A JPEG's planes as decoded, and where they lie in bytes.
+struct JpegPlanes {
+    PixelBytes bytes;
+    PlanesView view;
+};
+
+// Decodes a YCbCr or grey JPEG into its planes, before any conversion into red, green and blue, at
+// the smallest scaling that keeps every plane at least at_least_w x at_least_h: chroma stored at
+// half resolution is decoded at its own samples, where the fitted screen needs them, not from an
+// average of them. False when the file holds its colours in another way (RGB, CMYK), or no scaling
+// leaves its chroma that large: error is then empty, and jpeg_decode shows it. False with error
+// set when the decoder fails.
+bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, JpegPlanes& out,
+                        std::string& error);
 
 }  // namespace kit

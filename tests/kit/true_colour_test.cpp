@@ -101,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         Photo{"JpegReduced", "PHOTO.JPG", "-quality 90", "", 1280, 960, 0, 0, 1024, 768, 2, kPlain},
         Photo{"JpegEnlarged", "SMALL.JPEG", "-quality 90", "", 320, 240, 32, 24, 960, 720, 0, kPlain},
         // A 12-megapixel photo is decoded at half its size, a very wide one at an eighth, then
-        // averaged down. The decoder's scaled transform is no exact average of the pixels it
-        // stands for: a few pixels come out 3 from the exact average of the whole picture.
-        Photo{"JpegTwelveMegapixels", "PHONE.JPG", "-quality 90", "", 4000, 3000, 0, 0, 1024, 768, 3, kPlain},
+        // averaged down from the decoder's planes. ImageMagick's decode of the whole picture is
+        // itself up to 1 from libjpeg-turbo's, and the eighth is shown as decoded, each pixel its
+        // block's average rounded once: 3 from ImageMagick's on a few (reduction_test.cpp holds
+        // the scaled decodes to the exact average of libjpeg-turbo's whole picture).
+        Photo{"JpegTwelveMegapixels", "PHONE.JPG", "-quality 90", "", 4000, 3000, 0, 0, 1024, 768, 2, kPlain},
         Photo{"JpegDecodedAtAnEighth", "WIDE.JPG", "-quality 90", "", 8192, 1024, 0, 320, 1024, 128, 3, kPlain},
         Photo{"Bmp24", "TEAM.BMP", "", "BMP3:", 512, 384, 0, 0, 1024, 768, 0, kPlain},
         Photo{"BmpIndexed", "LOGO.BMP", "-colors 16 -type palette", "BMP3:", 256, 192, 0, 0, 1024, 768, 0, kPlain},
