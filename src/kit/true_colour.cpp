@@ -133,53 +133,90 @@ void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_
     }
 }
 
-// One plane's spans and sums.
-struct PlaneReduction {
+// Planes of the same size and resolution (Y, Cb and Cr of a picture stored whole; Cb and Cr at
+// half resolution) share their spans and are averaged across together, as a picture's channels
+// are.
+struct PlaneGroup {
+    int first = 0, count = 0;  // the planes
     Spans across, down;
     float per_area = 0;
-    std::vector<float> column, averages;
 };
+
+bool same_geometry(const PlaneView& a, const PlaneView& b) {
+    return a.width == b.width && a.height == b.height && a.step_x == b.step_x && a.step_y == b.step_y &&
+           a.samples == b.samples;
+}
+
+// Each output position's average of the group's N columns, one a plane.
+template <std::size_t N>
+void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
+    const std::size_t width = g.across.first.size();
+    for (std::size_t o = 0; o < width; ++o) {
+        const auto first = static_cast<std::size_t>(g.across.first[o]);
+        const float* w = g.across.weights.data() + g.across.start[o];
+        float sums[N] = {};
+        for (std::size_t i = 0; i < static_cast<std::size_t>(g.across.count[o]); ++i)
+            for (std::size_t n = 0; n < N; ++n) sums[n] += w[i] * columns[n][first + i];
+        for (std::size_t n = 0; n < N; ++n) averages[n][o] = sums[n] * g.per_area;
+    }
+}
+
+void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
+    if (g.count == 1)
+        average_across<1>(g, columns, averages);
+    else if (g.count == 2)
+        average_across<2>(g, columns, averages);
+    else
+        average_across<3>(g, columns, averages);
+}
 
 // Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned from
 // YCbCr into red, green and blue as JFIF defines it (a grey picture's one plane is all three).
 void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
-    PlaneReduction planes[3];
     const int count = std::clamp(picture.count, 1, 3);
+    PlaneGroup groups[3];
+    int group_count = 0;
     for (int p = 0; p < count; ++p) {
         const PlaneView& plane = picture.plane[p];
-        PlaneReduction& r = planes[p];
+        if (group_count > 0 && same_geometry(picture.plane[groups[group_count - 1].first], plane)) {
+            ++groups[group_count - 1].count;
+            continue;
+        }
+        PlaneGroup& g = groups[group_count++];
+        g.first = p;
+        g.count = 1;
         float scale_x = 1, scale_y = 1;
-        r.across = plane_spans(plane.width, plane.step_x, plane.samples, picture.width, fit.width, scale_x);
-        r.down = plane_spans(plane.height, plane.step_y, plane.samples, picture.height, fit.height, scale_y);
-        r.per_area =
+        g.across = plane_spans(plane.width, plane.step_x, plane.samples, picture.width, fit.width, scale_x);
+        g.down = plane_spans(plane.height, plane.step_y, plane.samples, picture.height, fit.height, scale_y);
+        g.per_area =
             1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height) * scale_x * scale_y);
-        r.column.resize(static_cast<std::size_t>(plane.width));
-        r.averages.resize(static_cast<std::size_t>(fit.width));
     }
+    std::vector<float> columns[3], averages[3];
     const auto width = static_cast<std::size_t>(fit.width);
+    for (int p = 0; p < count; ++p) {
+        columns[p].resize(static_cast<std::size_t>(picture.plane[p].width));
+        averages[p].resize(width);
+    }
     for (int oy = 0; oy < fit.height; ++oy) {
-        for (int p = 0; p < count; ++p) {
-            const PlaneView& plane = picture.plane[p];
-            PlaneReduction& r = planes[p];
-            sum_down(plane.pixels, plane.pitch, r.column.size(), r.down, static_cast<std::size_t>(oy), r.column.data());
-            for (std::size_t o = 0; o < width; ++o) {
-                const float* from = r.column.data() + r.across.first[o];
-                const float* w = r.across.weights.data() + r.across.start[o];
-                float sum = 0;
-                for (int i = 0; i < r.across.count[o]; ++i) sum += w[i] * from[i];
-                r.averages[o] = sum * r.per_area;
+        for (int gi = 0; gi < group_count; ++gi) {
+            const PlaneGroup& g = groups[gi];
+            for (int p = g.first; p < g.first + g.count; ++p) {
+                const PlaneView& plane = picture.plane[p];
+                sum_down(plane.pixels, plane.pitch, columns[p].size(), g.down, static_cast<std::size_t>(oy),
+                         columns[p].data());
             }
+            average_across(g, columns + g.first, averages + g.first);
         }
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
                                      static_cast<std::size_t>(fit.x)) *
                                         kChannels;
-        const float* y = planes[0].averages.data();
+        const float* y = averages[0].data();
         if (count < 3) {
             for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
             continue;
         }
-        const float* cb = planes[1].averages.data();
-        const float* cr = planes[2].averages.data();
+        const float* cb = averages[1].data();
+        const float* cr = averages[2].data();
         for (std::size_t o = 0; o < width; ++o, to += kChannels) {
             const float b = cb[o] - 128.0f, r = cr[o] - 128.0f;
             to[0] = to_channel(y[o] + 1.402f * r);
