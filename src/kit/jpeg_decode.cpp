@@ -62,23 +62,18 @@ bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int
     const bool grey = h.colourspace == TJCS_GRAY && h.subsampling == TJSAMP_GRAY;
     if ((h.colourspace != TJCS_YCbCr && !grey) || h.subsampling < 0 || h.subsampling >= TJ_NUMSAMP) return false;
     const int count = grey ? 1 : 3;
-    // The smallest scaling whose every plane still covers the fit.
+    // The smallest scaling whose luma still covers the fit, as jpeg_decode takes it; its chroma
+    // planes must cover it too. (Chroma at half resolution would need twice the scaling: a 12 MP
+    // phone photo's planes decoded whole take 1.7 times as long as its RGB at a half.)
     int w = 0, ht = 0;
-    bool whole = false;
     for (const tjscalingfactor s : kScalings) {
-        const int sw = TJSCALED(h.width, s), sh = TJSCALED(h.height, s);
-        bool enough = true;
-        for (int c = 0; c < count; ++c)
-            enough = enough && tjPlaneWidth(c, sw, h.subsampling) >= at_least_w &&
-                     tjPlaneHeight(c, sh, h.subsampling) >= at_least_h;
-        if (enough) {
-            w = sw;
-            ht = sh;
-            whole = s.num == s.denom;
-            break;
-        }
+        w = TJSCALED(h.width, s);
+        ht = TJSCALED(h.height, s);
+        if (w >= at_least_w && ht >= at_least_h) break;
     }
-    if (w == 0) return false;
+    for (int c = 1; c < count; ++c)
+        if (tjPlaneWidth(c, w, h.subsampling) < at_least_w || tjPlaneHeight(c, ht, h.subsampling) < at_least_h)
+            return false;
     unsigned char* planes[3] = {};
     int strides[3] = {};
     std::size_t sizes[3] = {}, total = 0;
@@ -108,7 +103,6 @@ bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int
         plane.pitch = static_cast<std::size_t>(strides[c]);
         plane.step_x = c == 0 ? 1 : tjMCUWidth[h.subsampling] / 8;
         plane.step_y = c == 0 ? 1 : tjMCUHeight[h.subsampling] / 8;
-        plane.samples = whole;
     }
     return true;
 }

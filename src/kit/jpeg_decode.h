@@ -28,11 +28,10 @@ struct JpegPlanes {
 };
 
 // Decodes a YCbCr or grey JPEG into its planes, before any conversion into red, green and blue, at
-// the smallest scaling that keeps every plane at least at_least_w x at_least_h: chroma stored at
-// half resolution is decoded at its own samples, where the fitted screen needs them, not from an
-// average of them. False when the file holds its colours in another way (RGB, CMYK), or no scaling
-// leaves its chroma that large: error is then empty, and jpeg_decode shows it. False with error
-// set when the decoder fails.
+// the scaling jpeg_decode would take for at_least_w x at_least_h. False when the file holds its
+// colours in another way (RGB, CMYK), or its chroma planes at that scaling are smaller than that
+// (chroma at half resolution, decoded at its own samples to fill the fit): error is then empty,
+// and jpeg_decode shows it. False with error set when the decoder fails.
 bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, JpegPlanes& out,
                         std::string& error);
 

@@ -42,39 +42,8 @@ Spans reduction_spans(int source_len, int output_len) {
     return reduction_spans(source_len, output_len, source_len, output_len);
 }
 
-// The spans of a plane at half resolution, as the decoder of the whole picture would upsample it:
-// each picture pixel 3/4 of its own sample and 1/4 of the next one on its outer side, the edge
-// samples standing in for those beyond them. The weights are in quarters: each output position's
-// add up to 4 x span.
-Spans upsampled_spans(int samples, std::int64_t span, int output_len) {
-    const Spans pixels = reduction_spans(samples * 2, output_len, span, output_len);
-    Spans s;
-    std::vector<float> weights;
-    for (std::size_t o = 0; o < pixels.first.size(); ++o) {
-        const int x0 = pixels.first[o], x1 = x0 + pixels.count[o] - 1;
-        const int first = std::max(0, x0 / 2 - 1), last = std::min(samples - 1, x1 / 2 + 1);
-        weights.assign(static_cast<std::size_t>(last - first + 1), 0.0f);
-        for (int x = x0; x <= x1; ++x) {
-            const float w = pixels.weights[pixels.start[o] + static_cast<std::size_t>(x - x0)];
-            const int own = x / 2, other = std::clamp(x % 2 == 0 ? own - 1 : own + 1, 0, samples - 1);
-            weights[static_cast<std::size_t>(own - first)] += 3 * w;
-            weights[static_cast<std::size_t>(other - first)] += w;
-        }
-        s.first.push_back(first);
-        s.count.push_back(last - first + 1);
-        s.start.push_back(s.weights.size());
-        s.weights.insert(s.weights.end(), weights.begin(), weights.end());
-    }
-    return s;
-}
-
-// A plane's spans along one side: stored samples at half resolution as they are upsampled, else
-// each plane pixel standing for `step` picture pixels (a quarter's samples, which decoders repeat;
-// a scaled decode's own pixels). scale: what each output position's weights add up to, over span.
-Spans plane_spans(int positions, int step, bool samples, std::int64_t span, int output_len, float& scale) {
-    const bool upsampled = samples && step == 2;
-    scale = upsampled ? 4.0f : 1.0f;
-    if (upsampled) return upsampled_spans(positions, span, output_len);
+// A plane's spans along one side, each plane pixel standing for `step` picture pixels.
+Spans plane_spans(int positions, int step, std::int64_t span, int output_len) {
     return reduction_spans(positions, std::int64_t{step} * output_len, span, output_len);
 }
 
@@ -143,8 +112,7 @@ struct PlaneGroup {
 };
 
 bool same_geometry(const PlaneView& a, const PlaneView& b) {
-    return a.width == b.width && a.height == b.height && a.step_x == b.step_x && a.step_y == b.step_y &&
-           a.samples == b.samples;
+    return a.width == b.width && a.height == b.height && a.step_x == b.step_x && a.step_y == b.step_y;
 }
 
 // Each output position's average of the group's N columns, one a plane.
@@ -185,11 +153,9 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
         PlaneGroup& g = groups[group_count++];
         g.first = p;
         g.count = 1;
-        float scale_x = 1, scale_y = 1;
-        g.across = plane_spans(plane.width, plane.step_x, plane.samples, picture.width, fit.width, scale_x);
-        g.down = plane_spans(plane.height, plane.step_y, plane.samples, picture.height, fit.height, scale_y);
-        g.per_area =
-            1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height) * scale_x * scale_y);
+        g.across = plane_spans(plane.width, plane.step_x, picture.width, fit.width);
+        g.down = plane_spans(plane.height, plane.step_y, picture.height, fit.height);
+        g.per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     }
     std::vector<float> columns[3], averages[3];
     const auto width = static_cast<std::size_t>(fit.width);

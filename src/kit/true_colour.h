@@ -30,15 +30,11 @@ struct TrueColourView {
 // A picture as a decoder's planes of one channel each: a JPEG's Y, Cb and Cr, or Y alone for a
 // grey one. Each plane pixel stands for step_x x step_y picture pixels (chroma stored at half
 // resolution: 2 x 2), its last ones reaching past the picture's edge where the size is odd.
-// samples: the plane holds the samples as stored, which the decoder of the whole picture
-// interpolates between (3/4 of the nearer, 1/4 of the next) where a step is 2; the reduction
-// weighs them as that picture's pixels would.
 struct PlaneView {
     const std::uint8_t* pixels = nullptr;
     int width = 0, height = 0;
     std::size_t pitch = 0;
     int step_x = 1, step_y = 1;
-    bool samples = false;
 };
 struct PlanesView {
     PlaneView plane[3];

@@ -1,13 +1,13 @@
 // A photo larger than the screen, fitted, against the exact area average of the whole picture,
 // computed here in doubles: each screen pixel is the mean of the picture area it covers, weighed
 // by how much of each picture pixel lies in it. A picture handed over as pixels is only rounded,
-// once. A JPEG's truth is libjpeg-turbo's decode of the whole picture; it is shown from its
-// planes (Y, Cb, Cr) averaged before they are turned into red, green and blue, at the smallest
-// DCT scaling that still gives every plane the fit's size. Chroma stored at half resolution is
-// then decoded at its own samples and weighed as the whole decode interpolates them, within 2 of
-// the truth; at an eighth each pixel is its block's exact average. The reduced transforms of a
-// half and a quarter are no exact averages of the pixels they stand for: on these steep waves,
-// shown after a small further reduction, a few pixels come out 3 from the truth.
+// once. A JPEG's truth is libjpeg-turbo's decode of the whole picture; it is shown at the
+// smallest DCT scaling that still fills the fit, from its planes (Y, Cb, Cr averaged before they
+// are turned into red, green and blue, so rounded once) where every plane fills the fit, else from
+// the decoder's RGB. At an eighth each pixel is its block's exact average: within 2. The reduced
+// transforms of a half and a quarter are no exact averages of the pixels they stand for, and
+// chroma at half resolution decoded at its samples is not interpolated as the whole decode does:
+// on these steep waves, shown after a small further reduction, a few pixels come out 3 off.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -125,22 +125,20 @@ TEST_P(ExactAreaAverage, IsWhatTheFittedPhotoShows) {
     EXPECT_LE(largest_difference(screen, truth), r.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExactAreaAverage,
-    ::testing::Values(
-        // Ratios that leave no two screen pixels covering the same pattern of picture pixels.
-        Reduction{"PixelsAtAnOddRatio", 1301, 977, 1024, 769, -1, 1},
-        Reduction{"PixelsByMoreThanThree", 997, 743, 300, 224, -1, 1},
-        Reduction{"PixelsWideStrip", 4001, 50, 1024, 13, -1, 1},
-        // 1/2, 1/4 and 1/8 of the picture, with and without chroma at half resolution (whose
-        // planes are decoded at twice the scaling: whole, a half, a quarter).
-        Reduction{"JpegAtAHalf", 400, 300, 160, 120, TJSAMP_444, 3},
-        Reduction{"JpegAtAQuarter", 800, 600, 160, 120, TJSAMP_444, 3},
-        Reduction{"JpegAtAnEighth", 1280, 960, 160, 120, TJSAMP_444, 2},
-        Reduction{"JpegChromaHalvedWhole", 400, 300, 160, 120, TJSAMP_420, 2},
-        Reduction{"JpegChromaHalvedAtAHalf", 800, 600, 160, 120, TJSAMP_420, 3},
-        Reduction{"JpegChromaHalvedAtAQuarter", 1280, 960, 160, 120, TJSAMP_420, 2},
-        Reduction{"GreyAtAHalf", 400, 300, 160, 120, TJSAMP_GRAY, 2}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ExactAreaAverage,
+                         ::testing::Values(
+                             // Ratios that leave no two screen pixels covering the same pattern of picture pixels.
+                             Reduction{"PixelsAtAnOddRatio", 1301, 977, 1024, 769, -1, 1},
+                             Reduction{"PixelsByMoreThanThree", 997, 743, 300, 224, -1, 1},
+                             Reduction{"PixelsWideStrip", 4001, 50, 1024, 13, -1, 1},
+                             // 1/2, 1/4 and 1/8 of the picture; chroma at half resolution from the RGB at a half, from
+                             // the planes at a quarter.
+                             Reduction{"JpegAtAHalf", 400, 300, 160, 120, TJSAMP_444, 3},
+                             Reduction{"JpegAtAQuarter", 800, 600, 160, 120, TJSAMP_444, 3},
+                             Reduction{"JpegAtAnEighth", 1280, 960, 160, 120, TJSAMP_444, 2},
+                             Reduction{"JpegChromaHalvedAtAHalf", 400, 300, 160, 120, TJSAMP_420, 3},
+                             Reduction{"JpegChromaHalvedAtAQuarter", 1280, 960, 160, 120, TJSAMP_420, 2},
+                             Reduction{"GreyAtAHalf", 400, 300, 160, 120, TJSAMP_GRAY, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
