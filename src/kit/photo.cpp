@@ -125,7 +125,9 @@ bool fit_photo_into(std::span<const std::uint8_t> bytes, const PhotoHeader& head
 
 }  // namespace kit
 
-int kit::photo_mode(const std::uint8_t*) { return kKitTrueColour; }
+int kit::photo_mode(const std::uint8_t*) {
+    return find_mode(kKitWideTrueColour) != nullptr ? kKitWideTrueColour : kKitTrueColour;
+}
 
 int kit_photo_header(const char* path) {
     if (path == nullptr) return -1;
