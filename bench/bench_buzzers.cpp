@@ -5,8 +5,8 @@
 //   BM_WaitingOnTextScreen  wake-ups a second (all threads) and CPU while the open question's
 //                           text screen (with its blinking cursor) waits for a buzz
 //   BM_StampToPort          a report's stamp to its change reaching the port (settle window 2 ms)
-//   BM_BuzzToPicture        a press's stamp to the first frame with the 640 x 480 picture, and the
-//                           picture's own decode and draw (the buzz tone sounds while it is drawn)
+//   BM_BuzzToPicture        a press's stamp to the frame that shows the 640 x 480 picture (not the
+//                           black one of its mode before it), and the tone to that frame
 //   BM_WaitingWithHostView  as BM_WaitingOnTextScreen with the host view's window open beside the
 //                           show (--host-window): its running time is drawn once a second
 //   BM_BuzzToPhoto          (QB_BUZZ_PHOTO) BM_BuzzToPicture with a 12-megapixel phone JPEG, beside
@@ -271,14 +271,12 @@ struct ToneThenPicture {
     long long frame_us = -1;  // the frame that shows the picture; -1 for none
 };
 
-#ifdef QB_BUZZ_PHOTO
-// A photo's mode is set, and may be presented black, before the file is read: the frame that shows
-// the photo is the last one presented before the screen stays still for this long.
+// A picture's mode is set, and presented black, before its file is read: the frame that shows
+// the picture is the last one presented before the screen stays still for this long.
 constexpr std::int64_t kStillUs = 300000;
-#endif
 
-// Waits up to a second for the trace to show the buzz's tone and then a picture frame (for a
-// photo, until the picture's frames stop).
+// Waits up to a second for the trace to show the buzz's tone and then the picture's frames, until
+// they stop.
 ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
     ToneThenPicture seen;
     for (int tries = 0; tries < 200; ++tries) {
@@ -287,19 +285,11 @@ ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
             const long long at = number_after(t, " at_us ");
             if (at <= stamp) continue;
             if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
-            const bool picture_frame = seen.tone_us >= 0 && t.find(" present ") != std::string::npos &&
-                                       t.find(" mode 3 ") == std::string::npos;
-#ifdef QB_BUZZ_PHOTO
-            if (picture_frame) seen.frame_us = std::max(seen.frame_us, at);
-#else
-            if (picture_frame && seen.frame_us < 0) seen.frame_us = at;
-#endif
+            if (seen.tone_us >= 0 && t.find(" present ") != std::string::npos &&
+                t.find(" mode 3 ") == std::string::npos)
+                seen.frame_us = std::max(seen.frame_us, at);
         }
-#ifdef QB_BUZZ_PHOTO
         if (seen.frame_us >= 0 && now_us() - seen.frame_us > kStillUs) break;
-#else
-        if (seen.frame_us >= 0) break;
-#endif
     }
     return seen;
 }
