@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         Photo{"BmpTranslucentOnBlack", "ALPHA.BMP", kTranslucent, "BMP:", 128, 96, 0, 0, 1024, 768, 1, kOnBlack},
         Photo{"WebpLossless", "CLEAN.WEBP", "-define webp:lossless=true", "", 500, 400, 262, 184, 500, 400, 0, kPlain},
         Photo{"WebpLossyReduced", "SHOT.WEBP", "-quality 80", "", 1100, 825, 0, 0, 1024, 768, 2, kPlain},
+        // Opaque WebPs go to libwebp, translucent ones to SDL2_image, which lays them on black.
+        Photo{"WebpTranslucentOnBlack", "GLASS.WEBP",
+              "-alpha set -channel A -fx 'i/w' +channel -define webp:lossless=true", "", 200, 150, 12, 9, 1000, 750, 1,
+              kOnBlack},
         // HEIF files through libheif: as phones write them (HEVC) and AV1. ImageMagick turns their
         // YCbCr into RGB with its own rounding: up to 8 a channel apart.
         Photo{"HeicReduced", "PHONE.HEIC", "-quality 80", "", 1600, 1200, 0, 0, 1024, 768, 8, kPlain},
