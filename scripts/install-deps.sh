@@ -10,9 +10,11 @@ program_packages=(
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
   libheif-dev                               # HEIC and AVIF pictures
   libturbojpeg0-dev                         # JPEG photos decoded at the size they are shown
+  libwebp-dev                               # WebP photos decoded directly
   libcli11-dev                              # the command line
   nlohmann-json3-dev                        # reading press records back (--resume)
   libcsv-dev                                # the host's notes as a spreadsheet writes them (--questions)
+  libsndfile1-dev                           # the host's own sounds: WAV, OGG, FLAC (--sounds)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
   console-data                              # the 8 x 16 console font default8x16
   libboost-dev                              # the phones' HTTP and WebSocket server (Beast, Asio)
