@@ -1,0 +1,217 @@
+// The real program as the buzzer benchmarks drive it: a quiz in a scratch folder whose first
+// contestant's buzz shows a 640 x 480 GIF, two FIFO buzzers (QUIZBELL_INPUT_DIR), a virtual X
+// server, SDL's disk audio driver and the program's trace (QUIZBELL_TRACE) and press record, from
+// which the figures are read. With phones, the program also listens for them on a loopback port
+// and a third contestant (the first phone to join) buzzes to a GIF of the same size.
+// QB_BENCH_QUIZBELL names another build of the program to measure (an older one, say).
+#pragma once
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "real_program.h"
+#include "support/button_report.h"
+
+#ifndef QB_QUIZBELL_PATH
+#define QB_QUIZBELL_PATH "quizbell"
+#endif
+
+namespace bench {
+
+inline constexpr std::int64_t kShowTimeoutUs = 10000000;
+
+// The number after `key` in a line ("key 123" or "\"key\":123"), or -1.
+inline long long number_after(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+// One press or release of button 0 on a FIFO buzzer, stamped t_us.
+inline void write_report(int fd, bool down, std::int64_t t_us) {
+    const auto events = qbtest::button_report(0, down, t_us);
+    [[maybe_unused]] const ssize_t written = ::write(fd, events.data(), sizeof events);
+}
+
+// A loopback port nobody listens on now, or 0.
+inline int free_loopback_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+struct ShowSetup {
+    bool host_window = false;  // --host-window: the host view's window beside the show
+    bool phones = false;       // --phones 127.0.0.1:PORT
+};
+
+// The program under test, started once for all the benchmarks of an executable.
+class Show {
+public:
+    static Show& get(const ShowSetup& setup) {
+        static Show show(setup);
+        return show;
+    }
+    const std::string& error() const { return error_; }
+    const std::string& dir() const { return dir_; }
+    // The joining URL the program printed for its phones (with phones only).
+    const std::string& phones_url() const { return url_; }
+
+    // Waits for the next record line with this event after the lines already seen.
+    bool next_event(const char* event, std::string& line) {
+        const std::string wanted = std::string("\"event\":\"") + event + "\"";
+        const std::int64_t until = now_us() + kShowTimeoutUs;
+        while (now_us() < until) {
+            const std::vector<std::string> lines = lines_of(read_file(dir_ + "/record.jsonl"));
+            for (; seen_ < lines.size(); ++seen_)
+                if (lines[seen_].find(wanted) != std::string::npos) {
+                    line = lines[seen_++];
+                    return true;
+                }
+            ::usleep(500);
+        }
+        return false;
+    }
+    // The trace lines so far.
+    std::vector<std::string> trace() const { return lines_of(read_file(dir_ + "/trace")); }
+    pid_t pid() const { return program_; }
+    int fifo(int contestant) const { return fifos_[contestant - 1]; }
+    // The host judges the answer correct with no points: the next question opens.
+    void next_question() {
+        run({"xdotool", "key", "--delay", "30", "c", "Return"});
+        std::string line;
+        next_event("question", line);
+    }
+
+    ~Show() {
+        end_process(program_);
+        for (int fd : fifos_)
+            if (fd >= 0) ::close(fd);
+        if (!dir_.empty() && std::getenv("QB_BENCH_KEEP") == nullptr) run({"rm", "-rf", dir_});
+    }
+    Show(const Show&) = delete;
+    Show& operator=(const Show&) = delete;
+
+private:
+    explicit Show(const ShowSetup& setup) : setup_(setup) {
+        if (!display_.error().empty() || !on_path("convert")) {
+            error_ = display_.error().empty() ? "ImageMagick's convert is not installed" : display_.error();
+            return;
+        }
+        char pattern[] = "/tmp/quizbell-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            error_ = "no temporary folder";
+            return;
+        }
+        dir_ = pattern;
+        make_quiz();
+        start_program();
+    }
+
+    void make_quiz() {
+        std::ofstream(dir_ + "/QUIZBELL.INI")
+            << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
+               "PLAYER 1 = BIG.GIF\r\nPLAYER 2 = P2.BIN\r\n"
+            << (setup_.phones ? "PLAYER 3 = PHONE.GIF\r\n" : "") << "UNLOCKED = OPEN.BIN\r\n";
+        // Text screens of blanks, attribute 0x20 and 0x50.
+        for (const auto& [name, attribute] : {std::pair{"OPEN.BIN", 0x20}, std::pair{"P2.BIN", 0x50}}) {
+            std::string cells;
+            for (int i = 0; i < 2000; ++i) cells += std::string{' ', static_cast<char>(attribute)};
+            std::ofstream(dir_ + "/" + name, std::ios::binary) << cells;
+        }
+        std::vector<std::string> pictures{"BIG.GIF"};
+        if (setup_.phones) pictures.emplace_back("PHONE.GIF");
+        for (const std::string& name : pictures)
+            run({"convert", "-size", "640x480", "xc:", "+noise", "Random", "-colors", "256", dir_ + "/" + name});
+        ::mkdir((dir_ + "/input").c_str(), 0700);
+        ::mkfifo((dir_ + "/input/event0").c_str(), 0600);
+        ::mkfifo((dir_ + "/input/event1").c_str(), 0600);
+    }
+
+    void start_program() {
+        setenv("QUIZBELL_INPUT_DIR", (dir_ + "/input").c_str(), 1);
+        setenv("QUIZBELL_TRACE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (dir_ + "/audio.raw").c_str(), 1);
+        if (chdir(dir_.c_str()) != 0) {
+            error_ = "cannot enter the quiz folder";
+            return;
+        }
+        const char* program = std::getenv("QB_BENCH_QUIZBELL");  // another build to measure
+        std::vector<std::string> args{program != nullptr ? program : QB_QUIZBELL_PATH, "--record",
+                                      dir_ + "/record.jsonl"};
+        if (setup_.host_window) args.push_back("--host-window");
+        if (setup_.phones) {
+            args.push_back("--phones");
+            args.push_back("127.0.0.1:" + std::to_string(free_loopback_port()));
+        }
+        program_ = spawn(args, dir_ + "/out", dir_ + "/trace");
+        std::string line;
+        if (!next_event("question", line)) {
+            error_ = "the program did not open a question";
+            return;
+        }
+        for (const std::string& out : lines_of(read_file(dir_ + "/out")))
+            if (out.rfind("phones: ", 0) == 0 && url_.empty()) url_ = out.substr(8);
+        if (setup_.phones && url_.empty()) error_ = "the program printed no joining URL for phones";
+        // Once the program holds them open: a FIFO without a reader cannot be opened to write.
+        fifos_[0] = ::open((dir_ + "/input/event0").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        fifos_[1] = ::open((dir_ + "/input/event1").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fifos_[0] < 0 || fifos_[1] < 0) error_ = "cannot write to the FIFO buzzers";
+        run({"sh", "-c", "xdotool search --sync --onlyvisible --name '^QuizBell( |$)' windowfocus"});
+    }
+
+    ShowSetup setup_;
+    VirtualDisplay display_;
+    std::string error_;
+    std::string dir_;
+    std::string url_;
+    pid_t program_ = -1;
+    int fifos_[2] = {-1, -1};
+    std::size_t seen_ = 0;
+};
+
+struct ToneThenPicture {
+    long long tone_us = -1;   // the buzz's tone starting after the stamp
+    long long frame_us = -1;  // the first picture frame presented after that tone; -1 for none
+};
+
+// Waits up to a second for the trace to show the buzz's tone and then a picture frame.
+inline ToneThenPicture tone_then_picture(const Show& show, std::int64_t stamp) {
+    ToneThenPicture seen;
+    for (int tries = 0; tries < 200 && seen.frame_us < 0; ++tries) {
+        ::usleep(5000);
+        for (const std::string& t : show.trace()) {
+            const long long at = number_after(t, " at_us ");
+            if (at <= stamp) continue;
+            if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
+            if (seen.tone_us >= 0 && seen.frame_us < 0 && t.find(" present ") != std::string::npos &&
+                t.find(" mode 3 ") == std::string::npos)
+                seen.frame_us = at;
+        }
+    }
+    return seen;
+}
+
+}  // namespace bench
