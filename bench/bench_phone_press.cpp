@@ -111,7 +111,7 @@ struct Figures {
 };
 
 // The first port change the trace shows for a change stamped stamp_us: when it was pushed, or -1.
-long long pushed_at(const Show& show, long long stamp_us) {
+long long pushed_at(Show& show, long long stamp_us) {
     for (const std::string& line : show.trace())
         if (number_after(line, " stamp_us ") == stamp_us) return number_after(line, " pushed_us ");
     return -1;
@@ -119,7 +119,7 @@ long long pushed_at(const Show& show, long long stamp_us) {
 
 // Adds one buzz's figures: from the press at press_us (on the program's clock), whose change the
 // merge stamped change_us, to its port change and to the first frame showing its picture.
-void add_buzz(Figures& figures, const Show& show, std::int64_t press_us, long long change_us) {
+void add_buzz(Figures& figures, Show& show, std::int64_t press_us, long long change_us) {
     const bench::ToneThenPicture seen = bench::tone_then_picture(show, press_us);
     if (seen.frame_us < 0) return;
     figures.to_frame_ms.push_back(static_cast<double>(seen.frame_us - press_us) / 1000.0);

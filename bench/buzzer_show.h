@@ -23,6 +23,7 @@
 
 #include "real_program.h"
 #include "support/button_report.h"
+#include "support/record_follow.h"
 
 #ifndef QB_QUIZBELL_PATH
 #define QB_QUIZBELL_PATH "quizbell"
@@ -79,22 +80,10 @@ public:
     const std::string& phones_url() const { return url_; }
 
     // Waits for the next record line with this event after the lines already seen.
-    bool next_event(const char* event, std::string& line) {
-        const std::string wanted = std::string("\"event\":\"") + event + "\"";
-        const std::int64_t until = now_us() + kShowTimeoutUs;
-        while (now_us() < until) {
-            const std::vector<std::string> lines = lines_of(read_file(dir_ + "/record.jsonl"));
-            for (; seen_ < lines.size(); ++seen_)
-                if (lines[seen_].find(wanted) != std::string::npos) {
-                    line = lines[seen_++];
-                    return true;
-                }
-            ::usleep(500);
-        }
-        return false;
-    }
+    bool next_event(const char* event, std::string& line) { return record_.next_event(event, line, kShowTimeoutUs); }
     // The trace lines so far.
-    std::vector<std::string> trace() const { return lines_of(read_file(dir_ + "/trace")); }
+    std::vector<std::string> trace() { return trace_.all_lines(); }
+    qbtest::Follower& trace_follower() { return trace_; }
     pid_t pid() const { return program_; }
     int fifo(int contestant) const { return fifos_[contestant - 1]; }
     // The host judges the answer correct with no points: the next question opens.
@@ -125,6 +114,8 @@ private:
             return;
         }
         dir_ = pattern;
+        record_ = qbtest::Follower(dir_ + "/record.jsonl");
+        trace_ = qbtest::Follower(dir_ + "/trace");
         make_quiz();
         start_program();
     }
@@ -189,7 +180,8 @@ private:
     std::string url_;
     pid_t program_ = -1;
     int fifos_[2] = {-1, -1};
-    std::size_t seen_ = 0;
+    qbtest::Follower record_{""};
+    qbtest::Follower trace_{""};
 };
 
 struct ToneThenPicture {
@@ -198,19 +190,16 @@ struct ToneThenPicture {
 };
 
 // Waits up to a second for the trace to show the buzz's tone and then a picture frame.
-inline ToneThenPicture tone_then_picture(const Show& show, std::int64_t stamp) {
+inline ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
     ToneThenPicture seen;
-    for (int tries = 0; tries < 200 && seen.frame_us < 0; ++tries) {
+    for (int tries = 0; tries < 200 && seen.frame_us <= 0; ++tries) {
         ::usleep(5000);
-        for (const std::string& t : show.trace()) {
-            const long long at = number_after(t, " at_us ");
-            if (at <= stamp) continue;
-            if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
-            if (seen.tone_us >= 0 && seen.frame_us < 0 && t.find(" present ") != std::string::npos &&
-                t.find(" mode 3 ") == std::string::npos)
-                seen.frame_us = at;
-        }
+        for (const std::string& t : show.trace())
+            if (seen.tone_us < 0 && number_after(t, " at_us ") > stamp && t.find(" tone 1000 ") != std::string::npos)
+                seen.tone_us = number_after(t, " at_us ");
+        if (seen.tone_us >= 0) seen.frame_us = qbtest::picture_presented_after(show.trace_follower(), seen.tone_us);
     }
+    if (seen.frame_us == 0) seen.frame_us = -1;
     return seen;
 }
 
