@@ -7,6 +7,7 @@ const net = require("net");
 const crypto = require("crypto");
 const { sleep, waitFor, recordLines: readRecord, statusOf, waitStatus, launch, openPhone, buttonCentre } =
   require("./phone_browser.js");
+const { upgradeRequest, frame, takeFrames } = require("./ws_frames.js");
 
 const [url, recordPath, profileDir] = process.argv.slice(2);
 const { hostname: host, port: portText, searchParams } = new URL(url);
@@ -47,11 +48,8 @@ function request(path, headers = {}) {
 function rawSocket(path) {
   return new Promise((done) => {
     const socket = net.connect(port, host);
-    const key = crypto.randomBytes(16).toString("base64");
     let head = "";
-    socket.on("connect", () => socket.write(
-      `GET ${path} HTTP/1.1\r\nHost: ${host}:${port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n` +
-      `Sec-WebSocket-Key: ${key}\r\nSec-WebSocket-Version: 13\r\n\r\n`));
+    socket.on("connect", () => socket.write(upgradeRequest(host, port, path)));
     socket.on("data", function first(d) {
       head += d.toString("latin1");
       if (!head.includes("\r\n\r\n")) return;
@@ -62,30 +60,14 @@ function rawSocket(path) {
     socket.setTimeout(5000, () => { socket.destroy(); done(null); });
   });
 }
-function frame(opcode, payload) {
-  const mask = crypto.randomBytes(4);
-  const n = payload.length;
-  const head = n < 126 ? Buffer.from([0x80 | opcode, 0x80 | n])
-    : n < 65536 ? Buffer.from([0x80 | opcode, 0x80 | 126, n >> 8, n & 255])
-    : Buffer.concat([Buffer.from([0x80 | opcode, 0x80 | 127]), (() => { const b = Buffer.alloc(8); b.writeBigUInt64BE(BigInt(n)); return b; })()]);
-  const body = Buffer.from(payload);
-  for (let i = 0; i < n; i++) body[i] ^= mask[i & 3];
-  return Buffer.concat([head, mask, body]);
-}
 // Collects the server's text messages on socket (unmasked frames), parsed, into an array.
 function messagesOf(socket) {
   const messages = [];
   let pending = Buffer.alloc(0);
   socket.on("data", (d) => {
-    pending = Buffer.concat([pending, d]);
-    for (;;) {
-      if (pending.length < 2) return;
-      let n = pending[1] & 127, at = 2;
-      if (n === 126) { if (pending.length < 4) return; n = pending.readUInt16BE(2); at = 4; }
-      if (pending.length < at + n) return;
-      if ((pending[0] & 15) === 1) messages.push(JSON.parse(pending.subarray(at, at + n).toString("utf8")));
-      pending = pending.subarray(at + n);
-    }
+    const { frames, rest } = takeFrames(Buffer.concat([pending, d]));
+    pending = rest;
+    for (const f of frames) if (f.opcode === 1) messages.push(JSON.parse(f.payload.toString("utf8")));
   });
   socket.on("error", () => {});
   return messages;

@@ -18,12 +18,6 @@ NODE_DIR=$3
 
 need_tools Xvfb xdotool chromium node npm
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output"; tail -20 "$WORK/err" 2>/dev/null
-    exit 1
-}
-
 sh "$HERE/install_puppeteer.sh" "$NODE_DIR" || exit 1
 start_session 1024 768
 start_phones_show

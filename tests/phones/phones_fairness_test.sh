@@ -13,12 +13,6 @@ PROBE=$(absolute "$2")
 
 need_tools Xvfb xdotool node
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output"; tail -20 "$WORK/err" 2>/dev/null
-    exit 1
-}
-
 start_session 1024 768
 start_phones_show
 

@@ -1,9 +1,16 @@
-# What the phone tests share, sourced by each after tests/desktop/x_session.sh (and after it sets
-# QUIZBELL, PROBE and its own fail):
+# What the phone tests share, sourced by each after tests/desktop/x_session.sh (start_phones_show
+# wants QUIZBELL and PROBE set):
+#   fail MESSAGE                says the test failed and why, with the end of the program's stderr
 #   start_phones_show           in $WORK, a quiz of text screens with two players and the question
 #                               open, and `quizbell --phones 127.0.0.1:PORT --record record.jsonl`
 #                               on the first port it can listen on; sets QB_PID, PORT, URL (the
 #                               joining URL the program printed) and WINDOW (the show's window)
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"; tail -20 "$WORK/err" 2>/dev/null
+    exit 1
+}
+
 start_phones_show() {
     cd "$WORK" || exit 1
     mkdir input
