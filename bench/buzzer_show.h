@@ -104,16 +104,8 @@ public:
 
 private:
     explicit Show(const ShowSetup& setup) : setup_(setup) {
-        if (!display_.error().empty() || !on_path("convert")) {
-            error_ = display_.error().empty() ? "ImageMagick's convert is not installed" : display_.error();
-            return;
-        }
-        char pattern[] = "/tmp/quizbell-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error_ = "no temporary folder";
-            return;
-        }
-        dir_ = pattern;
+        dir_ = program_folder(display_, error_);
+        if (dir_.empty()) return;
         record_ = qbtest::Follower(dir_ + "/record.jsonl");
         trace_ = qbtest::Follower(dir_ + "/trace");
         make_quiz();
