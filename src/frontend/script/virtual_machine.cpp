@@ -226,6 +226,8 @@ Program boot(int argc, const char* const* argv) {
     // Line by line, so that a run that dies half-way still leaves what it observed.
     std::setvbuf(s.log_file, nullptr, _IOLBF, 0);
     script::load(sc);
+    // The scripted show is seen on a 16:9 display of 1920 x 1080, which --wide pictures fill.
+    if (options.wide) pc::set_wide_display(script::kWideDisplay);
     return options.check ? Program::Check : Program::Show;
 }
 

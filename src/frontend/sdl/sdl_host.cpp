@@ -29,6 +29,7 @@
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/message_box.h"
 #include "frontend/sdl/phone_pages.h"
+#include "frontend/sdl/wide_display.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sources/monotonic_clock.h"
 #include "pc/console_out.h"
@@ -221,6 +222,7 @@ Program boot(int argc, const char* const* argv) {
         {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
     if (!record::load_resume(options)) std::exit(2);
+    record::set_quiz_place(record::quiz_place_now());  // for a later --resume last
     if (!host_view::load_question_notes_option(options.questions_path, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
@@ -244,6 +246,7 @@ Program boot(int argc, const char* const* argv) {
     // Without a pointer there is no desktop either: the show, which needs one, looks again.
     pc::mouse_set_known_at_show(options.check && !pointer);
     pc::start_tick_thread();
+    if (options.check) sdl::wide_display_for_check();
     g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
 }
