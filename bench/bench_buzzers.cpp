@@ -19,24 +19,20 @@
 // Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
 // trials; each benchmark runs once (manual time). Built six times (QB_BUZZER_BENCH 1 to 6), one
 // benchmark each, as the CSV the bench table reads needs the same counters on every row.
-// QB_BENCH_QUIZBELL names another build of the program to measure (an older one, say).
+// The program and its quiz: buzzer_show.h.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "buzzer_show.h"
 #include "real_program.h"
-#include "support/button_report.h"
 #ifdef QB_BUZZ_PHOTO
 #include "frontend/script/virtual_machine.h"
 #include "media/show_file.h"
@@ -45,207 +41,35 @@
 #ifndef QB_BUZZER_BENCH
 #define QB_BUZZER_BENCH 1
 #endif
-#ifndef QB_QUIZBELL_PATH
-#define QB_QUIZBELL_PATH "quizbell"
-#endif
 
 namespace {
 
 [[maybe_unused]] constexpr int kStampTrials = 60;
 [[maybe_unused]] constexpr int kPictureTrials = 20;
 [[maybe_unused]] constexpr int kWaitSeconds = 5;
-constexpr std::int64_t kTimeoutUs = 10000000;
 
-#ifdef QB_BUZZ_PHOTO
-constexpr const char* kPicture = "PHONE.JPG";
-// A 12-megapixel photo as phones write it (chroma at half resolution), as detailed at the screen's
-// size as a phone photo is: a smooth plasma enlarged.
-void make_phone_photo(const std::string& path) {
-    bench::run({"convert", "-seed", "4", "-size", "800x600", "plasma:", "-resize", "4000x3000!", "-sampling-factor",
-                "2x2", "-quality", "90", path});
-}
-#else
-constexpr const char* kPicture = "BIG.GIF";
-#endif
-
-#if QB_BUZZER_BENCH >= 5
-#if QB_BUZZER_BENCH == 5
-constexpr const char* kPlasmaSize = "640x480";
-constexpr const char* kPlasmaScale = "100%";
-constexpr int kAnimationFrames = 10;
-#else
-// Plasma of a quarter the size blown up (not dithered): 100 frames of 1024 x 768 under the
-// 32 MB a picture file may take.
-constexpr const char* kPlasmaSize = "256x192";
-constexpr const char* kPlasmaScale = "400%";
-constexpr int kAnimationFrames = 100;
-#endif
-constexpr int kDistinctFrames = 10;
-#endif
-
-using bench::lines_of;
 using bench::median;
 using bench::now_us;
-using bench::read_file;
-using bench::run;
-using bench::spawn;
+using bench::Show;
 using bench::worst;
+using bench::write_report;
 
-// The number after `key` in a line ("key 123" or "\"key\":123"), or -1.
-[[maybe_unused]] long long number_after(const std::string& line, const std::string& key) {
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return -1;
-    return std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
-}
-
-// One press or release of button 0 on a FIFO buzzer, stamped t_us.
-[[maybe_unused]] void write_report(int fd, bool down, std::int64_t t_us) {
-    const auto events = qbtest::button_report(0, down, t_us);
-    [[maybe_unused]] const ssize_t written = ::write(fd, events.data(), sizeof events);
-}
-
-// The program under test, started once for all the benchmarks.
-class Show {
-public:
-    static Show& get() {
-        static Show show;
-        return show;
-    }
-    const std::string& error() const { return error_; }
-
-    // Waits for the next record line with this event after the lines already seen.
-    bool next_event(const char* event, std::string& line) {
-        const std::string wanted = std::string("\"event\":\"") + event + "\"";
-        const std::int64_t until = now_us() + kTimeoutUs;
-        while (now_us() < until) {
-            const std::vector<std::string> lines = lines_of(read_file(dir_ + "/record.jsonl"));
-            for (; seen_ < lines.size(); ++seen_)
-                if (lines[seen_].find(wanted) != std::string::npos) {
-                    line = lines[seen_++];
-                    return true;
-                }
-            ::usleep(500);
-        }
-        return false;
-    }
-    // The trace lines so far.
-    std::vector<std::string> trace() const { return lines_of(read_file(dir_ + "/trace")); }
-    pid_t pid() const { return program_; }
-    const std::string& dir() const { return dir_; }
-    int fifo(int contestant) const { return fifos_[contestant - 1]; }
-    // The host judges the answer correct with no points: the next question opens.
-    void next_question() {
-        run({"xdotool", "key", "--delay", "30", "c", "Return"});
-        std::string line;
-        next_event("question", line);
-    }
-
-    ~Show() {
-        if (program_ > 0) {
-            kill(program_, SIGTERM);
-            waitpid(program_, nullptr, 0);
-        }
-        for (int fd : fifos_)
-            if (fd >= 0) ::close(fd);
-        if (!dir_.empty() && std::getenv("QB_BENCH_KEEP") == nullptr) run({"rm", "-rf", dir_});
-    }
-
-private:
-    Show() {
-        if (!display_.error().empty() || !bench::on_path("convert")) {
-            error_ = display_.error().empty() ? "ImageMagick's convert is not installed" : display_.error();
-            return;
-        }
-        char pattern[] = "/tmp/quizbell-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error_ = "no temporary folder";
-            return;
-        }
-        dir_ = pattern;
-        make_quiz();
-        start_program();
-    }
-
-    void make_quiz() {
-#if QB_BUZZER_BENCH >= 5
-        // Contestant 1's picture: the animation's first frame alone, the floor; contestant 2's: the
-        // animation, plasma frames each with a table of its own after the first, as ImageMagick
-        // writes them.
-        std::ofstream(dir_ + "/QUIZBELL.INI")
-            << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
-               "PLAYER 1 = STILL.GIF\r\nPLAYER 2 = ANIM.GIF\r\nUNLOCKED = OPEN.BIN\r\n";
-        std::vector<std::string> make{"convert", "-delay", "10", "-loop", "0"};
-        for (int i = 0; i < kDistinctFrames; ++i)
-            for (const std::string part :
-                 {"(", "-size", kPlasmaSize, "-seed", "", "plasma:fractal", "-scale", kPlasmaScale, ")"})
-                make.push_back(part.empty() ? std::to_string(i + 1) : part);
-        if (kAnimationFrames > kDistinctFrames) {
-            make.emplace_back("-duplicate");
-            make.push_back(std::to_string(kAnimationFrames / kDistinctFrames - 1) + ",0-" +
-                           std::to_string(kDistinctFrames - 1));
-        }
-        make.insert(make.end(), {"+dither", "-colors", "256", dir_ + "/ANIM.GIF"});
-        run(make);
-        run({"convert", dir_ + "/ANIM.GIF[0]", dir_ + "/STILL.GIF"});
-#else
-        std::ofstream(dir_ + "/QUIZBELL.INI")
-            << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
-               "PLAYER 1 = "
-            << kPicture << "\r\nPLAYER 2 = P2.BIN\r\nUNLOCKED = OPEN.BIN\r\n";
-#endif
-        // Text screens of blanks, attribute 0x20 and 0x50.
-        for (const auto& [name, attribute] : {std::pair{"OPEN.BIN", 0x20}, std::pair{"P2.BIN", 0x50}}) {
-            std::string cells;
-            for (int i = 0; i < 2000; ++i) cells += std::string{' ', static_cast<char>(attribute)};
-            std::ofstream(dir_ + "/" + name, std::ios::binary) << cells;
-        }
+Show& show_for_bench() {
+    bench::ShowSetup setup;
+    setup.host_window = QB_BUZZER_BENCH == 4;
 #ifdef QB_BUZZ_PHOTO
-        make_phone_photo(dir_ + "/" + kPicture);
-#elif QB_BUZZER_BENCH < 5
-        run({"convert", "-size", "640x480", "xc:", "+noise", "Random", "-colors", "256", dir_ + "/BIG.GIF"});
+    setup.pictures = bench::Pictures::Photo;
+#elif QB_BUZZER_BENCH == 5
+    setup.pictures = bench::Pictures::Animation640;
+#elif QB_BUZZER_BENCH == 6
+    setup.pictures = bench::Pictures::Animation1024;
 #endif
-        ::mkdir((dir_ + "/input").c_str(), 0700);
-        ::mkfifo((dir_ + "/input/event0").c_str(), 0600);
-        ::mkfifo((dir_ + "/input/event1").c_str(), 0600);
-    }
-
-    void start_program() {
-        setenv("QUIZBELL_INPUT_DIR", (dir_ + "/input").c_str(), 1);
-        setenv("QUIZBELL_TRACE", "1", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (dir_ + "/audio.raw").c_str(), 1);
-        if (chdir(dir_.c_str()) != 0) {
-            error_ = "cannot enter the quiz folder";
-            return;
-        }
-        const char* program = std::getenv("QB_BENCH_QUIZBELL");  // another build to measure
-        std::vector<std::string> args{program != nullptr ? program : QB_QUIZBELL_PATH, "--record",
-                                      dir_ + "/record.jsonl"};
-        if (QB_BUZZER_BENCH == 4) args.push_back("--host-window");
-        program_ = spawn(args, dir_ + "/out", dir_ + "/trace");
-        std::string line;
-        if (!next_event("question", line)) {
-            error_ = "the program did not open a question";
-            return;
-        }
-        // Once the program holds them open: a FIFO without a reader cannot be opened to write.
-        fifos_[0] = ::open((dir_ + "/input/event0").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        fifos_[1] = ::open((dir_ + "/input/event1").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fifos_[0] < 0 || fifos_[1] < 0) error_ = "cannot write to the FIFO buzzers";
-        run({"sh", "-c", "xdotool search --sync --onlyvisible --name '^QuizBell( |$)' windowfocus"});
-    }
-
-    bench::VirtualDisplay display_;
-    std::string error_;
-    std::string dir_;
-    pid_t program_ = -1;
-    int fifos_[2] = {-1, -1};
-    std::size_t seen_ = 0;
-};
+    return Show::get(setup);
+}
 
 #if QB_BUZZER_BENCH == 1 || QB_BUZZER_BENCH == 4
 void measure_waiting(benchmark::State& state) {
-    Show& show = Show::get();
+    Show& show = show_for_bench();
     if (!show.error().empty()) {
         state.SkipWithError(show.error().c_str());
         return;
@@ -273,7 +97,7 @@ BENCHMARK(BM_WaitingWithHostView)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 #if QB_BUZZER_BENCH == 2
 void BM_StampToPort(benchmark::State& state) {
-    Show& show = Show::get();
+    Show& show = show_for_bench();
     if (!show.error().empty()) {
         state.SkipWithError(show.error().c_str());
         return;
@@ -291,8 +115,8 @@ void BM_StampToPort(benchmark::State& state) {
         ::usleep(100000);
         std::vector<double> latency_ms;
         for (const std::string& line : show.trace()) {
-            const long long stamp = number_after(line, " stamp_us ");
-            const long long pushed = number_after(line, " pushed_us ");
+            const long long stamp = bench::number_after(line, " stamp_us ");
+            const long long pushed = bench::number_after(line, " pushed_us ");
             if (stamp < 0 || pushed < 0 || std::find(stamps.begin(), stamps.end(), stamp) == stamps.end()) continue;
             latency_ms.push_back(static_cast<double>(pushed - stamp) / 1000.0);
         }
@@ -307,34 +131,6 @@ BENCHMARK(BM_StampToPort)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 #endif
 
 #if QB_BUZZER_BENCH == 3
-struct ToneThenPicture {
-    long long tone_us = -1;   // the buzz's tone starting after the stamp
-    long long frame_us = -1;  // the frame that shows the picture; -1 for none
-};
-
-// A picture's mode is set, and presented black, before its file is read: the frame that shows
-// the picture is the last one presented before the screen stays still for this long.
-constexpr std::int64_t kStillUs = 300000;
-
-// Waits up to a second for the trace to show the buzz's tone and then the picture's frames, until
-// they stop.
-ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
-    ToneThenPicture seen;
-    for (int tries = 0; tries < 200; ++tries) {
-        ::usleep(5000);
-        for (const std::string& t : show.trace()) {
-            const long long at = number_after(t, " at_us ");
-            if (at <= stamp) continue;
-            if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
-            if (seen.tone_us >= 0 && t.find(" present ") != std::string::npos &&
-                t.find(" mode 3 ") == std::string::npos)
-                seen.frame_us = std::max(seen.frame_us, at);
-        }
-        if (seen.frame_us >= 0 && now_us() - seen.frame_us > kStillUs) break;
-    }
-    return seen;
-}
-
 #ifdef QB_BUZZ_PHOTO
 constexpr double kSettleMs = 2;
 constexpr double kDisplayFrameMs = 1000.0 / 60;  // the program's frames on a 60 Hz display
@@ -342,7 +138,7 @@ constexpr int kPhotoShows = 15;
 
 // show_file of the same photo, in the true-colour mode the show draws it in.
 std::vector<double> photo_decode_draw_ms() {
-    const std::string path = Show::get().dir() + "/" + kPicture;
+    const std::string path = show_for_bench().dir() + "/" + bench::kPhonePhoto;
     enable_svga();
     std::vector<double> ms;
     show_file(path.c_str());  // the mode is set
@@ -357,7 +153,7 @@ std::vector<double> photo_decode_draw_ms() {
 #endif
 
 void BM_BuzzToPicture(benchmark::State& state) {
-    Show& show = Show::get();
+    Show& show = show_for_bench();
     if (!show.error().empty()) {
         state.SkipWithError(show.error().c_str());
         return;
@@ -373,7 +169,7 @@ void BM_BuzzToPicture(benchmark::State& state) {
             std::string line;
             show.next_event("buzz", line);
             write_report(show.fifo(1), false, now_us());
-            const auto [tone, frame] = tone_then_picture(show, stamp);
+            const auto [tone, frame] = bench::tone_then_picture(show, stamp);
             if (frame > 0) {
                 to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
                 drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
@@ -405,30 +201,6 @@ BENCHMARK(BM_BuzzToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 #endif
 
 #if QB_BUZZER_BENCH >= 5
-struct ToneThenFrame {
-    long long tone_us = -1;   // the buzz's tone starting after the stamp
-    long long frame_us = -1;  // the first frame that shows the picture; -1 for none
-};
-
-// Waits up to a second for the trace to show the buzz's tone and then the picture's first frame,
-// told from the black screen of the mode set before it by its centre (plasma is nowhere black):
-// an animation's frames go on being presented.
-ToneThenFrame tone_then_first_frame(Show& show, std::int64_t stamp) {
-    ToneThenFrame seen;
-    for (int tries = 0; tries < 200 && seen.frame_us < 0; ++tries) {
-        ::usleep(5000);
-        for (const std::string& t : show.trace()) {
-            const long long at = number_after(t, " at_us ");
-            if (at <= stamp) continue;
-            if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
-            if (seen.tone_us >= 0 && seen.frame_us < 0 && t.find(" present ") != std::string::npos &&
-                t.find(" mode 3 ") == std::string::npos && t.find(" centre 000000 ") == std::string::npos)
-                seen.frame_us = at;
-        }
-    }
-    return seen;
-}
-
 struct BuzzTimes {
     std::vector<double> to_frame_ms, drawing_ms;
 };
@@ -439,14 +211,14 @@ struct BuzzTimes {
 BuzzTimes buzz_times(Show& show, int contestant, int trials, bool fresh, std::mt19937& random, unsigned linger_s = 0) {
     BuzzTimes times;
     for (int i = 0; i < trials; ++i) {
-        if (fresh) ::utimensat(AT_FDCWD, "ANIM.GIF", nullptr, 0);
+        if (fresh) ::utimensat(AT_FDCWD, bench::kAnimation, nullptr, 0);
         ::usleep(static_cast<useconds_t>(150000 + random() % 300000));
         const std::int64_t stamp = now_us();
         write_report(show.fifo(contestant), true, stamp);
         std::string line;
         show.next_event("buzz", line);
         write_report(show.fifo(contestant), false, now_us());
-        const auto [tone, frame] = tone_then_first_frame(show, stamp);
+        const auto [tone, frame] = bench::tone_then_first_frame(show, stamp);
         if (frame > 0) {
             times.to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
             times.drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
@@ -461,7 +233,7 @@ BuzzTimes buzz_times(Show& show, int contestant, int trials, bool fresh, std::mt
 // as a still (the floor). decode_draw runs from the buzz's tone to the frame, so it holds the
 // display frame the blank screen of the mode set may cost.
 void BM_BuzzToAnimation(benchmark::State& state) {
-    Show& show = Show::get();
+    Show& show = show_for_bench();
     if (!show.error().empty()) {
         state.SkipWithError(show.error().c_str());
         return;

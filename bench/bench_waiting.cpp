@@ -59,20 +59,8 @@ struct Session {
 
 private:
     Session() {
-        if (!display.error().empty()) {
-            error = display.error();
-            return;
-        }
-        if (!bench::on_path("convert")) {
-            error = "ImageMagick's convert is not installed";
-            return;
-        }
-        char pattern[] = "/tmp/quizbell-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        dir = pattern;
+        dir = bench::program_folder(display, error);
+        if (dir.empty()) return;
         // Text screens of blanks in two colours; a still 640 x 480 GIF; an animated one of 10
         // frames of 640 x 480 at 100 ms, playing for ever.
         for (const auto& [name, attribute] : {std::pair{"OPEN.BIN", 0x20}, std::pair{"P1.BIN", 0x50}}) {

@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "support/record_follow.h"
+
 namespace bench {
 
-inline std::int64_t now_us() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
+// CLOCK_MONOTONIC in microseconds: the program's own clock, that of its trace and record.
+using qbtest::now_us;
 
 inline bool on_path(const char* tool) {
     const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
@@ -165,5 +164,25 @@ private:
     std::string error_;
     pid_t pid_ = -1;
 };
+
+// What a benchmark that drives the program needs before it starts: the virtual display up,
+// ImageMagick's convert to make its pictures, and a scratch folder of its own (under /tmp, kept
+// when QB_BENCH_KEEP is set). The folder's path, or empty with error saying what is missing.
+inline std::string program_folder(const VirtualDisplay& display, std::string& error) {
+    if (!display.error().empty()) {
+        error = display.error();
+        return {};
+    }
+    if (!on_path("convert")) {
+        error = "ImageMagick's convert is not installed";
+        return {};
+    }
+    char pattern[] = "/tmp/quizbell-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        error = "no temporary folder";
+        return {};
+    }
+    return pattern;
+}
 
 }  // namespace bench

@@ -88,7 +88,7 @@ std::string listen_spec_error(const std::string& spec) {
     return {};
 }
 
-void add_options(CLI::App& app, Options& out) {
+void add_options(CLI::App& app, const CommandLineShape& shape, Options& out) {
     app.add_flag("--windowed", out.windowed,
                  "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
                  "in the environment)");
@@ -152,11 +152,15 @@ void add_options(CLI::App& app, Options& out) {
     auto* test_buzzers =
         app.add_flag("--test-buzzers", out.test_buzzers, "List every buzzer press in the terminal until Ctrl+C");
     check->excludes(test_buzzers);
-    app.add_option("--phones", out.phones,
-                   "Let phones on the network join as buzzers: serve their page on PORT, on ADDR "
-                   "only when given (default: every address of this machine)")
-        ->type_name("[ADDR:]PORT")
-        ->check(CLI::Validator(listen_spec_error, "[ADDR:]PORT"));
+    auto* phones = app.add_option("--phones", out.phones,
+                                  "Let phones on the network join as buzzers: serve their page on PORT, on ADDR "
+                                  "only when given (default: every address of this machine)")
+                       ->type_name("[ADDR:]PORT");
+    // Where it serves no phones it is left out of --help, and refused once read.
+    if (shape.no_phones_because != nullptr)
+        phones->group("")->expected(0, 1);  // a bare --phones is refused the same way
+    else
+        phones->check(CLI::Validator(listen_spec_error, "[ADDR:]PORT"));
 }
 
 void add_positionals(CLI::App& app, const CommandLineShape& shape, Options& out) {
@@ -176,7 +180,7 @@ struct ManualPageAsked {};
 // The whole table: what --help lists, what parse reads, what the manual page describes.
 void describe(CLI::App& app, const CommandLineShape& shape, Options& out) {
     app.set_version_flag("--version", std::string(shape.program) + " " QB_VERSION);
-    add_options(app, out);
+    add_options(app, shape, out);
     add_positionals(app, shape, out);
     // For the build, which writes the manual page with it; --help leaves it out (no group).
     app.add_flag_callback("--manual-page", [] { throw ManualPageAsked{}; })->group("");
@@ -232,6 +236,10 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
         return CommandLineResult::Exit;
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "%s: %s\n%s", shape.program, error.what(), app.help().c_str());
+        return CommandLineResult::Error;
+    }
+    if (shape.no_phones_because != nullptr && app.count("--phones") > 0) {
+        std::fprintf(stderr, "%s: --phones: %s\n%s", shape.program, shape.no_phones_because, app.help().c_str());
         return CommandLineResult::Error;
     }
     // The environment's old switch stays an alias, set or not by its presence alone.

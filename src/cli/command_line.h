@@ -51,6 +51,9 @@ struct Positional {
 struct CommandLineShape {
     const char* program = "quizbell";
     std::vector<Positional> positionals;
+    // Why this frontend serves no phones, or null where it does. When set, --phones is a mistake
+    // that says so, and --help and the manual page leave the option out.
+    const char* no_phones_because = nullptr;
 };
 
 // What parse_command_line decided.

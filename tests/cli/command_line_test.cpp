@@ -198,6 +198,30 @@ TEST(CommandLine, ScriptedFrontendTakesItsTwoFilesAfterTheOptions) {
     EXPECT_EQ(parse(kScripted, {"in.script"}, out), CommandLineResult::Error);
 }
 
+// The scripted frontend serves no phones: --phones, with a value or none, before or after the
+// files, is a command line mistake that says why, and neither --help nor the manual page offers it.
+TEST(ScriptedFrontend, RefusesPhonesAndDoesNotOfferThem) {
+    qbtest::TempDir dir;
+    dir.write("in.script", "");
+    const std::string scripted = qbtest::executable("QB_SCRIPTED");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--phones", "8080", "in.script", "out.log"},
+          std::vector<std::string>{"in.script", "out.log", "--phones=127.0.0.1:8080"},
+          std::vector<std::string>{"in.script", "out.log", "--phones"}}) {
+        const qbtest::RunResult r = qbtest::run_in(dir.path(), scripted, args);
+        EXPECT_EQ(r.status, 2) << args.front();
+        EXPECT_EQ(r.err.rfind("quizbell-scripted: --phones: the scripted frontend has no network", 0), 0U) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.log"));
+    }
+    for (const char* asked : {"--help", "--manual-page"}) {
+        EXPECT_EQ(qbtest::run_in(dir.path(), scripted, {asked}).out.find("phones"), std::string::npos) << asked;
+        EXPECT_NE(qbtest::run_in(dir.path(), qbtest::executable("QB_SDL"), {asked}).out.find("phones"),
+                  std::string::npos)
+            << asked;
+    }
+}
+
 // The real program, run with the folder named: the same messages as run inside it, media names
 // looked up there.
 TEST(QuizDir, ReadsTheQuizOfThatFolder) {

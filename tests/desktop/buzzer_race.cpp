@@ -18,13 +18,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/button_report.h"
+#include "support/record_follow.h"
 
 namespace {
+
+using qbtest::field;
+using qbtest::Follower;
+using qbtest::now_us;
+using qbtest::picture_presented_after;
 
 constexpr std::int64_t kSettleUs = 2000;           // the program's settle window
 constexpr std::int64_t kWriteLimitUs = 1000;       // both writes of a reversed pair within this
@@ -32,12 +37,6 @@ constexpr std::int64_t kWaitingStartUs = 150000;   // "waiting": this long after
 constexpr std::int64_t kLineTimeoutUs = 10000000;  // a record line that does not come by then
 constexpr int kRetries = 5;                        // a race whose writes were too slow runs again
 constexpr std::int64_t kGapsUs[] = {0, 300, 500, 1000, 1500, 1900, 2500, 3000, 5000, 10000, 20000, 50000};
-
-std::int64_t now_us() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
 
 void sleep_until(std::int64_t t_us) {
     while (now_us() < t_us) {
@@ -55,64 +54,6 @@ void write_report(int fd, bool down, std::int64_t t_us) {
     }
 }
 
-// The value of "key" in a record line, as written ("" when absent).
-std::string field(const std::string& line, const char* key) {
-    const std::string quoted = std::string("\"") + key + "\":";
-    const std::size_t at = line.find(quoted);
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + quoted.size();
-    const std::size_t end = line.find_first_of(",}", start);
-    return line.substr(start, end - start);
-}
-
-// Follows a file as it grows, a line at a time.
-class Follower {
-public:
-    explicit Follower(const char* path) : path_(path) {}
-    // The next whole line, waiting up to timeout; false when none came.
-    bool next(std::string& line, std::int64_t timeout_us = kLineTimeoutUs) {
-        const std::int64_t until = now_us() + timeout_us;
-        for (;;) {
-            const std::size_t end = text_.find('\n', used_);
-            if (end != std::string::npos) {
-                line = text_.substr(used_, end - used_);
-                used_ = end + 1;
-                return true;
-            }
-            if (now_us() > until) return false;
-            read_more();
-            ::usleep(200);
-        }
-    }
-    // The next line of this event, skipping others.
-    bool next_event(const char* event, std::string& line) {
-        const std::string wanted = std::string("\"") + event + "\"";
-        while (next(line))
-            if (field(line, "event") == wanted) return true;
-        return false;
-    }
-    // Every whole line there is now, from the start of the file.
-    std::vector<std::string> all_lines() {
-        read_more();
-        std::vector<std::string> lines;
-        std::size_t at = 0;
-        for (std::size_t end; (end = text_.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(text_.substr(at, end - at));
-        return lines;
-    }
-
-private:
-    void read_more() {
-        std::ifstream in(path_, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(text_.size()));
-        std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text_ += more;
-    }
-    std::string path_;
-    std::string text_;
-    std::size_t used_ = 0;
-};
-
 // Correct for the first in line, no points: the question ends and the next one opens. Not waited
 // for: the next question must be seen as it opens (the children are reaped by themselves).
 void host_keys() {
@@ -126,21 +67,6 @@ struct Race {
     std::int64_t gap_us;
     int first;  // the contestant (1 or 2) whose press is stamped first
 };
-
-// The first picture frame presented after t_us, from the trace ("present ... mode M ... at_us T"
-// with M a graphics mode); 0 when none is there yet.
-std::int64_t picture_presented_after(Follower& trace, std::int64_t t_us) {
-    for (const std::string& line : trace.all_lines()) {
-        const std::size_t mode_at = line.find(" mode ");
-        const std::size_t at_at = line.find(" at_us ");
-        if (line.find(" present ") == std::string::npos || mode_at == std::string::npos || at_at == std::string::npos)
-            continue;
-        const long mode = std::strtol(line.c_str() + mode_at + 6, nullptr, 10);
-        const long long at = std::strtoll(line.c_str() + at_at + 7, nullptr, 10);
-        if (mode != 3 && mode != 0 && at > t_us) return at;
-    }
-    return 0;
-}
 
 // Every gap with contestant 1 stamped first, and with contestant 2 too where the stamps differ.
 std::vector<Race> all_races() {
@@ -188,7 +114,8 @@ bool buzz_order_ok(const std::string (&buzz)[2], const Race& race, std::int64_t 
 // Reads the two buzz lines from the record, then lets both buttons go; false when they did not
 // come.
 bool take_buzzes(Follower& record, const int (&fds)[2], std::string (&buzz)[2]) {
-    const bool got = record.next_event("buzz", buzz[0]) && record.next_event("buzz", buzz[1]);
+    const bool got =
+        record.next_event("buzz", buzz[0], kLineTimeoutUs) && record.next_event("buzz", buzz[1], kLineTimeoutUs);
     const std::int64_t release_us = now_us();  // one change: both let go together
     write_report(fds[0], false, release_us);
     write_report(fds[1], false, release_us);
@@ -230,7 +157,7 @@ int main(int argc, char** argv) {
 
     int failures = 0, retried = 0, during_picture = 0;
     std::string line;
-    if (!record.next_event("question", line)) {
+    if (!record.next_event("question", line, kLineTimeoutUs)) {
         std::fprintf(stderr, "buzzer_race: no question opened\n");
         return 1;
     }
@@ -257,7 +184,7 @@ int main(int argc, char** argv) {
         }
         host_keys();
         // After the last race too: the caller's Escape must find the next question waiting.
-        if (!record.next_event("question", line)) {
+        if (!record.next_event("question", line, kLineTimeoutUs)) {
             std::fprintf(stderr, "buzzer_race: the next question did not open\n");
             return 1;
         }

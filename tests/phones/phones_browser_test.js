@@ -1,14 +1,15 @@
 // The browser side of phones_browser_test.sh: two phones' pages in headless Chromium against the
 // real program, then bad input straight at its server while the pages stay joined.
-//   node phones_browser_test.js URL RECORD PROFILE_DIR AS_ROOT
+//   node phones_browser_test.js URL RECORD PROFILE_DIR
 "use strict";
-const puppeteer = require("puppeteer-core");
-const fs = require("fs");
 const http = require("http");
 const net = require("net");
 const crypto = require("crypto");
+const { sleep, waitFor, recordLines: readRecord, statusOf, waitStatus, launch, openPhone, buttonCentre } =
+  require("./phone_browser.js");
+const { upgradeRequest, frame, takeFrames } = require("./ws_frames.js");
 
-const [url, recordPath, profileDir, asRoot] = process.argv.slice(2);
+const [url, recordPath, profileDir] = process.argv.slice(2);
 const { hostname: host, port: portText, searchParams } = new URL(url);
 const port = Number(portText);
 const code = searchParams.get("j");
@@ -18,31 +19,12 @@ function check(ok, what) {
   console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
   if (!ok) failures++;
 }
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-function recordLines() {
-  return fs.readFileSync(recordPath, "utf8").split("\n").filter((l) => l).map((l) => JSON.parse(l));
-}
-async function waitFor(what, test, limitMs = 10000) {
-  const until = Date.now() + limitMs;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > until) return null;
-    await sleep(50);
-  }
-}
-const statusOf = (page) => page.$eval("#status", (e) => e.textContent);
-async function waitStatus(page, wanted, limitMs = 10000) {
-  const matches = (s) => (wanted instanceof RegExp ? wanted.test(s) : s === wanted);
-  const got = await waitFor(wanted, async () => { const s = await statusOf(page); return matches(s) ? s : null; }, limitMs);
-  return got !== null ? got : await statusOf(page);
-}
+const recordLines = () => readRecord(recordPath);
 
 // A pointer press of a page's button as a finger makes it: down, held, up.
 async function press(page, holdMs = 80) {
-  const box = await (await page.$("#buzz")).boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  const { x, y } = await buttonCentre(page);
+  await page.mouse.move(x, y);
   await page.mouse.down();
   await sleep(holdMs);
   await page.mouse.up();
@@ -66,11 +48,8 @@ function request(path, headers = {}) {
 function rawSocket(path) {
   return new Promise((done) => {
     const socket = net.connect(port, host);
-    const key = crypto.randomBytes(16).toString("base64");
     let head = "";
-    socket.on("connect", () => socket.write(
-      `GET ${path} HTTP/1.1\r\nHost: ${host}:${port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n` +
-      `Sec-WebSocket-Key: ${key}\r\nSec-WebSocket-Version: 13\r\n\r\n`));
+    socket.on("connect", () => socket.write(upgradeRequest(host, port, path)));
     socket.on("data", function first(d) {
       head += d.toString("latin1");
       if (!head.includes("\r\n\r\n")) return;
@@ -81,30 +60,14 @@ function rawSocket(path) {
     socket.setTimeout(5000, () => { socket.destroy(); done(null); });
   });
 }
-function frame(opcode, payload) {
-  const mask = crypto.randomBytes(4);
-  const n = payload.length;
-  const head = n < 126 ? Buffer.from([0x80 | opcode, 0x80 | n])
-    : n < 65536 ? Buffer.from([0x80 | opcode, 0x80 | 126, n >> 8, n & 255])
-    : Buffer.concat([Buffer.from([0x80 | opcode, 0x80 | 127]), (() => { const b = Buffer.alloc(8); b.writeBigUInt64BE(BigInt(n)); return b; })()]);
-  const body = Buffer.from(payload);
-  for (let i = 0; i < n; i++) body[i] ^= mask[i & 3];
-  return Buffer.concat([head, mask, body]);
-}
 // Collects the server's text messages on socket (unmasked frames), parsed, into an array.
 function messagesOf(socket) {
   const messages = [];
   let pending = Buffer.alloc(0);
   socket.on("data", (d) => {
-    pending = Buffer.concat([pending, d]);
-    for (;;) {
-      if (pending.length < 2) return;
-      let n = pending[1] & 127, at = 2;
-      if (n === 126) { if (pending.length < 4) return; n = pending.readUInt16BE(2); at = 4; }
-      if (pending.length < at + n) return;
-      if ((pending[0] & 15) === 1) messages.push(JSON.parse(pending.subarray(at, at + n).toString("utf8")));
-      pending = pending.subarray(at + n);
-    }
+    const { frames, rest } = takeFrames(Buffer.concat([pending, d]));
+    pending = rest;
+    for (const f of frames) if (f.opcode === 1) messages.push(JSON.parse(f.payload.toString("utf8")));
   });
   socket.on("error", () => {});
   return messages;
@@ -121,24 +84,18 @@ function closesAfter(socket, data, limitMs = 3000) {
 }
 
 async function main() {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
-  if (asRoot === "1") args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
-    userDataDir: profileDir, protocolTimeout: 30000 });
+  const browser = await launch(profileDir);
   try {
     // Each phone is a browser of its own: its own storage, so its own token.
-    const phoneA = await (await browser.createBrowserContext()).newPage();
-    const phoneB = await (await browser.createBrowserContext()).newPage();
-    await phoneA.goto(url);
+    const phoneA = await openPhone(browser, url);
     check(/^(joined as buzzer 1|open)$/.test(await waitStatus(phoneA, /^(joined as buzzer 1|open)$/)),
       "the first phone joins as buzzer 1");
-    await phoneB.goto(url);
+    const phoneB = await openPhone(browser, url);
     check(/^(joined as buzzer 2|open)$/.test(await waitStatus(phoneB, /^(joined as buzzer 2|open)$/)),
       "the second phone joins as buzzer 2");
     check(await waitStatus(phoneA, "open") === "open", "the question opens on the first phone");
     const phoneDevices = () => recordLines().filter((l) => l.event === "device" && l.source === "phone");
-    check(await waitFor("devices", () => phoneDevices().length === 2), "the record lists both phones as devices");
+    check(await waitFor(() => phoneDevices().length === 2), "the record lists both phones as devices");
 
     await press(phoneA);
     const inFirst = await waitStatus(phoneA, "in at position 1");
@@ -148,7 +105,7 @@ async function main() {
     const slotA = phoneDevices()[0].slot;
     check(lines.some((l) => l.event === "press" && l.slot === slotA && l.line === 1), "the record has the phone's press on line 1");
     // The release is held like every report until the slowest phone could have told an earlier one.
-    check(await waitFor("release", () => recordLines().some((l) => l.event === "release" && l.slot === slotA)),
+    check(await waitFor(() => recordLines().some((l) => l.event === "release" && l.slot === slotA)),
       "the record has the phone's release");
     check(lines.some((l) => l.event === "buzz" && l.line === 1 && l.position === 1), "the record has the buzz in first place");
 
@@ -201,13 +158,13 @@ async function main() {
     const silent = await rawSocket(ws);
     const silentMessages = messagesOf(silent);
     silent.write(frame(1, JSON.stringify({ t: "hello" })));
-    await waitFor("welcome", () => silentMessages.some((m) => m.t === "welcome"));
+    await waitFor(() => silentMessages.some((m) => m.t === "welcome"));
     const silentPhone = silentMessages.find((m) => m.t === "welcome").phone;
     silent.write(frame(1, JSON.stringify({ t: "down", p: 0 })));
-    const slotOf = async (n) => (await waitFor("device", () => phoneDevices()[n]))?.slot;
+    const slotOf = async (n) => (await waitFor(() => phoneDevices()[n]))?.slot;
     const silentSlot = await slotOf(silentPhone);
-    const silentPress = await waitFor("press", () => recordLines().find((l) => l.event === "press" && l.slot === silentSlot));
-    const silentRelease = await waitFor("release", () => recordLines().find((l) => l.event === "release" && l.slot === silentSlot), 5000);
+    const silentPress = await waitFor(() => recordLines().find((l) => l.event === "press" && l.slot === silentSlot));
+    const silentRelease = await waitFor(() => recordLines().find((l) => l.event === "release" && l.slot === silentSlot), 5000);
     const heldMs = silentPress && silentRelease ? (silentRelease.t_us - silentPress.t_us) / 1000 : -1;
     check(heldMs >= 1900 && heldMs < 3500, `a silent phone's button is released after ${heldMs.toFixed(0)} ms`);
 
@@ -215,7 +172,7 @@ async function main() {
     const fifth = await rawSocket(ws);
     const fifthMessages = messagesOf(fifth);
     fifth.write(frame(1, JSON.stringify({ t: "hello" })));
-    const taken = await waitFor("status", () => fifthMessages.find((m) => m.t === "status" && m.text !== "waiting"));
+    const taken = await waitFor(() => fifthMessages.find((m) => m.t === "status" && m.text !== "waiting"));
     check(taken && taken.text === "all buzzers are taken", `a fifth phone: ${taken && taken.text}`);
     silent.destroy();
     fifth.destroy();
@@ -228,7 +185,7 @@ async function main() {
       const messages = messagesOf(socket);
       socket.write(frame(1, JSON.stringify({ t: "hello" })));
       extra.push({ socket, messages });
-      await waitFor("answer", () => messages.some((m) => m.t === "welcome" || m.t === "status"), 3000);
+      await waitFor(() => messages.some((m) => m.t === "welcome" || m.t === "status"), 3000);
     }
     const welcomed = extra.filter((e) => e.messages.some((m) => m.t === "welcome")).length;
     const refused = extra.filter((e) => !e.messages.some((m) => m.t === "welcome") &&
@@ -260,7 +217,7 @@ async function main() {
     check(ended === 1000, `1,000 connections: ${ended} ended by the server within 15 s`);
     check(await statusOf(phoneA) === "in at position 1", "the first phone stayed joined through the flood");
     await press(phoneB);
-    check(await waitFor("press", () => recordLines().some((l) => l.event === "press" && l.slot !== slotA && l.slot !== null)),
+    check(await waitFor(() => recordLines().some((l) => l.event === "press" && l.slot !== slotA && l.slot !== null)),
       "a press on the second phone after the flood reaches the record");
   } finally {
     await browser.close();

@@ -8,7 +8,7 @@
 "use strict";
 const fs = require("fs");
 const net = require("net");
-const crypto = require("crypto");
+const { upgradeRequest, frame, takeFrames } = require("./ws_frames.js");
 
 const [url, recordPath] = process.argv.slice(2);
 const { hostname: host, port: portText, searchParams } = new URL(url);
@@ -49,28 +49,17 @@ function delayingProxy(delayMs) {
   });
 }
 
-function frame(payload) {
-  const mask = crypto.randomBytes(4);
-  const body = Buffer.from(payload);
-  const n = body.length;
-  const head = n < 126 ? Buffer.from([0x81, 0x80 | n]) : Buffer.from([0x81, 0x80 | 126, n >> 8, n & 255]);
-  for (let i = 0; i < n; i++) body[i] ^= mask[i & 3];
-  return Buffer.concat([head, mask, body]);
-}
-
 // A phone of our own whose clock reads offsetMs ahead of the program's, answering pings as the
 // page does, through the proxy at proxyPort.
 function phone(proxyPort, offsetMs) {
   return new Promise((done) => {
     const pageMs = (us = nowUs()) => us / 1000 + offsetMs;
     const socket = net.connect(proxyPort, "127.0.0.1");
-    const self = { socket, joined: false, send: (m) => socket.write(frame(JSON.stringify(m))), pageMs };
+    const self = { socket, joined: false, send: (m) => socket.write(frame(1, JSON.stringify(m))), pageMs };
     let head = "";
     let pending = Buffer.alloc(0);
-    socket.on("connect", () => socket.write(
-      `GET /ws?j=${code} HTTP/1.1\r\nHost: ${host}:${port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n` +
-      `Sec-WebSocket-Key: ${crypto.randomBytes(16).toString("base64")}\r\nSec-WebSocket-Version: 13\r\n` +
-      `User-Agent: fairness ${offsetMs}\r\n\r\n`));
+    socket.on("connect", () => socket.write(upgradeRequest(host, port, `/ws?j=${code}`,
+      `User-Agent: fairness ${offsetMs}\r\n`)));
     socket.on("data", (d) => {
       if (!self.upgraded) {
         head += d.toString("latin1");
@@ -83,14 +72,11 @@ function phone(proxyPort, offsetMs) {
       } else {
         pending = Buffer.concat([pending, d]);
       }
-      for (;;) {
-        if (pending.length < 2) return;
-        let n = pending[1] & 127, at = 2;
-        if (n === 126) { if (pending.length < 4) return; n = pending.readUInt16BE(2); at = 4; }
-        if (pending.length < at + n) return;
+      const { frames, rest } = takeFrames(pending);
+      pending = rest;
+      for (const f of frames) {
         const p2 = pageMs();
-        const m = (pending[0] & 15) === 1 ? JSON.parse(pending.subarray(at, at + n).toString("utf8")) : {};
-        pending = pending.subarray(at + n);
+        const m = f.opcode === 1 ? JSON.parse(f.payload.toString("utf8")) : {};
         if (m.t === "ping") self.send({ t: "pong", id: m.id, p2, p3: pageMs() });
         if (m.t === "welcome" && !self.joined) { self.joined = true; done(self); }
       }

@@ -153,6 +153,15 @@ TEST_P(Damaged, GoesOnFromTheLastWholeLineAndSaysSo) {
     EXPECT_EQ(r.notes, notes);
 }
 
+// What a damaged last line after kShow is said to be.
+const std::string kEndsDamaged =
+    "the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one";
+
+// A whole last line the reader cannot take: the state stands at line 20, where kShow left it.
+DamageCase last_line_refused(const char* name, const std::string& line) {
+    return {name, line + "\n", {100, 20, 0, 0}, 20, {kEndsDamaged}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Damaged,
     ::testing::Values(
@@ -160,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"event":"score","t_us":90,"contestant":1,"amount":5,"sco)",
                    {100, 20, 0, 0},
                    20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+                   {kEndsDamaged}},
         DamageCase{"WholeLastLineWithoutItsLineEnd",
                    R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":105})",
                    {105, 20, 0, 0},
@@ -173,51 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {105, 20, 0, 0},
                    22,
                    {"line 21 of the record PATH is damaged: skipped"}},
-        DamageCase{"AFieldOfTheWrongKind",
-                   R"({"event":"score","t_us":90,"contestant":"1","amount":5,"score":105})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AScoreBeyond32Bits",
-                   R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":2147483648})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AContestantBeyondFour",
-                   R"({"event":"score","t_us":90,"contestant":5,"amount":5,"score":1})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AQuestionNumberNoShowReaches",
-                   R"({"event":"question","t_us":90,"number":2147483647})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AResumedQuestionCountNoShowReaches",
-                   R"({"event":"resumed","t_us":90,"question":1000001,"owners":[2,0,1,0],"scores":[1,2,0,0],)"
-                   R"("first_buzzes":[0,0,0,0]})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"OneContestantOwningSeveralButtons",
-                   R"({"event":"resumed","t_us":90,"question":4,"owners":[1,1,1,1],"scores":[1,2,0,0],)"
-                   R"("first_buzzes":[0,0,0,0]})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"AButtonOwnedByAContestantWhoDoesNotPlay",
-                   R"({"event":"resumed","t_us":90,"question":4,"owners":[2,0,1,3],"scores":[1,2,0,0],)"
-                   R"("first_buzzes":[0,0,0,0]})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        last_line_refused("AFieldOfTheWrongKind",
+                          R"({"event":"score","t_us":90,"contestant":"1","amount":5,"score":105})"),
+        last_line_refused("AScoreBeyond32Bits",
+                          R"({"event":"score","t_us":90,"contestant":1,"amount":5,"score":2147483648})"),
+        last_line_refused("AContestantBeyondFour",
+                          R"({"event":"score","t_us":90,"contestant":5,"amount":5,"score":1})"),
+        last_line_refused("AQuestionNumberNoShowReaches", R"({"event":"question","t_us":90,"number":2147483647})"),
+        last_line_refused("AResumedQuestionCountNoShowReaches",
+                          R"({"event":"resumed","t_us":90,"question":1000001,"owners":[2,0,1,0],"scores":[1,2,0,0],)"
+                          R"("first_buzzes":[0,0,0,0]})"),
+        last_line_refused("OneContestantOwningSeveralButtons",
+                          R"({"event":"resumed","t_us":90,"question":4,"owners":[1,1,1,1],"scores":[1,2,0,0],)"
+                          R"("first_buzzes":[0,0,0,0]})"),
+        last_line_refused("AButtonOwnedByAContestantWhoDoesNotPlay",
+                          R"({"event":"resumed","t_us":90,"question":4,"owners":[2,0,1,3],"scores":[1,2,0,0],)"
+                          R"("first_buzzes":[0,0,0,0]})"),
         DamageCase{"OwnersARunCanGive",
                    R"({"event":"resumed","t_us":90,"question":4,"owners":[2,0,1,0],"scores":[1,2,0,0],)"
                    R"("first_buzzes":[0,0,0,0]})"
@@ -225,18 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 0, 0},
                    21,
                    {}},
-        DamageCase{"AStampBeyondTheClocksRange",
-                   R"({"event":"score","t_us":4611686018427387904,"contestant":1,"amount":5,"score":105})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
-        DamageCase{"ANegativeStamp",
-                   R"({"event":"score","t_us":-1,"contestant":1,"amount":5,"score":105})"
-                   "\n",
-                   {100, 20, 0, 0},
-                   20,
-                   {"the record PATH ends in a damaged line (line 21): going on from line 20, the last whole one"}},
+        last_line_refused("AStampBeyondTheClocksRange",
+                          R"({"event":"score","t_us":4611686018427387904,"contestant":1,"amount":5,"score":105})"),
+        last_line_refused("ANegativeStamp", R"({"event":"score","t_us":-1,"contestant":1,"amount":5,"score":105})"),
         DamageCase{"ALineTooLongToBeOne",
                    "{\"event\":\"device\",\"name\":\"" + std::string(3 << 20, 'x') + "\"}\n" +
                        R"({"event":"score","t_us":90,"contestant":2,"amount":5,"score":25})"

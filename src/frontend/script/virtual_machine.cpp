@@ -28,6 +28,9 @@ namespace script {
 namespace {
 
 constexpr const char* kProgram = "quizbell-scripted";
+// A script's machine has no network: every press it makes is one of the script's own lines.
+constexpr const char* kNoPhones =
+    "the scripted frontend has no network, so no phone can join; its script makes every press";
 // A stop asked for by the script ends the run as a SIGTERM would.
 constexpr int kStoppedStatus = 128 + 15;
 
@@ -194,11 +197,11 @@ void reset() {
 namespace pc::platform {
 
 Program boot(int argc, const char* const* argv) {
-    const cli::Options& options =
-        cli::read_command_line(argc, argv,
-                               {script::kProgram,
-                                {{"SCRIPT", "The script of timed inputs to run"},
-                                 {"LOG", "Where to write the log of what the program does"}}});
+    const cli::Options& options = cli::read_command_line(
+        argc, argv,
+        {script::kProgram,
+         {{"SCRIPT", "The script of timed inputs to run"}, {"LOG", "Where to write the log of what the program does"}},
+         script::kNoPhones});
     const char* program = script::kProgram;
     const std::string& script_path = options.positionals.at(0);
     const std::string& log_path = options.positionals.at(1);

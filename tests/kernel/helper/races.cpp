@@ -33,20 +33,6 @@ void spin_until(std::int64_t t_us) {
     while (now_us() < t_us) {}
 }
 
-// The first picture frame presented after t_us, from the trace; 0 when none is there yet.
-std::int64_t picture_presented_after(Follower& trace, std::int64_t t_us) {
-    for (const std::string& line : trace.all_lines()) {
-        const std::size_t mode_at = line.find(" mode ");
-        const std::size_t at_at = line.find(" at_us ");
-        if (line.find(" present ") == std::string::npos || mode_at == std::string::npos || at_at == std::string::npos)
-            continue;
-        const long mode = std::strtol(line.c_str() + mode_at + 6, nullptr, 10);
-        const long long at = std::strtoll(line.c_str() + at_at + 7, nullptr, 10);
-        if (mode != 3 && mode != 0 && at > t_us) return at;
-    }
-    return 0;
-}
-
 struct Unit {  // a button that is one contestant's buzzer
     std::size_t pad;
     int button;

@@ -2,6 +2,8 @@
 
 #include <libevdev/libevdev.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace sources::event_device {
@@ -27,5 +29,27 @@ bool read_evdev_reports(libevdev* evdev, input_events::ReportAssembler& assemble
 }
 
 bool evdev_events_pending(libevdev* evdev) { return libevdev_has_event_pending(evdev) > 0; }
+
+void close_evdev_device(void* state) {
+    auto* device = static_cast<EvdevDevice*>(state);
+    // Closing the node would end the grab too; said here so that no path forgets it.
+    if (device->grabbed) libevdev_grab(device->evdev, LIBEVDEV_UNGRAB);
+    if (device->evdev != nullptr) libevdev_free(device->evdev);
+    if (device->fd >= 0) ::close(device->fd);
+    delete device;
+}
+
+namespace {
+
+bool read_reports(void* state, std::vector<ButtonReport>& out) {
+    EvdevDevice& device = *static_cast<EvdevDevice*>(state);
+    return read_evdev_reports(device.evdev, device.assembler, out);
+}
+
+bool events_pending(void* state) { return evdev_events_pending(static_cast<EvdevDevice*>(state)->evdev); }
+
+}  // namespace
+
+const DeviceReader kEvdevReader{read_reports, close_evdev_device, events_pending};
 
 }  // namespace sources::event_device

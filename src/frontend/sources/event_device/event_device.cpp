@@ -26,24 +26,8 @@ constexpr int kJoystickEnd = BTN_DIGI;
 constexpr int kTriggerHappyFirst = BTN_TRIGGER_HAPPY1;
 constexpr int kTriggerHappyEnd = BTN_TRIGGER_HAPPY40 + 1;
 
-struct Device {
-    int fd = -1;
-    libevdev* evdev = nullptr;
-    ButtonNumbering numbering;
-    ReportAssembler assembler;  // numbers through numbering: the device never moves
-};
-
-void close_device(void* state) {
-    auto* device = static_cast<Device*>(state);
-    if (device->evdev != nullptr) libevdev_free(device->evdev);
-    if (device->fd >= 0) ::close(device->fd);
-    delete device;
-}
-
-struct Closer {
-    void operator()(Device* device) const { close_device(device); }
-};
-using DevicePtr = std::unique_ptr<Device, Closer>;
+using Device = EvdevDevice;
+using DevicePtr = EvdevDevicePtr;
 
 // Opens path and has its events stamped on CLOCK_MONOTONIC: 0, or the errno of the step that
 // failed (why names it).
@@ -94,15 +78,6 @@ void take_buttons(Device& device) {
     device.assembler.gathering = device.assembler.down;
 }
 
-bool read_reports(void* state, std::vector<ButtonReport>& out) {
-    Device& device = *static_cast<Device*>(state);
-    return read_evdev_reports(device.evdev, device.assembler, out);
-}
-
-bool events_pending(void* state) { return evdev_events_pending(static_cast<Device*>(state)->evdev); }
-
-constexpr DeviceReader kReader{read_reports, close_device, events_pending};
-
 }  // namespace
 
 Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, UnreadableDevice& failure) {
@@ -131,7 +106,7 @@ Opened open(const std::string& path, bool marked_joystick, PolledDevice& out, Un
     out.info.unique_id = uniq != nullptr ? uniq : "";
     out.down = device->assembler.down;
     out.fd = device->fd;
-    out.reader = &kReader;
+    out.reader = &kEvdevReader;
     out.state = device.release();
     return Opened::Reading;
 }

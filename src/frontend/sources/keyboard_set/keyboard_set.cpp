@@ -28,27 +28,8 @@ constexpr const char* kInputDirVariable = "QUIZBELL_INPUT_DIR";  // as the input
 
 Spec g_spec;  // main line, before the start
 
-struct Device {
-    int fd = -1;
-    libevdev* evdev = nullptr;
-    bool grabbed = false;
-    ButtonNumbering numbering;
-    ReportAssembler assembler;
-};
-
-void close_device(void* state) {
-    auto* device = static_cast<Device*>(state);
-    // Closing the node would end the grab too; said here so that no path forgets it.
-    if (device->grabbed) libevdev_grab(device->evdev, LIBEVDEV_UNGRAB);
-    if (device->evdev != nullptr) libevdev_free(device->evdev);
-    if (device->fd >= 0) ::close(device->fd);
-    delete device;
-}
-
-struct Closer {
-    void operator()(Device* device) const { close_device(device); }
-};
-using DevicePtr = std::unique_ptr<Device, Closer>;
+using Device = event_device::EvdevDevice;
+using DevicePtr = event_device::EvdevDevicePtr;
 
 std::string device_dir(const std::string& dir) {
     if (!dir.empty()) return dir;
@@ -91,16 +72,6 @@ bool matches(const std::string& match, const std::string& path, const libevdev* 
     std::free(real);
     return same;
 }
-
-// Bounded a turn as every evdev node is, so a set that floods costs the other buzzers nothing.
-bool read_reports(void* state, std::vector<ButtonReport>& out) {
-    Device& device = *static_cast<Device*>(state);
-    return event_device::read_evdev_reports(device.evdev, device.assembler, out);
-}
-
-bool events_pending(void* state) { return event_device::evdev_events_pending(static_cast<Device*>(state)->evdev); }
-
-constexpr DeviceReader kReader{read_reports, close_device, events_pending};
 
 // The set's node opened (not yet grabbed): nullptr when no node matches (path empty) or the one
 // that does cannot be opened (path and error set).
@@ -197,7 +168,7 @@ void start() {
     polled.info = describe(*device, path);
     polled.down = device->assembler.down;
     polled.fd = device->fd;
-    polled.reader = &kReader;
+    polled.reader = &event_device::kEvdevReader;
     polled.state = device.release();
     attach_polled(std::move(polled));
 }

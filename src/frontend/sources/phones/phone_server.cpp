@@ -47,6 +47,11 @@ void accept_next() {
                 beast::error_code ignored;
                 socket.close(ignored);
             } else {
+                // Small messages go out at once: a ping queued behind a state message would wait for
+                // the page's delayed ACK (40 ms), and that phone's delay bound, which holds every
+                // decision, with it.
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 serve_http(std::move(socket));
             }
         }
