@@ -141,7 +141,15 @@ void text_cells(const Target& t, int row, int column0, int column1, bool blink_o
 
 void indexed_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1, const Colours& colours) {
     std::uint8_t* out = t.at(x0, y);
-    for (int x = x0; x < x1; ++x, out += 4) std::memcpy(out, &colours[row[x]], 4);
+    // Through a block on the stack: a plain loop of lookups, then one copy.
+    constexpr int kBlock = 256;
+    std::uint32_t block[kBlock];
+    for (int x = x0; x < x1; x += kBlock) {
+        const int count = std::min(kBlock, x1 - x);
+        for (int i = 0; i < count; ++i) block[i] = colours[row[x + i]];
+        std::memcpy(out, block, static_cast<std::size_t>(count) * 4);
+        out += static_cast<std::ptrdiff_t>(count) * 4;
+    }
 }
 
 void direct_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1) {

@@ -125,15 +125,25 @@ void update_text(LiveFrame& live, const Target& t, bool blink_on, const Colours&
     drawn.blink_on = blink_on;
 }
 
-// Row y of the framebuffer as shown: with the animation's frame over its rectangle, composed in
-// line when it covers the row.
-const std::uint8_t* shown_row(int y, const Animation* a, const std::uint8_t* frame, std::vector<std::uint8_t>& line) {
-    const int width = framebuffer_width();
-    const std::uint8_t* row = framebuffer() + std::ptrdiff_t{y} * width;
-    if (frame == nullptr || y < a->y || y >= a->y + a->height) return row;
-    line.assign(row, row + width);
-    std::memcpy(line.data() + a->x, frame + std::ptrdiff_t{y - a->y} * a->width, to_size(a->width));
-    return line.data();
+// Where the indices of columns [x0, x1) of row y of the picture come from: the framebuffer, and
+// over its rectangle the animation's frame. Each part's base is indexed by the picture's column.
+struct Part {
+    int from, to;
+    const std::uint8_t* base;
+};
+
+int row_parts(int y, int x0, int x1, const Animation* a, const std::uint8_t* frame, Part (&parts)[3]) {
+    const std::uint8_t* row = framebuffer() + std::ptrdiff_t{y} * framebuffer_width();
+    if (frame == nullptr || y < a->y || y >= a->y + a->height) {
+        parts[0] = {x0, x1, row};
+        return 1;
+    }
+    const std::uint8_t* over = frame + std::ptrdiff_t{y - a->y} * a->width - a->x;
+    const int ax0 = std::clamp(a->x, x0, x1), ax1 = std::clamp(a->x + a->width, x0, x1);
+    int count = 0;
+    for (const Part& p : {Part{x0, ax0, row}, Part{ax0, ax1, over}, Part{ax1, x1, row}})
+        if (p.to > p.from) parts[count++] = p;
+    return count;
 }
 
 void update_graphics(LiveFrame& live, const Target& t, std::int64_t now_ms, const Colours& colours) {
@@ -150,15 +160,25 @@ void update_graphics(LiveFrame& live, const Target& t, std::int64_t now_ms, cons
         if (frame == nullptr) return;
         y0 = a->y, y1 = a->y + a->height, x0 = a->x, x1 = a->x + a->width;
     }
-    std::vector<std::uint8_t> line;
     RunCollector runs{live.changes, t.x, t.y};
+    Part parts[3];
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* now = shown_row(y, a, frame, line);
+        const int count = row_parts(y, x0, x1, a, frame, parts);
         std::uint8_t* before = drawn.memory.data() + std::ptrdiff_t{y} * width;
-        int first = x0, last = x1;
-        if (!recolour && !changed_span(now, before, x0, x1, 1, first, last)) continue;
-        std::memcpy(before + first, now + first, to_size(last - first));
-        draw::indexed_span(t, now, y, first, last, colours);
+        int first = x1, last = x0;
+        for (int i = 0; i < count; ++i) {
+            int f = parts[i].from, l = parts[i].to;
+            if (!recolour && !changed_span(parts[i].base, before, parts[i].from, parts[i].to, 1, f, l)) continue;
+            first = std::min(first, f);
+            last = std::max(last, l);
+        }
+        if (last <= first) continue;
+        for (int i = 0; i < count; ++i) {
+            const int from = std::max(first, parts[i].from), to = std::min(last, parts[i].to);
+            if (to <= from) continue;
+            std::memcpy(before + from, parts[i].base + from, to_size(to - from));
+            draw::indexed_span(t, parts[i].base, y, from, to, colours);
+        }
         runs.add(y, first, last);
     }
     runs.end();
@@ -199,10 +219,14 @@ void render_whole(LiveFrame& live, bool blink_on, std::int64_t now_ms) {
         const std::uint8_t* frame = a != nullptr && frame_index >= 0
                                         ? a->frames[static_cast<std::size_t>(frame_index)].indices.data()
                                         : nullptr;
-        std::vector<std::uint8_t> line;
+        const int width = framebuffer_width();
+        drawn.memory.resize(to_size(width) * to_size(framebuffer_height()));
+        Part parts[3];
         for (int y = 0; y < framebuffer_height(); ++y) {
-            const std::uint8_t* row = shown_row(y, a, frame, line);
-            drawn.memory.insert(drawn.memory.end(), row, row + framebuffer_width());
+            const int count = row_parts(y, 0, width, a, frame, parts);
+            for (int i = 0; i < count; ++i)
+                std::memcpy(drawn.memory.data() + std::ptrdiff_t{y} * width + parts[i].from,
+                            parts[i].base + parts[i].from, to_size(parts[i].to - parts[i].from));
         }
     } else if (mode.kind == ModeKind::DirectColour && direct_framebuffer() != nullptr) {
         drawn.memory.assign(

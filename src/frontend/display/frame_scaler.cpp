@@ -35,13 +35,31 @@ std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t
 
 namespace {
 
+template <int RShift, int GShift, int BShift>
+void convert_fixed(const std::uint8_t* rgba, std::uint32_t* out, int count, std::uint32_t fill) {
+    for (int x = 0; x < count; ++x, rgba += 4)
+        out[x] = (std::uint32_t{rgba[0]} << RShift) | (std::uint32_t{rgba[1]} << GShift) |
+                 (std::uint32_t{rgba[2]} << BShift) | fill;
+}
+
+// count RGBA pixels into the layout. The usual window layouts have shifts known here, so the
+// loop runs many pixels an instruction.
+void convert_pixels(const PixelLayout& layout, const std::uint8_t* rgba, std::uint32_t* out, int count) {
+    if (layout.r_shift == 16 && layout.g_shift == 8 && layout.b_shift == 0)
+        convert_fixed<16, 8, 0>(rgba, out, count, layout.fill_bits);
+    else if (layout.r_shift == 0 && layout.g_shift == 8 && layout.b_shift == 16)
+        convert_fixed<0, 8, 16>(rgba, out, count, layout.fill_bits);
+    else
+        for (int x = 0; x < count; ++x, rgba += 4) out[x] = pack_pixel(layout, rgba[0], rgba[1], rgba[2]);
+}
+
 // Converts columns [x0, x1) of rows [y0, y1) of the taken frame into the target's layout.
 void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
         const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(x0);
         const std::uint8_t* rgba = scaler.rgba.data() + start * 4;
         std::uint32_t* out = scaler.pixels.data() + start;
-        for (int x = x0; x < x1; ++x, rgba += 4) *out++ = pack_pixel(scaler.layout, rgba[0], rgba[1], rgba[2]);
+        convert_pixels(scaler.layout, rgba, out, x1 - x0);
     }
 }
 
@@ -51,7 +69,7 @@ void convert_rows(FrameScaler& scaler, const pc::RgbaImage& image, const FitRect
         const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(r.x);
         const std::uint8_t* rgba = image.pixels.data() + start * 4;
         std::uint32_t* out = scaler.pixels.data() + start;
-        for (int x = 0; x < r.w; ++x, rgba += 4) *out++ = pack_pixel(scaler.layout, rgba[0], rgba[1], rgba[2]);
+        convert_pixels(scaler.layout, rgba, out, r.w);
     }
 }
 
