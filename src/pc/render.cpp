@@ -128,8 +128,9 @@ std::uint32_t border_pixel(const Colours& colours) {
 }
 
 void fill(const Target& t, int x, int y, int w, int h, std::uint32_t pixel) {
-    for (int row = y; row < y + h; ++row)
-        for (int col = x; col < x + w; ++col) std::memcpy(t.at(col, row), &pixel, 4);
+    if (w <= 0 || h <= 0) return;
+    const std::vector<std::uint32_t> line(static_cast<std::size_t>(w), pixel);
+    for (int row = y; row < y + h; ++row) std::memcpy(t.at(x, row), line.data(), line.size() * 4);
 }
 
 void text_cells(const Target& t, int row, int column0, int column1, bool blink_on, const Colours& colours) {

@@ -2,6 +2,7 @@
 // picture, and the rectangles a blink redraws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -232,6 +233,26 @@ TEST(TakenChanges, ConvertOnlyTheListedRectanglesAndKeepTheRest) {
     EXPECT_EQ(scaler.pixels[15], display::pack_pixel(kXrgb, 255, 255, 255));
     ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, 4));
     expect_rect(scaler.changes.at(0), 0, 0, 4, 4);
+}
+
+TEST(Scale, ARowOfOneColourDrawsAsTheRowsAroundIt) {
+    pc::RgbaImage image = numbered_image(3, 3);
+    for (std::size_t x = 0; x < 3; ++x)
+        std::copy_n(&image.pixels[8 * 4], 4, &image.pixels[(3 + x) * 4]);  // row 1: (2, 2)
+    display::FrameScaler scaler;
+    ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, {1, 0, 5, 5}, 4));
+    Output out(7, 5);
+    display::scaler_draw(scaler, {1, 0, 2, 3}, out.target());  // columns 1-2 only
+    const int source_x[] = {0, 0, 1, 1, 2}, source_y[] = {0, 0, 1, 1, 2};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const int fx = x - 1;
+            const bool drawn = fx >= 2 && fx < 5;
+            const std::uint32_t expected = !drawn             ? kUntouched
+                                           : source_y[y] == 1 ? numbered(2, 2)
+                                                              : numbered(source_x[fx], source_y[y]);
+            EXPECT_EQ(out.at(x, y), expected) << "at " << x << "," << y;
+        }
 }
 
 }  // namespace

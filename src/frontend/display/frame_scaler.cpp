@@ -264,7 +264,13 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
             continue;
         }
         const std::uint32_t* line = scaler.pixels.data() + to_size(source_y) * to_size(scaler.image_w);
-        for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
+        // A row of one colour (a border, a blank text row) is a fill.
+        const std::uint32_t* first = line + columns[0];
+        const std::uint32_t* end = line + columns[out.w - 1] + 1;
+        if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
+            std::fill_n(dest, out.w, *first);
+        else
+            for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
         drawn_source_y = source_y;
     }
     return out;
