@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds QuizBell and runs the demo quiz in examples/demo.
+# Installs what the program needs, builds QuizBell and runs the demo quiz in examples/demo, with
+# the host's notes (--questions) and its sounds (--sounds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 # Warnings stay warnings here, even in a build folder scripts/test.sh configured before.
 cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
 cmake --build build -j "$(nproc)" --target quizbell
-exec ./build/quizbell examples/demo
+# The host's notes and the demo's sounds; --sounds only where this build has it.
+set -- --questions examples/demo/questions.txt
+if ./build/quizbell --help | grep -- '--sounds' >/dev/null; then set -- "$@" --sounds examples/demo/sounds; fi
+exec ./build/quizbell "$@" examples/demo

@@ -11,11 +11,20 @@ Writes, in the current directory:
   ADVERT.BSV, HANDSOFF.BSV               7-byte header + the same 4000 bytes
   WELCOME.ANS, OTHERS.ANS, CREDITS.ANS   text with ANSI colour escapes, CR LF line ends
   NOANSWER.ASC, CREDITS.ASC              plain text, CR LF line ends
+  sounds/buzz.wav, correct.wav, incorrect.wav, warn.wav   short tones and chords for --sounds
+
+The screens are for the room: what the host presses is on the host view, never on them. The
+contestants' cards carry the names QUIZBELL.INI gives them. CAFE.JPG, the phone photo, is made by
+make_photo.sh (ImageMagick), not here.
 
 Python 3 standard library only. The output is the same on every run.
 """
 
+import math
+import os
+import re
 import struct
+import wave
 
 # ---------------------------------------------------------------------------------------------
 # A 5 x 7 font for the big letters, one string of five '#'/'.' per row.
@@ -424,24 +433,35 @@ def write(path, data):
 # ---------------------------------------------------------------------------------------------
 # The pictures.
 
-PLAYER_WORDS = ['ONE', 'TWO', 'THREE', 'FOUR']
+def contestant_names(path='QUIZBELL.INI'):
+    """NAME n = "text" of QUIZBELL.INI, by n: the cards show what the scoreboard shows."""
+    names = {}
+    with open(path, encoding='latin-1') as f:
+        for line in f:
+            m = re.match(r'\s*NAME\s+([1-4])\s*[:=]?\s*"([^"]*)"', line, re.IGNORECASE)
+            if m:
+                names[int(m.group(1))] = m.group(2)
+    return names
 
 
-def player_card(n):
+def player_card(n, name):
     c = Canvas(320, 200)
     for y in range(200):  # dark vertical gradient in the contestant's colour
         c.rect(0, y, 320, y + 1, ramp(n, 2 + y * 8 // 200))
     c.rect(0, 0, 320, 19, BLACK)
     c.rect(0, 182, 320, 200, BLACK)
-    c.centred_text('BUZZED IN!', 3, 2, WHITE)
+    c.centred_text('CONTESTANT ' + str(n), 3, 2, WHITE)
     c.rounded(62, 22, 258, 180, 18, grey(31))
     c.rounded(68, 28, 252, 174, 14, ramp(n, 31))
     c.rounded(80, 38, 240, 164, 10, ramp(n, 20))
-    scale = 16  # the digit is 80 x 112 pixels
+    scale = 11  # the digit is 55 x 77 pixels, the contestant's number
     x = (320 - GLYPH_W * scale) // 2
-    c.text(str(n), x + 5, 50 + 5, scale, ramp(n, 6))
-    c.text(str(n), x, 50, scale, grey(31))
-    c.centred_text('PLAYER ' + PLAYER_WORDS[n - 1], 185, 2, WHITE)
+    c.text(str(n), x + 4, 46 + 4, scale, ramp(n, 6))
+    c.text(str(n), x, 46, scale, grey(31))
+    # The name as large as the panel takes it (up to 8 letters at the smallest size).
+    name = name.upper()
+    name_scale = next(k for k in (5, 4, 3) if text_width(name, k) <= 150 or k == 3)
+    c.centred_text(name, 130 + (5 - name_scale) * 4, name_scale, WHITE, shadow=ramp(n, 6))
     return c
 
 
@@ -523,18 +543,18 @@ def welcome_screen():
     s.centred(7, 'to the QuizBell demo quiz', attr(WHITE, BLUE))
     s.box(8, 9, 71, 20, SGL, attr(LIGHTCYAN, BLUE))
     lines = [
-        ('Contestants', 'your buzzers are the keys F5, F6, F7 and F8', ),
-        ('Host', 'any key opens a question, C judges correct,', ),
-        ('', 'W judges wrong, then type the points and Enter', ),
-        ('Mouse', 'left = correct, right = wrong, both = go on', ),
-        ('Scores', '+ or - before the points, F1-F4 picks a player', ),
-        ('End', 'Escape ends the game and shows the credits', ),
+        ('Buzzers', 'the keys F5, F6, F7 and F8 tonight', ),
+        ('Claiming', 'when your card shows, press your buzzer', ),
+        ('Locked', 'hands off until the screen says GO!', ),
+        ('GO!', 'the first to buzz answers first', ),
+        ('Wrong?', 'the next one to buzz may answer', ),
+        ('Points', 'the board shows the scores as we go', ),
     ]
     for i, (label, text) in enumerate(lines):
-        row = 11 + i + (i > 2)  # a blank line after the host's two lines
+        row = 11 + i + (i > 1)  # a blank line after claiming a buzzer
         s.text(11, row, f'{label:12}', attr(YELLOW, BLUE))
         s.text(24, row, text, attr(WHITE, BLUE))
-    s.centred(22, 'Space: next screen    Escape: on to the game', attr(LIGHTGREEN, BLUE))
+    s.centred(22, 'Good luck!', attr(LIGHTGREEN, BLUE))
     return s
 
 
@@ -545,9 +565,8 @@ def locked_screen():
     s.fill(3, 2, 76, 22, 0x20, attr(LIGHTGREY, BLACK))
     s.big_text(4, 'LOCKED', LIGHTRED, BLACK, wide=True)
     s.centred(14, 'Hands off the buttons until the question is open!', attr(YELLOW, BLACK))
-    s.centred(17, 'Host: read the question, then press any key', attr(WHITE, BLACK))
-    s.centred(18, '(or both mouse buttons) to open it.', attr(WHITE, BLACK))
-    s.centred(21, 'Escape ends the game.', attr(DARKGREY, BLACK))
+    s.centred(17, 'Listen to the question.', attr(WHITE, BLACK))
+    s.centred(18, 'Buzz when the screen says GO!', attr(WHITE, BLACK))
     return s
 
 
@@ -559,7 +578,6 @@ def unlocked_screen():
     s.big_text(6, 'GO!', WHITE, GREEN, wide=True)
     s.centred(15, 'BUZZ NOW!', attr(YELLOW, GREEN))
     s.centred(17, 'First press answers first.', attr(WHITE, GREEN))
-    s.centred(19, 'Host: any key ends the question without an answer.', attr(LIGHTGREEN, GREEN))
     return s
 
 
@@ -572,7 +590,6 @@ def advert_screen():
     s.big_text(7, 'BELL & BOARD', YELLOW, BLUE, wide=False)
     s.centred(12, 'Cafe  -  board games  -  cake', attr(WHITE, BLUE))
     s.centred(15, 'Quiz night every Friday at eight', attr(LIGHTGREEN, BLUE))
-    s.centred(19, 'Space: next    R: start over    Escape: end the show', attr(LIGHTGREY, BLUE))
     return s
 
 
@@ -606,11 +623,10 @@ def welcome_ans():
         '   3. When the screen says ' + sgr(1, 32) + 'GO!' + sgr(0, 44, 37)
         + ', the first to buzz answers first.',
         '   4. A wrong answer passes the turn to whoever buzzed next.',
-        '   5. The host types the points: ' + sgr(1, 36) + '100 Enter' + sgr(0, 44, 37)
-        + ', or ' + sgr(1, 36) + '+100 Enter' + sgr(0, 44, 37) + ' to see the board.',
+        '   5. Right answers score points; ' + sgr(1, 36) + 'the board' + sgr(0, 44, 37)
+        + ' shows who leads.',
         '',
         at(18, 31) + sgr(1, 33) + '*** Good luck! ***' + sgr(0, 44, 37),
-        at(22, 17) + sgr(0, 44, 36) + 'Space: next screen    Escape: on to the game',
     ]
     return ansi_text(lines)
 
@@ -623,7 +639,6 @@ def others_ans():
         at(12, 28) + sgr(1, 33) + 'Anyone else?  Buzz now!',
         at(15, 22) + sgr(0, 37) + 'Players who have answered are out for',
         at(16, 22) + 'the rest of this question.',
-        at(20, 22) + sgr(0, 36) + 'Host: any key ends the question.',
     ]
     return ansi_text(lines)
 
@@ -637,7 +652,6 @@ def credits_ans():
         at(10, 20) + sgr(1, 33) + 'Pictures .......... ' + sgr(1, 37) + 'make_media.py',
         at(12, 20) + sgr(1, 33) + 'Programme ......... ' + sgr(1, 37) + 'QuizBell v1.1',
         at(16, 24) + sgr(0, 32) + 'Thank you for watching!',
-        at(22, 14) + sgr(0, 36) + 'Space: next screen      Escape: end the programme',
     ]
     return ansi_text(lines)
 
@@ -648,9 +662,6 @@ def no_answer_asc():
         '',
         '              Nobody gave the answer to this one.',
         '              The host will tell you what it was.',
-        '',
-        '',
-        '              Host: press any key for the next question.',
     ]
     return dos_text(lines)
 
@@ -662,19 +673,71 @@ def credits_asc():
         '  ============================',
         '',
         '  This screen is a plain text file (CREDITS.ASC).',
-        '  The cards, the CORRECT and WRONG screens and every other file of the',
-        '  demo were made by make_media.py in this folder.',
+        '  The cards, the CORRECT and WRONG screens, the sounds and every other',
+        '  file of the demo were made in this folder: make_media.py, and',
+        '  make_photo.sh for the photo of the cafe.',
         '',
-        '  Escape ends the programme; Space shows the next screen and a letter',
-        '  starts the credits over.',
+        '  Good night, and see you next Friday!',
     ]
     return dos_text(lines)
 
 
+# ---------------------------------------------------------------------------------------------
+# The sounds (--sounds sounds): 8-bit mono WAV at 11025 Hz, a few KB each, each note with a short
+# rise and a decay so that none clicks.
+
+RATE = 11025
+
+
+def notes(parts):
+    """parts: (seconds, [frequencies]) played one after another, each a chord of its tones."""
+    samples = []
+    for seconds, freqs in parts:
+        count = int(seconds * RATE)
+        for i in range(count):
+            t = i / RATE
+            envelope = min(1.0, i / (0.004 * RATE)) * math.exp(-3.0 * t / seconds)
+            value = sum(math.sin(2 * math.pi * f * t) for f in freqs) / max(1, len(freqs))
+            samples.append(envelope * value)
+    return samples
+
+
+def buzzer_tone(seconds, freq):
+    """A square-ish buzzer: the tone and its odd harmonics, held, then let go."""
+    count = int(seconds * RATE)
+    out = []
+    for i in range(count):
+        t = i / RATE
+        envelope = min(1.0, i / (0.004 * RATE), (count - i) / (0.02 * RATE))
+        out.append(envelope * 0.8 * sum(math.sin(2 * math.pi * freq * k * t) / k for k in (1, 3, 5)))
+    return out
+
+
+def write_wav(path, samples):
+    frames = bytes(max(0, min(255, int(128 + 110 * s))) for s in samples)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(1)
+        w.setsampwidth(1)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    print(f'{path:20} {os.path.getsize(path):7} bytes')
+
+
+def write_sounds():
+    write_wav('sounds/buzz.wav', buzzer_tone(0.35, 220))
+    # A major chord rising: C E G, then the C above.
+    write_wav('sounds/correct.wav', notes([(0.12, [523.25]), (0.12, [659.25]), (0.36, [523.25, 659.25, 783.99, 1046.5])]))
+    # Two falling notes, the second a low minor second that grates.
+    write_wav('sounds/incorrect.wav', notes([(0.18, [392.0, 415.3]), (0.42, [196.0, 207.65])]))
+    write_wav('sounds/warn.wav', notes([(0.1, [880.0]), (0.1, [880.0])]))
+
+
 def main():
     pal = palette256()
+    names = contestant_names()
     for n in range(1, 5):
-        write_pcx256(f'P{n}.PCX', player_card(n), pal)
+        write_pcx256(f'P{n}.PCX', player_card(n, names.get(n, f'PLAYER {n}')), pal)
     write_pcx16('CORRECT.PCX', correct_picture())
     write_pcx16('THANKS.PCX', thanks_picture())
     write_gif('WRONG.GIF', wrong_picture(), EGA16)
@@ -690,6 +753,7 @@ def main():
     write('CREDITS.ANS', credits_ans())
     write('NOANSWER.ASC', no_answer_asc())
     write('CREDITS.ASC', credits_asc())
+    write_sounds()
 
 
 if __name__ == '__main__':

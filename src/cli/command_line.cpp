@@ -62,7 +62,8 @@ std::string value_taken_from_an_option(const CLI::App& app, int argc, const char
         const std::string next = argv[i + 1];
         if (word.rfind("--", 0) != 0 || next.rfind("--", 0) != 0) continue;
         const CLI::Option* option = app.get_option_no_throw(word);
-        if (option == nullptr || option->get_type_size() == 0) continue;
+        // A flag takes no value: what follows it is the next option (a flag's type size is 1).
+        if (option == nullptr || option->get_items_expected_max() == 0) continue;
         std::string message = word;
         message += " needs a value, not the option ";
         message += next;
@@ -97,9 +98,13 @@ void add_options(CLI::App& app, Options& out) {
             ->type_name("FILE");
     auto* no_record = app.add_flag("--no-record", out.no_record, "Write no press record");
     record->excludes(no_record);
-    app.add_option("--resume", out.resume_path, "Start from the record of an earlier run: names, buzzer owners, scores")
+    // "last" is a word, not a file: a record named so is written ./last.
+    app.add_option("--resume", out.resume_path,
+                   "Start from the record of an earlier run: names, buzzer owners, scores; 'last': the newest "
+                   "record of this quiz folder in the default place (a file named last: ./last)")
         ->type_name("RECORD")
-        ->check(readable_file());
+        ->check(CLI::Validator(
+            [](std::string& path) { return path == kResumeLast ? std::string() : readable_file()(path); }, "FILE"));
     app.add_option("--questions", out.questions_path,
                    "Notes for the host: question N's text, answer and notes from FILE (UTF-8 text or CSV) on the "
                    "host view while question N is played")
@@ -224,6 +229,8 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
     // The environment's old switch stays an alias, set or not by its presence alone.
     if (std::getenv("QUIZBELL_WINDOWED") != nullptr) out.windowed = true;
     out.record_path = absolute(out.record_path);
+    out.resume_last = out.resume_path == kResumeLast;
+    if (out.resume_last) out.resume_path.clear();
     out.resume_path = absolute(out.resume_path);
     out.questions_path = absolute(out.questions_path);
     return CommandLineResult::Run;

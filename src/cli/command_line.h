@@ -13,12 +13,16 @@
 
 namespace cli {
 
+// The word --resume takes for the newest record of the quiz folder; a file so named is ./last.
+inline constexpr const char* kResumeLast = "last";
+
 struct Options {
     std::string quiz_dir;                  // empty: the current directory
     bool windowed = false;                 // --windowed, or QUIZBELL_WINDOWED in the environment
     std::string record_path;               // --record FILE (absolute); empty: the default place
     bool no_record = false;                // --no-record
     std::string resume_path;               // --resume RECORD (absolute); empty: a new game
+    bool resume_last = false;              // --resume last: the newest record of this quiz folder
     int tie_window_ms = 0;                 // --tie-window MS: presses closer than this are one change
     int display = -1;                      // --display N; -1: the program chooses
     int host_display = -1;                 // --host-display N; -1: the program chooses

@@ -57,7 +57,8 @@ struct ButtonCase {
     std::vector<BuzzerDevice> devices;
     std::size_t device;
     int device_button;
-    int port_button;  // 0: none
+    int port_button;                                  // 0: none
+    buzzers::NoBuzzer why = buzzers::NoBuzzer::None;  // what the buzzer test says of a press of none
 };
 
 class PressButton : public ::testing::TestWithParam<ButtonCase> {};
@@ -65,6 +66,9 @@ class PressButton : public ::testing::TestWithParam<ButtonCase> {};
 TEST_P(PressButton, IsThePortButtonThePressHolds) {
     const ButtonCase& c = GetParam();
     EXPECT_EQ(buzzers::port_button_of(c.devices, c.device, c.device_button), c.port_button);
+    if (c.device < c.devices.size()) {
+        EXPECT_EQ(buzzers::why_no_buzzer(c.devices, c.device, c.device_button), c.why);
+    }
     // A press that is a port button holds exactly that button.
     if (c.port_button == 0) return;
     std::vector<BuzzerDevice> pressed = c.devices;
@@ -75,12 +79,19 @@ TEST_P(PressButton, IsThePortButtonThePressHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Presses, PressButton,
     ::testing::Values(ButtonCase{"OneDeviceButton3", {{0, 12, 0}}, 0, 2, 3},
-                      ButtonCase{"OneDeviceButton5None", {{0, 12, 0}}, 0, 4, 0},
+                      ButtonCase{"OneDeviceButton5None", {{0, 12, 0}}, 0, 4, 0, buzzers::NoBuzzer::PastButtonFour},
                       ButtonCase{"HandsetSetRed3", {{0, 20, 0}}, 0, 10, 3},
-                      ButtonCase{"HandsetSetColourNone", {{0, 20, 0}}, 0, 11, 0},
+                      ButtonCase{"HandsetSetColourNone", {{0, 20, 0}}, 0, 11, 0, buzzers::NoBuzzer::ColouredButton},
+                      ButtonCase{
+                          "HandsetSetPastItsButtonsNone", {{0, 20, 0}}, 0, 25, 0, buzzers::NoBuzzer::PastButtonFour},
                       ButtonCase{"SecondOfTwoAnyButton", {{0, 4, 0}, {1, 4, 0}}, 1, 3, 2},
                       ButtonCase{"SlotCountsNotPosition", {{0, 4, 0}, {3, 4, 0}}, 1, 0, 4},
-                      ButtonCase{"FifthDeviceNone", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}, 4, 0, 0},
+                      ButtonCase{"FifthDeviceNone",
+                                 {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}},
+                                 4,
+                                 0,
+                                 0,
+                                 buzzers::NoBuzzer::PastDeviceFour},
                       ButtonCase{"NoSuchDevice", {{0, 4, 0}}, 1, 0, 0}),
     [](const ::testing::TestParamInfo<ButtonCase>& p) { return p.param.name; });
 

@@ -160,6 +160,31 @@ TEST_F(BuzzerTableTest, KeyboardBuzzersAreTheirButtonsBesideTheDevices) {
     EXPECT_EQ(told(), (std::vector<std::string>{"press -1/3>4", "press 0/0>1", "release -1/3>4"}));
 }
 
+// A press that is no buzzer carries why, for the buzzer test: a coloured button of a set alone,
+// a button past 4 of a device alone or of a keyboard set, any button of a fifth device.
+TEST_F(BuzzerTableTest, APressOfNoBuzzerCarriesWhy) {
+    using buzzers::NoBuzzer;
+    const auto why = [this] {
+        std::vector<NoBuzzer> out;
+        for (const TableEvent& e : events_) out.push_back(e.no_buzzer);
+        events_.clear();
+        return out;
+    };
+    attach(10, 20);
+    why();
+    apply(10, li::ReportKind::Buttons, 0b11, 0b11);  // handset 1: its red button, then a coloured one
+    EXPECT_EQ(why(), (std::vector<NoBuzzer>{NoBuzzer::None, NoBuzzer::ColouredButton}));
+    apply(20, li::ReportKind::Attached, 0, 0, 6, "usb-5", "", true);
+    why();
+    apply(20, li::ReportKind::Buttons, 0b110000, 0b110000);
+    EXPECT_EQ(why(), (std::vector<NoBuzzer>{NoBuzzer::PastButtonFour, NoBuzzer::PastButtonFour}));
+    for (int id = 11; id <= 14; ++id) attach(id);
+    why();
+    apply(14, li::ReportKind::Buttons, 1, 1);  // the fifth device that takes a place
+    apply(11, li::ReportKind::Buttons, 1, 1);
+    EXPECT_EQ(why(), (std::vector<NoBuzzer>{NoBuzzer::PastDeviceFour, NoBuzzer::None}));
+}
+
 TEST_F(BuzzerTableTest, ReportsOfUnknownDevicesAndSecondAttachesChangeNothing) {
     attach(10);
     told();

@@ -78,14 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"ValueBeginningWithDashesWrittenWithEquals",
                  {"--record=--check"},
                  [](const Options& o) { return o.record_path == absolute("--check") && !o.check; }},
+        Accepted{"FlagsFollowedByOptions",
+                 {"--windowed", "--host-window", "--phones", "8080", "--no-record"},
+                 [](const Options& o) { return o.windowed && o.host_window && o.phones == "8080" && o.no_record; }},
         Accepted{"PhonesPortOnly", {"--phones", "8080"}, [](const Options& o) { return o.phones == "8080"; }},
         Accepted{"PhonesOnAnAddress",
                  {"--phones", "127.0.0.1:65535"},
                  [](const Options& o) { return o.phones == "127.0.0.1:65535"; }},
         Accepted{"ResumeExisting",
                  {"--resume", "/dev/null"},
-                 [](const Options& o) { return o.resume_path == "/dev/null"; }}),
+                 [](const Options& o) { return o.resume_path == "/dev/null" && !o.resume_last; }},
+        // A flag takes no value: the option after it is an option.
+        Accepted{"FlagsFollowedByOptions",
+                 {"--windowed", "--check", "--tie-window", "3", "--no-record", "--min-tone-ms", "0"},
+                 [](const Options& o) { return o.windowed && o.check && o.no_record && o.tie_window_ms == 3; }},
+        Accepted{"ResumeLast",
+                 {"--resume", "last"},
+                 [](const Options& o) { return o.resume_last && o.resume_path.empty(); }}),
     [](const testing::TestParamInfo<Accepted>& row) { return std::string(row.param.name); });
+
+// "last" is the word even where a file of that name is there; ./last is the file.
+TEST(ResumeLast, IsTheWordAndDotSlashLastTheFile) {
+    const qbtest::WorkDir dir;
+    dir.write("last", "{}\n");
+    Options out;
+    ASSERT_EQ(parse(kReal, {"--resume", "last"}, out), CommandLineResult::Run);
+    EXPECT_TRUE(out.resume_last);
+    EXPECT_TRUE(out.resume_path.empty());
+    ASSERT_EQ(parse(kReal, {"--resume", "./last"}, out), CommandLineResult::Run);
+    EXPECT_FALSE(out.resume_last);
+    EXPECT_EQ(out.resume_path, absolute("./last"));
+}
 
 struct Refused {
     const char* name;

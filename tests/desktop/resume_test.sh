@@ -5,7 +5,9 @@
 # must skip registration, number the next question 5, show the same scoreboard (every name and
 # score), give each buzzer to the same contestant, and order a tie of all three by the counts the
 # SLOWEST rule uses (Bob opened the order once, Cy twice, Ada four times: Bob, Cy, Ada). Killed
-# again, the resumed run's own record resumes in turn.
+# again, the resumed run's own record (in the default folder) resumes in turn with --resume last,
+# which passes over a newer record of another quiz folder and an older one of this folder that
+# was written to later.
 #   resume_test.sh QUIZBELL DESKTOP_PROBE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
@@ -126,12 +128,22 @@ grep -qx "quizbell: writing the press record to $WORK/first.jsonl" err ||
     fail "the record's path was not said at the start"
 crash
 
-# ---- The second run, from the first one's record.
-start --resume "$WORK/first.jsonl" --record "$WORK/second.jsonl"
+# ---- The second run, from the first one's record, writing its own in the default folder.
+# No record of this folder is there yet: --resume last says so before the banner.
+export XDG_STATE_HOME="$WORK/state"
+RECORDS="$XDG_STATE_HOME/quizbell/records"
+"$QUIZBELL" --resume last >"$WORK/none.out" 2>"$WORK/none.err"
+status=$?
+[ "$status" -eq 2 ] && [ ! -s "$WORK/none.out" ] &&
+    grep -q "^quizbell: cannot resume: no press record of the quiz folder $(pwd -P) in $RECORDS" "$WORK/none.err" ||
+    fail "--resume last without a record did not end with status 2 and its message (status $status)"
+start --resume "$WORK/first.jsonl"
 grep -q 'resuming from '"$WORK"'/first.jsonl' err || fail "no word of resuming on stderr"
 wait_for_colour open5 $CENTRE $OPEN || fail "the resumed show did not go straight to a question"
-head -n 1 second.jsonl | grep -q '^{"event":"quiz","t_us":[0-9]*,"contestants":\[{"contestant":1,"name":"Ada"},{"contestant":2,"name":"Bob"},{"contestant":3,"name":"Cy"}\]}$' ||
-    fail "the record does not start with its quiz"
+SECOND=$(ls "$RECORDS"/*.jsonl)
+ln -s "$SECOND" second.jsonl
+head -n 1 second.jsonl | grep -q '^{"event":"quiz","t_us":[0-9]*,"contestants":\[{"contestant":1,"name":"Ada"},{"contestant":2,"name":"Bob"},{"contestant":3,"name":"Cy"}\],"folder":"'"$(pwd -P)"'","started_us":[0-9]*}$' ||
+    fail "the record does not start with its quiz and its folder"
 grep -q '"event":"question","t_us":[0-9]*,"number":5}' second.jsonl || fail "the next question is not number 5"
 # Owners and counts as the first record's owner lines place them: each contestant's line, and
 # first buzzes Ada 4, Bob 1, Cy 2.
@@ -165,8 +177,15 @@ xdotool key Return
 buzz 4 $CY Cy                                     # Cy buzzes in, and the show dies again
 crash
 
-# ---- The third run, from the second one's record.
-start --resume "$WORK/second.jsonl" --record "$WORK/third.jsonl"
+# ---- The third run, from the second one's record: the newest of this folder.
+started=$(head -n 1 second.jsonl | sed 's/.*"started_us":\([0-9]*\)}$/\1/')
+head -n 1 second.jsonl | sed "s|\"folder\":\"[^\"]*\"|\"folder\":\"/elsewhere\"|; s|\"started_us\":[0-9]*|\"started_us\":$((started + 60000000))|" \
+    >"$RECORDS/2099-01-01_00-00-00.jsonl"
+head -n 1 first.jsonl | sed "s|}\$|,\"folder\":\"$(pwd -P)\",\"started_us\":$((started - 60000000))}|" \
+    >"$RECORDS/0000-older.jsonl"
+touch -d '+1 hour' "$RECORDS/0000-older.jsonl"
+start --resume last --record "$WORK/third.jsonl"
+grep -q "resuming from $SECOND" err || fail "--resume last did not take the second run's record"
 wait_for_colour open7 $CENTRE $OPEN || fail "the show resumed again did not go straight to a question"
 grep -q '"event":"question","t_us":[0-9]*,"number":7}' third.jsonl || fail "the next question is not number 7"
 buzz 3 $BOB Bob

@@ -53,6 +53,90 @@ TEST(WholeScale, TheLargestWholeMultipleCentredElseTheLargest4By3) {
     }
 }
 
+// The host view (640 x 480) sharp from 2x up; below that as large as its aspect allows, never
+// left at 1x in the middle of a screen that has room for more.
+TEST(Readable, SharpFromTwiceUpElseFilledAtItsAspect) {
+    const struct {
+        int w, h;
+        display::FitRect rect;
+    } cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1366, 768, {171, 0, 1024, 768}},  // a laptop: 1.6x
+        {1024, 768, {0, 0, 1024, 768}},
+        {1280, 1024, {0, 32, 1280, 960}},  // 5:4: 2x
+        {1279, 959, {0, 0, 1278, 959}},
+        {1300, 1000, {10, 20, 1280, 960}},  // 2x just
+        {1920, 1080, {320, 60, 1280, 960}},
+        {2560, 1440, {320, 0, 1920, 1440}},  // 2x, 3x
+        {800, 1000, {0, 200, 800, 600}},
+        {600, 450, {0, 0, 600, 450}},  // tall; smaller
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const display::FitRect r = display::fit_readable(c.w, c.h, 640, 480);
+        EXPECT_EQ(r.x, c.rect.x);
+        EXPECT_EQ(r.y, c.rect.y);
+        EXPECT_EQ(r.w, c.rect.w);
+        EXPECT_EQ(r.h, c.rect.h);
+    }
+}
+
+// Room kept right of the view (139 pixels: a 41-module code at 3 pixels and its gaps): where the
+// centred view leaves it, nothing moves; else the view shrinks into what is left, but never below
+// its own size.
+TEST(ReadableBeside, TheCentredViewWhereItsMarginHoldsTheRoomElseTheRestOfTheOutput) {
+    const struct {
+        int w, h, room;
+        display::FitRect rect;
+    } cases[] = {
+        {1366, 768, 139, {171, 0, 1024, 768}}, {1920, 1080, 139, {320, 60, 1280, 960}},  // margins hold it
+        {1280, 1024, 139, {0, 84, 1141, 855}},  // 2x would fill the width: below 2x, at the left
+        {779, 480, 139, {0, 0, 640, 480}},      // the --host-window with phones
+        {640, 480, 139, {0, 0, 640, 480}},      // it would be below 1x: no room kept
+        {1280, 1024, 0, {0, 32, 1280, 960}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const display::FitRect r = display::fit_readable_beside(c.w, c.h, 640, 480, c.room);
+        EXPECT_EQ(r.x, c.rect.x);
+        EXPECT_EQ(r.y, c.rect.y);
+        EXPECT_EQ(r.w, c.rect.w);
+        EXPECT_EQ(r.h, c.rect.h);
+    }
+}
+
+// A 41-module code (a QR code of 33 with its quiet zone) right of the view: the largest module
+// that leaves the gap either side, centred in the margin; nothing where 3 pixels a module do not fit.
+TEST(SidePicture, InTheRightMarginAtWholePixelsAModuleOrNotAtAll) {
+    const struct {
+        int w, h;
+        display::FitRect fit;
+        int module_px;
+        display::FitRect rect;
+    } cases[] = {
+        {1366, 768, {171, 0, 1024, 768}, 3, {1219, 322, 123, 123}},  // 155 px of room
+        {1920, 1080, {320, 60, 1280, 960}, 7, {1616, 396, 287, 287}},
+        {3840, 2160, {640, 120, 2560, 1920}, 10, {3315, 875, 410, 410}},  // at most 10
+        {1280, 1024, {0, 32, 1280, 960}, 0, {}},                          // no margin
+        {640 + 16 + 122, 480, {0, 0, 640, 480}, 0, {}},                   // one pixel short of 3
+        {640 + 16 + 123, 480, {0, 0, 640, 480}, 3, {648, 178, 123, 123}},
+        {2000, 100, {0, 0, 133, 100}, 0, {}},  // too low
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const display::SidePicture p = display::side_picture(c.w, c.h, c.fit, 41, 3, 10, 8);
+        EXPECT_EQ(p.module_px, c.module_px);
+        if (p.module_px == 0) continue;
+        EXPECT_EQ(p.rect.x, c.rect.x);
+        EXPECT_EQ(p.rect.y, c.rect.y);
+        EXPECT_EQ(p.rect.w, c.rect.w);
+        EXPECT_EQ(p.rect.h, c.rect.h);
+        EXPECT_LE(p.rect.x + p.rect.w + 8, c.w);
+        EXPECT_GE(p.rect.x, c.fit.x + c.fit.w + 8);
+    }
+}
+
 TEST(IntegerScale, SharpOnlyAtWholeMultiplesOnBothAxes) {
     EXPECT_TRUE(display::is_integer_scale({0, 0, 1280, 960}, 640, 480));
     EXPECT_TRUE(display::is_integer_scale({0, 0, 640, 480}, 640, 480));

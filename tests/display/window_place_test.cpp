@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, false, {8, 99, 936, 702}},
                   true,
                   {0, false, {952, 210, 640, 480}}},
+        // With phones, wider by the room of their joining code beside the view.
+        PlaceCase{"one_display_host_window_phones",
+                  kOne,
+                  0,
+                  [](cli::Options& o) {
+                      o.host_window = true;
+                      o.phones = "8080";
+                  },
+                  {0, false, {8, 151, 797, 597}},
+                  true,
+                  {0, false, {813, 210, 779, 480}}},
         PlaceCase{"one_display_host_display_named",
                   kOne,
                   0,
@@ -127,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                   kProjectorFull,
                   true,
                   {0, false, {640, 300, 640, 480}}},
+        PlaceCase{"two_host_window_phones",
+                  kTwo,
+                  0,
+                  [](cli::Options& o) {
+                      o.host_window = true;
+                      o.phones = "8080";
+                  },
+                  kProjectorFull,
+                  true,
+                  {0, false, {570, 300, 779, 480}}},
         PlaceCase{
             "two_no_host_window", kTwo, 0, [](cli::Options& o) { o.no_host_window = true; }, kProjectorFull, false, {}},
         PlaceCase{"two_show_windowed",

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ".AVIF .BIN .BSV .ANS .ASC): shows nothing"}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return p.param.name; });
 
-// The demo quiz as it ships: every file shows as intended, and the check ends with status 0.
+// The demo quiz as it ships (its phone photo stored sideways included): every file shows as
+// intended, and the check ends with status 0.
 TEST(QuizCheck, DemoQuizRunsAsWritten) {
     const std::filesystem::path demo = std::filesystem::path(QB_FIXTURES_DIR) / ".." / ".." / "examples" / "demo";
     TempDir dir;
@@ -169,7 +170,7 @@ TEST(QuizCheck, DemoQuizRunsAsWritten) {
     const RunResult r =
         qbtest::run_in(demo, qbtest::executable("QB_SCRIPTED"),
                        {"--check", (dir.path() / "test.script").string(), (dir.path() / "test.log").string()});
-    EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 19 listed, each shows as intended\r\n" + kScriptedEquipment + kRuns);
+    EXPECT_EQ(r.out, kBanner + "\r\nMedia files: 20 listed, each shows as intended\r\n" + kScriptedEquipment + kRuns);
     EXPECT_EQ(r.status, 0);
 }
 

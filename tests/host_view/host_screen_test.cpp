@@ -190,6 +190,25 @@ TEST(HostScreen, PhonesShowTheirRoundTripAndUncertaintyAndWhenLost) {
 
 // The longest amount (80 digits) with the longest name shows whole over three rows, and the keys
 // still fit below it, without the blank row.
+// The joining QR code is worth its room while phones join: before this run's first question
+// (a resumed run's too: its phones join anew) and while registration runs; never without phones.
+TEST(HostScreen, PhonesMayJoinBeforeTheFirstQuestionAndWhileRegistrationRuns) {
+    Facts facts;
+    EXPECT_FALSE(host_view::phones_may_join(facts)) << "without --phones";
+    facts.phones_url = "http://192.168.1.20:8080/?j=k3vq8mzt2hxa";
+    EXPECT_TRUE(host_view::phones_may_join(facts));
+    host_view::note_resumed(facts, "/tmp/show.jsonl", 3);
+    host_view::note_phase(facts, show::Phase::Locked, 0);
+    EXPECT_TRUE(host_view::phones_may_join(facts)) << "resumed, before this run's first question";
+    host_view::note_question(facts, 4);
+    host_view::note_phase(facts, show::Phase::Open, 0);
+    EXPECT_FALSE(host_view::phones_may_join(facts)) << "a question is open";
+    host_view::note_phase(facts, show::Phase::Registration, 2);
+    EXPECT_TRUE(host_view::phones_may_join(facts)) << "registration runs again";
+    host_view::note_phase(facts, show::Phase::Locked, 0);
+    EXPECT_FALSE(host_view::phones_may_join(facts));
+}
+
 TEST(HostScreen, TheLongestAmountWrapsWhole) {
     Facts facts;
     show::Setup setup;

@@ -94,5 +94,5 @@ status=$?
 set -e
 cat "$work/check.txt"
 [ $status -eq 0 ] || fail "--check of the installed demo ended with $status"
-grep -q "^Media files: 19 listed, each shows as intended" "$work/check.txt" || fail "--check's files"
+grep -q "^Media files: 20 listed, each shows as intended" "$work/check.txt" || fail "--check's files"
 echo "package test passed: $(basename "$deb"), $(stat -c %s "$deb") bytes"

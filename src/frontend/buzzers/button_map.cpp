@@ -36,6 +36,14 @@ int port_button_of(std::span<const BuzzerDevice> devices, std::size_t device, in
     return slot >= 0 && slot < kPortButtons ? slot + 1 : 0;
 }
 
+NoBuzzer why_no_buzzer(std::span<const BuzzerDevice> devices, std::size_t device, int device_button) {
+    if (port_button_of(devices, device, device_button) != 0) return NoBuzzer::None;
+    if (devices.size() != 1) return NoBuzzer::PastDeviceFour;
+    if (devices[0].button_count == kHandsetSetButtons && device_button % kHandsetButtons != 0)
+        return NoBuzzer::ColouredButton;
+    return NoBuzzer::PastButtonFour;
+}
+
 std::uint8_t port_lines(std::uint8_t held) {
     std::uint8_t lines = pc::kGamePortButtonLines;
     for (int k = 0; k < kPortButtons; ++k)

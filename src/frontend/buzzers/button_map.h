@@ -29,6 +29,17 @@ std::uint8_t held_buttons(std::span<const BuzzerDevice> devices);
 // devices attached; 0 when it presses none.
 int port_button_of(std::span<const BuzzerDevice> devices, std::size_t device, int device_button);
 
+// Why a button presses no port button, for the buzzer test to tell the host.
+enum class NoBuzzer : std::uint8_t {
+    None,            // it is a buzzer
+    ColouredButton,  // one 20-button set: only its red buttons are buzzers
+    PastButtonFour,  // one device (or a set whose buttons are buzzers): only its buttons 1-4 are
+    PastDeviceFour,  // several devices: only the first four slots are buzzers
+};
+
+// Why device button `device_button` of devices[device] presses none (None when it presses one).
+NoBuzzer why_no_buzzer(std::span<const BuzzerDevice> devices, std::size_t device, int device_button);
+
 // The game port's button lines (active low, bits 4-7) for held port buttons (bit k-1 for port
 // button k).
 std::uint8_t port_lines(std::uint8_t held);

@@ -71,14 +71,17 @@ void edges(DeviceTable& table, const Report& report, std::size_t index, std::vec
         e.device_button = device_button;
         e.uncertainty_us = report.uncertainty_us;
         e.conversion = report.conversion;
-        if (report.device == kDevice) {
+        if (report.device == kDevice || direct(table.devices[index])) {
             e.port_button = device_button < kPortButtons ? device_button + 1 : 0;
+            if (e.port_button == 0) e.no_buzzer = NoBuzzer::PastButtonFour;
         } else {
-            const TableDevice& device = table.devices[index];
-            e.slot = device.state.slot;
-            e.port_button = direct(device) ? (device_button < kPortButtons ? device_button + 1 : 0)
-                                           : port_button_of(now, slotted_index(table, index), device_button);
-            e.info = device.info;
+            const std::size_t slotted = slotted_index(table, index);
+            e.port_button = port_button_of(now, slotted, device_button);
+            e.no_buzzer = why_no_buzzer(now, slotted, device_button);
+        }
+        if (report.device != kDevice) {
+            e.slot = table.devices[index].state.slot;
+            e.info = table.devices[index].info;
         }
         if (e.kind == TableEvent::Kind::Press) {
             LastPress& last = report.device == kDevice ? table.keyboard_last_press : table.devices[index].last_press;

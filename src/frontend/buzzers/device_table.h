@@ -41,9 +41,10 @@ struct DeviceTable {
 struct TableEvent {
     enum class Kind : std::uint8_t { Attached, Removed, Press, Release } kind = Kind::Press;
     std::int64_t t_us = 0;
-    int slot = -1;          // the device's slot; -1 for the keyboard buzzers and a keyboard set
-    int device_button = 0;  // Press, Release: the button's number on its device (0 first)
-    int port_button = 0;    // Press, Release: the game port's button (1-4) it is, 0 for none
+    int slot = -1;                        // the device's slot; -1 for the keyboard buzzers and a keyboard set
+    int device_button = 0;                // Press, Release: the button's number on its device (0 first)
+    int port_button = 0;                  // Press, Release: the game port's button (1-4) it is, 0 for none
+    NoBuzzer no_buzzer = NoBuzzer::None;  // Press, Release: why it is none
     // What the device is (none for the keyboard buzzers).
     std::shared_ptr<const sources::SourceInfo> info;
     // Press, Release: how sure its stamp is, and what a converted stamp came from.

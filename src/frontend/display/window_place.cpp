@@ -30,9 +30,14 @@ int valid(int asked, int count, const char* option, std::string& note) {
     return -1;
 }
 
+// The host view's window at one pixel a font pixel, and room for the phones' code when they join.
+int host_window_width(const cli::Options& options) {
+    return kHostViewWidth + (options.phones.empty() ? 0 : kJoinCodeRoomWidth);
+}
+
 // The host view at the right of the display, the show's window in the room left of it.
-void side_by_side(const Area& bounds, WindowPlan& plan) {
-    const int host_w = std::min(kHostViewWidth, bounds.w);
+void side_by_side(const Area& bounds, int host_window_w, WindowPlan& plan) {
+    const int host_w = std::min(host_window_w, bounds.w);
     const int host_h = std::min(kHostViewHeight, bounds.h);
     plan.host.full_screen = false;
     plan.host.area = {bounds.x + bounds.w - host_w - (bounds.w > host_w + kGapPx ? kGapPx : 0),
@@ -76,13 +81,14 @@ WindowPlan plan_windows(const std::vector<Area>& displays_in, int pointer, const
         // The audience may see this screen: only when asked for, and then beside the show.
         if (!options.host_window && !host_display_asked) return plan;
         plan.host_view = true;
-        side_by_side(show_bounds, plan);
+        side_by_side(show_bounds, host_window_width(options), plan);
         return plan;
     }
     plan.host_view = true;
     const Area& host_bounds = displays[static_cast<std::size_t>(host)];
     plan.host.full_screen = !options.host_window;
-    plan.host.area = plan.host.full_screen ? host_bounds : centred(host_bounds, kHostViewWidth, kHostViewHeight);
+    plan.host.area =
+        plan.host.full_screen ? host_bounds : centred(host_bounds, host_window_width(options), kHostViewHeight);
     return plan;
 }
 

@@ -7,7 +7,8 @@
 // very screen (a laptop mirrored to a projector shows as one display), so the host view opens only
 // when asked for (--host-window, or --host-display), as an ordinary window beside a windowed show.
 // --host-window also makes the host view a window where it has a display of its own;
-// --no-host-window never opens it; --windowed puts the show in a window.
+// --no-host-window never opens it; --windowed puts the show in a window. With --phones the host
+// view's window is wider, by the room of the phones' joining QR code.
 #pragma once
 
 #include <string>
@@ -42,6 +43,15 @@ struct WindowPlan {
 // The host view's own size at one pixel a font pixel (80 x 30 cells of 8 x 16: 640 x 480).
 inline constexpr int kHostViewWidth = host_view::kColumns * pc::kGlyphWidth;
 inline constexpr int kHostViewHeight = host_view::kRows * pc::kGlyphHeight;
+// The phones' joining QR code beside the host view: its quiet zone of 4 modules, modules of 3
+// pixels at least (a code about 3 cm wide on a laptop's screen, for a phone held close) and a gap
+// either side. With --phones a host view window is wider by the room of a code of up to 33
+// modules (a URL of up to 62 characters).
+inline constexpr int kJoinCodeQuietModules = 4;
+inline constexpr int kJoinCodeMinModulePx = 3;
+inline constexpr int kJoinCodeGapPx = 8;
+inline constexpr int kJoinCodeRoomWidth =
+    ((33 + 2 * kJoinCodeQuietModules) * kJoinCodeMinModulePx) + (2 * kJoinCodeGapPx);
 // The show's window when it is not full screen and has the display to itself.
 inline constexpr int kShowWindowWidth = 960;
 inline constexpr int kShowWindowHeight = 720;

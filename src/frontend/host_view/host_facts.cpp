@@ -82,6 +82,11 @@ int current_question(const Facts& facts) {
     return facts.phase_told && facts.phase == show::Phase::Locked ? last + 1 : last;
 }
 
+bool phones_may_join(const Facts& facts) {
+    if (facts.phones_url.empty()) return false;
+    return facts.question == 0 || (facts.phase_told && facts.phase == show::Phase::Registration);
+}
+
 bool in_question(const Facts& facts) {
     if (!facts.phase_told) return false;
     switch (facts.phase) {

@@ -71,6 +71,11 @@ int last_question(const Facts& facts);
 // The question the host is on: the last one opened, or the next one while the lock holds.
 int current_question(const Facts& facts);
 
+// Whether phones may be joining now, so that the joining URL's QR code is worth the room it takes:
+// phones are served and this run has opened no question yet (a resumed run's phones join anew:
+// the code is this run's), or registration runs.
+bool phones_may_join(const Facts& facts);
+
 // Whether the phase told last belongs to the question opened last: its buzzes and verdicts count.
 bool in_question(const Facts& facts);
 // The button (1-4) contestant owns, 0 for none.

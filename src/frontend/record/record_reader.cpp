@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 
+#include "frontend/record/last_record.h"
+#include "frontend/record/show_lines.h"
 #include "pc/game_port.h"
 
 namespace record {
@@ -335,8 +337,17 @@ ReadResult read_record(const std::string& path) {
 
 bool load_resume(const cli::Options& options) {
     show::clear_resume_state();
-    if (options.resume_path.empty()) return true;
-    const ReadResult read = read_record(options.resume_path);
+    std::string path = options.resume_path;
+    if (options.resume_last) {
+        const LastRecord last = find_last_record(default_dir(), quiz_place_now().folder);
+        if (last.path.empty()) {
+            std::fprintf(stderr, "%s: cannot resume: %s\n", kMessagePrefix, last.message.c_str());
+            return false;
+        }
+        path = last.path;
+    }
+    if (path.empty()) return true;
+    const ReadResult read = read_record(path);
     for (const std::string& note : read.notes) std::fprintf(stderr, "%s: %s\n", kMessagePrefix, note.c_str());
     if (!read.ok) {
         std::fprintf(stderr, "%s: cannot resume: %s\n", kMessagePrefix, read.error.c_str());

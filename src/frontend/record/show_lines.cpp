@@ -1,5 +1,10 @@
 #include "frontend/record/show_lines.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+
 #include "frontend/record/json_line.h"
 #include "pc/cp437.h"
 
@@ -9,6 +14,7 @@ namespace {
 constexpr int kGapDigits = 3;  // microseconds
 // The stamp of the entry that opened the buzz order: the gaps are measured from it.
 std::int64_t g_first_buzz_us = 0;
+QuizPlace g_place;
 
 template <typename T, std::size_t N>
 std::vector<std::int64_t> widened(const std::array<T, N>& values) {
@@ -16,6 +22,18 @@ std::vector<std::int64_t> widened(const std::array<T, N>& values) {
 }
 
 }  // namespace
+
+void set_quiz_place(const QuizPlace& place) { g_place = place; }
+
+QuizPlace quiz_place_now() {
+    QuizPlace place;
+    char folder[PATH_MAX];
+    if (::getcwd(folder, sizeof folder) != nullptr) place.folder = folder;
+    place.started_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return place;
+}
 
 std::string quiz_line(std::int64_t t_us, const std::array<show::SetupContestant, 4>& contestants) {
     std::vector<JsonLine> list;
@@ -25,7 +43,10 @@ std::string quiz_line(std::int64_t t_us, const std::array<show::SetupContestant,
                            .number("contestant", static_cast<std::int64_t>(i + 1))
                            .string("name", pc::cp437_text_to_utf8(contestants[i].name)));
     }
-    return JsonLine("quiz", t_us).objects("contestants", list).text();
+    JsonLine line("quiz", t_us);
+    line.objects("contestants", list);
+    if (!g_place.folder.empty()) line.string("folder", g_place.folder).number("started_us", g_place.started_us);
+    return line.text();
 }
 
 std::string resumed_line(std::int64_t t_us, const show::ResumeState& state) {

@@ -1,5 +1,7 @@
 // The show's events (show/show_events.h) as lines of the press record, for every frontend:
-//   {"event":"quiz","t_us":..,"contestants":[{"contestant":1,"name":"Ada"},..]}   the first line
+//   {"event":"quiz","t_us":..,"contestants":[{"contestant":1,"name":"Ada"},..]
+//    [,"folder":PATH,"started_us":N]}   the first line; the real program adds where the quiz is
+//    and when the show started, so that --resume last finds this quiz folder's newest record
 //   {"event":"resumed","t_us":..,"from":PATH,"question":N,"owners":[4 contestants by button],
 //    "scores":[4 by contestant],"first_buzzes":[4 by button]}   a run resumed from PATH
 //   {"event":"question","t_us":..,"number":N}
@@ -23,7 +25,17 @@
 
 namespace record {
 
-// The contestants who play, by number.
+// Where the quiz is (its folder's absolute path) and when its show started (microseconds since
+// 1970 on the calendar clock). The quiz line names them once a frontend has set them.
+struct QuizPlace {
+    std::string folder;  // "": the quiz line names neither
+    std::int64_t started_us = 0;
+};
+void set_quiz_place(const QuizPlace& place);
+// The quiz folder (the current directory, which the command line has entered) and the time now.
+QuizPlace quiz_place_now();
+
+// The contestants who play, by number, and the place when one is set.
 std::string quiz_line(std::int64_t t_us, const std::array<show::SetupContestant, 4>& contestants);
 std::string resumed_line(std::int64_t t_us, const show::ResumeState& state);
 std::string question_line(std::int64_t t_us, int number);

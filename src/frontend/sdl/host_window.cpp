@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "frontend/buzzers/port_feed.h"
@@ -12,12 +13,20 @@
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sources/keyboard/keyboard_buzzers.h"
 #include "frontend/sources/monotonic_clock.h"
+#include "frontend/sources/phones/join_qr.h"
 #include "frontend/sources/phones/phone_source.h"
 
 namespace sdl {
 namespace {
 
 constexpr std::int64_t kUsPerSecond = 1000000;
+
+// The joining URL's QR code beside the view (display/window_place.h): larger modules read from
+// farther, up to this.
+constexpr int kQuietModules = display::kJoinCodeQuietModules;
+constexpr int kMinModulePx = display::kJoinCodeMinModulePx;
+constexpr int kMaxModulePx = 10;
+constexpr int kPictureGapPx = display::kJoinCodeGapPx;
 
 // Everything the host view's window keeps between calls.
 struct HostWindow {
@@ -37,13 +46,54 @@ struct HostWindow {
     std::int64_t second = -1;
     std::vector<host_view::Buzzer> buzzers;
     pc::RgbaImage image;
+    // The URL whose QR code is due beside the view ("" for none), and that code.
+    std::string join_url;
+    sources::phones::QrCode join_code;
 };
 
 HostWindow view_window;
 
-// Text stays sharp: whole screen pixels a font pixel.
+// As large as the window allows, and sharp from twice its size up. The window's own shape is left
+// to the host (a window manager drags and tiles it as it likes): the view keeps its aspect in it.
+// While the phones' code is due the view makes room for it at the right, unless that would draw
+// the view smaller than its own size.
 display::FitRect fit_view(int output_w, int output_h) {
-    return display::fit_whole_scale(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight);
+    const int code_size = view_window.join_code.size;
+    const int room = code_size == 0 ? 0 : ((code_size + 2 * kQuietModules) * kMinModulePx) + (2 * kPictureGapPx);
+    return display::fit_readable_beside(output_w, output_h, display::kHostViewWidth, display::kHostViewHeight, room);
+}
+
+// Takes the QR code due now; a change repaints the margin, where it goes or was.
+void follow_join_url() {
+    const std::string url = host_view::phones_may_join(view_window.facts) ? view_window.facts.phones_url : "";
+    if (url == view_window.join_url) return;
+    view_window.join_url = url;
+    view_window.join_code = {};
+    if (!url.empty() && !sources::phones::qr_encode(url, view_window.join_code)) view_window.join_code = {};
+    view_window.repaint = true;
+}
+
+// Draws the QR code, dark on white, in the margin right of the view, where there is room for it.
+void draw_join_code(SDL_Window* window) {
+    const sources::phones::QrCode& code = view_window.join_code;
+    if (code.size == 0) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    const int modules = code.size + 2 * kQuietModules;
+    const display::SidePicture picture = display::side_picture(surface->w, surface->h, fit_view(surface->w, surface->h),
+                                                               modules, kMinModulePx, kMaxModulePx, kPictureGapPx);
+    if (picture.module_px == 0) return;
+    SDL_Rect all{picture.rect.x, picture.rect.y, picture.rect.w, picture.rect.h};
+    SDL_FillRect(surface, &all, SDL_MapRGB(surface->format, 255, 255, 255));
+    const Uint32 dark = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (int row = 0; row < code.size; ++row)
+        for (int column = 0; column < code.size; ++column) {
+            if (!code.at(row, column)) continue;
+            SDL_Rect module{all.x + ((column + kQuietModules) * picture.module_px),
+                            all.y + ((row + kQuietModules) * picture.module_px), picture.module_px, picture.module_px};
+            SDL_FillRect(surface, &module, dark);
+        }
+    SDL_UpdateWindowSurfaceRects(window, &all, 1);
 }
 
 host_view::Buzzer buzzer_of(const sources::SourceInfo& info, bool held, const buzzers::LastPress& last) {
@@ -107,6 +157,11 @@ bool host_window_open(const display::WindowSpot& spot) {
         return false;
     }
     view_window.id = SDL_GetWindowID(view_window.window.get());
+    // Smaller than its own size, the view's text would be too small to read.
+    if (!spot.full_screen)
+        SDL_SetWindowMinimumSize(view_window.window.get(), display::kHostViewWidth, display::kHostViewHeight);
+    view_window.join_url.clear();
+    view_window.join_code = {};
     view_window.presented_once = false;
     view_window.repaint = true;
     view_window.second = -1;
@@ -140,6 +195,7 @@ void host_window_present_if_due() {
     const std::int64_t now_us = sources::monotonic_us();
     const std::int64_t second = second_of(now_us);
     const std::uint32_t table_generation = buzzers::table_generation();
+    follow_join_url();
     const bool moved = view_window.facts.generation != view_window.facts_generation ||
                        table_generation != view_window.table_generation || second != view_window.second;
     if (!moved && !view_window.repaint) return;
@@ -164,6 +220,8 @@ void host_window_present_if_due() {
     if (!paint_window(view_window.painter, view_window.window.get(), view_window.image, &view_window.changes, fit_view,
                       full, false))
         return;
+    // A full frame painted the margin black: the code goes on it again.
+    if (full) draw_join_code(view_window.window.get());
     view_window.presented = screen;
     view_window.presented_once = true;
     view_window.repaint = false;

@@ -221,6 +221,7 @@ Program boot(int argc, const char* const* argv) {
         {"quizbell", {{"[QUIZ_DIR]", "The folder of QUIZBELL.INI and the media (default: the current directory)"}}});
     // The record to go on from is read first: one that cannot be read ends the start here.
     if (!record::load_resume(options)) std::exit(2);
+    record::set_quiz_place(record::quiz_place_now());  // for a later --resume last
     if (!host_view::load_question_notes_option(options.questions_path, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
