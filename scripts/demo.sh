@@ -7,7 +7,4 @@ cd "$(dirname "$0")/.."
 # Warnings stay warnings here, even in a build folder scripts/test.sh configured before.
 cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
 cmake --build build -j "$(nproc)" --target quizbell
-# The host's notes and the demo's sounds; --sounds only where this build has it.
-set -- --questions examples/demo/questions.txt
-if ./build/quizbell --help | grep -- '--sounds' >/dev/null; then set -- "$@" --sounds examples/demo/sounds; fi
-exec ./build/quizbell "$@" examples/demo
+exec ./build/quizbell --questions examples/demo/questions.txt --sounds examples/demo/sounds examples/demo

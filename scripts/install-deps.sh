@@ -13,6 +13,7 @@ program_packages=(
   libcli11-dev                              # the command line
   nlohmann-json3-dev                        # reading press records back (--resume)
   libcsv-dev                                # the host's notes as a spreadsheet writes them (--questions)
+  libsndfile1-dev                           # the host's own sounds: WAV, OGG, FLAC (--sounds)
   libevdev-dev libudev-dev                  # buzzers from the kernel's event devices, hot-plug
   console-data                              # the 8 x 16 console font default8x16
   libboost-dev                              # the phones' HTTP and WebSocket server (Beast, Asio)

@@ -92,6 +92,9 @@ void add_options(CLI::App& app, Options& out) {
     app.add_flag("--windowed", out.windowed,
                  "Open the show in a window instead of full screen (also: QUIZBELL_WINDOWED set "
                  "in the environment)");
+    app.add_flag("--wide", out.wide,
+                 "Show photos (PNG, JPEG, WebP, HEIC, ...) filling a display wider than 4:3, such "
+                 "as a 16:9 projector; text screens and the other pictures stay 4:3");
 
     auto* record =
         app.add_option("--record", out.record_path, "Write the press record to FILE instead of the default place")
@@ -130,6 +133,11 @@ void add_options(CLI::App& app, Options& out) {
                    "starts and stops it)")
         ->type_name("MS")
         ->check(CLI::Range(0, kMaxToneMs));
+    app.add_option("--sounds", out.sounds_dir,
+                   "Play the sounds buzz, correct, incorrect and warn from DIR (WAV, OGG or FLAC files of "
+                   "those names, in any case) in place of those tones, each to its end; a sound DIR lacks "
+                   "keeps its tone. --check lists them")
+        ->type_name("DIR");
 
     app.add_option("--keyboard-buzzers", out.keyboard_buzzers,
                    "Take the keyboard MATCH (its name or path as --test-buzzers lists it) as a "
@@ -233,6 +241,7 @@ CommandLineResult parse_command_line(int argc, const char* const* argv, const Co
     if (out.resume_last) out.resume_path.clear();
     out.resume_path = absolute(out.resume_path);
     out.questions_path = absolute(out.questions_path);
+    out.sounds_dir = absolute(out.sounds_dir);
     return CommandLineResult::Run;
 }
 

@@ -19,6 +19,7 @@ inline constexpr const char* kResumeLast = "last";
 struct Options {
     std::string quiz_dir;                  // empty: the current directory
     bool windowed = false;                 // --windowed, or QUIZBELL_WINDOWED in the environment
+    bool wide = false;                     // --wide: true-colour pictures fill a display wider than 4:3
     std::string record_path;               // --record FILE (absolute); empty: the default place
     bool no_record = false;                // --no-record
     std::string resume_path;               // --resume RECORD (absolute); empty: a new game
@@ -29,6 +30,7 @@ struct Options {
     bool host_window = false;              // --host-window: the host view as a window beside the show
     bool no_host_window = false;           // --no-host-window: no host view at all
     int min_tone_ms = 300;                 // --min-tone-ms MS: the shortest a started tone sounds
+    std::string sounds_dir;                // --sounds DIR (absolute): the host's own sounds; empty: the tones
     bool check = false;                    // --check: check the quiz and end, no window
     bool test_buzzers = false;             // --test-buzzers: list presses in the terminal until Ctrl+C
     std::string keyboard_buzzers;          // --keyboard-buzzers MATCH[:KEY,...]: a keyboard set

@@ -65,6 +65,7 @@ enum class Verdict { Correct, Incorrect };
 // What a verdict sounds, shows and does to the score's sign.
 struct VerdictSignal {
     std::uint16_t tone_hz;
+    pc::ToneCue cue;
     MediaList* media;
     std::int16_t sign;
     Event event;
@@ -72,8 +73,8 @@ struct VerdictSignal {
 
 const VerdictSignal& signal_of(Verdict verdict) {
     static const VerdictSignal signals[] = {
-        {CorrectTone, &CorrectlyMedia, 1, Event::Correct},
-        {IncorrectTone, &IncorrectlyMedia, -1, Event::Incorrect},
+        {CorrectTone, pc::ToneCue::Correct, &CorrectlyMedia, 1, Event::Correct},
+        {IncorrectTone, pc::ToneCue::Incorrect, &IncorrectlyMedia, -1, Event::Incorrect},
     };
     return signals[verdict == Verdict::Correct ? 0 : 1];
 }
@@ -106,8 +107,8 @@ std::int16_t judge_key(std::int16_t key) {
 }
 
 // The tone sounds from just before the media is drawn until just after.
-void sound_and_show(std::uint16_t tone_hz, MediaList& media) {
-    pc::tone_start(tone_hz);
+void sound_and_show(std::uint16_t tone_hz, pc::ToneCue cue, MediaList& media) {
+    pc::tone_start(tone_hz, cue);
     media.show_random();
     pc::tone_stop();
 }
@@ -197,7 +198,7 @@ Event buzzed_in(Question& q) {
     }
     q.contestant = owner;
     show::phase(show::Phase::Answering, owner);
-    pc::tone_start(BuzzTone);
+    pc::tone_start(BuzzTone, pc::ToneCue::Buzz);
     set_leds(owner);
     player_media(owner).show_random();
     pc::tone_stop();
@@ -232,7 +233,7 @@ Event judge(Question& q) {
 Event give_verdict(Question& q) {
     const VerdictSignal& signal = signal_of(q.verdict);
     show::verdict(q.contestant, q.verdict == Verdict::Correct);
-    sound_and_show(signal.tone_hz, *signal.media);
+    sound_and_show(signal.tone_hz, signal.cue, *signal.media);
     if (enter_score(static_cast<std::int16_t>(signal.sign * q.contestant)) == -1) {
         // Reversed: the other verdict for the same contestant; points entered so far stay.
         q.verdict = flipped(q.verdict);

@@ -1,6 +1,7 @@
 #include "game/quiz_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,13 +138,44 @@ void report_buzzers(const pc::Equipment& equipment) {
     }
 }
 
-void report_equipment(const pc::Equipment& equipment) {
+// The host's own sounds (--sounds), each signal with its file and length, or the tone it keeps;
+// true when each found can be played.
+bool report_sounds(const pc::Equipment& equipment) {
+    if (!equipment.sounds_given) return true;
+    int found = 0, faults = 0;
+    std::string report;
+    for (const pc::SoundFile& sound : equipment.sounds) {
+        report += "  " + sound.name + ": ";
+        if (sound.file.empty()) {
+            report += "none, the tone stays\r\n";
+            continue;
+        }
+        ++found;
+        report += pc::terminal_text(sound.file);
+        if (sound.problem.empty()) {
+            char length[32];
+            std::snprintf(length, sizeof length, ", %d.%02d s\r\n", sound.length_ms / 1000,
+                          sound.length_ms % 1000 / 10);
+            report += length;
+        } else {
+            ++faults;
+            report += " cannot be played: it " + pc::terminal_text(sound.problem) + "\r\n";
+        }
+    }
+    pc::console_print("Sounds: %d found in %s\r\n%s", found, pc::terminal_text(equipment.sounds_dir).c_str(),
+                      report.c_str());
+    return faults == 0;
+}
+
+// True when each of the host's sounds found can be played.
+bool report_equipment(const pc::Equipment& equipment) {
     report_buzzers(equipment);
     if (equipment.sound)
         pc::console_print("Sound: %s\r\n", pc::terminal_text(equipment.sound_device).c_str());
     else
         pc::console_print("Sound: none (%s): the tones will be silent\r\n",
                           pc::terminal_text(equipment.sound_device).c_str());
+    const bool sounds_ok = report_sounds(equipment);
     if (equipment.leds)
         pc::console_print("Keyboard LEDs: can be set (%s)\r\n", pc::terminal_text(equipment.leds_note).c_str());
     else
@@ -156,6 +188,7 @@ void report_equipment(const pc::Equipment& equipment) {
         pc::console_print("Font: found\r\n");
     else
         pc::console_print("Font: %s\r\n", pc::terminal_text(equipment.font_note).c_str());
+    return sounds_ok;
 }
 
 }  // namespace
@@ -174,10 +207,10 @@ int run_quiz_check() {
     report_names_lacking_letters();
     const bool files_ok = check_listed_files();
     const pc::Equipment equipment = pc::survey_equipment();
-    report_equipment(equipment);
+    const bool sounds_ok = report_equipment(equipment);
     if (mouse_later && UseMouse != 0)
         pc::console_print("Mouse: checked when the show starts (there is no display to look at now)\r\n");
-    const bool runs = !refused && files_ok && equipment.font;
+    const bool runs = !refused && files_ok && sounds_ok && equipment.font;
     pc::console_print("\r\n%s\r\n", runs ? "The quiz will run as written." : "The quiz will not run as written.");
     return runs ? kRunsAsWritten : kWillNotRunAsWritten;
 }

@@ -65,7 +65,7 @@ bool warn_until_buttons_up(void (*each_held_pass)()) {
         if (each_held_pass != nullptr) each_held_pass();
         if (warnings < kMaxWarnings) ++warnings;
         if (warnings == 1) {
-            pc::tone_start(WarnTone);
+            pc::tone_start(WarnTone, pc::ToneCue::Warn);
             HandsOffMedia.show_random();
         }
     }

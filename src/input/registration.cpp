@@ -80,7 +80,7 @@ bool try_claim(std::int16_t player) {
     if (BuzzCount > 1) return false;  // two buttons came in together
     const std::int16_t button = BuzzOrder[0];
     if (button < 1 || button > kMaxPlayers || button_owner(button) != 0) return false;
-    pc::tone_start(BuzzTone);
+    pc::tone_start(BuzzTone, pc::ToneCue::Buzz);
     button_owner(button) = player;
     show::owner(button, player);
     pc::pause_ms(kTakenToneMs);

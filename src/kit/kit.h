@@ -20,8 +20,13 @@
 //     26  SVGA      800 x 600     256      2    after kit_svga_init
 //     27  SVGA     1024 x 768     256      1    after kit_svga_init
 //     28  direct   1024 x 768   2^24       1    after kit_svga_init (24-bit colour, 4:3, square pixels)
+//     29  direct   wide         2^24       1    after kit_svga_init, and only while the frontend
+//                                               names a display wider than 4:3 (--wide)
 //
-// Every other number below 30 names no mode. Files are opened through pc::DosFile by their DOS
+// Mode 29 is mode 28 at the display's aspect (square pixels) and without a border, filling the
+// display to its edges; its size comes from pc::wide_display() when it is set or tested
+// (kit::wide_mode_size: the display's own size, at most 1920 wide). Without such a display it
+// names no mode. Every other number below 30 names no mode. Files are opened through pc::DosFile by their DOS
 // names and closed before a call returns. The buffer of the last PCX or GIF file read and its
 // decoded picture are kept from call to call (reused, so that a picture costs no fresh allocation
 // of its size each time it is shown); a buffer grown past an indexed picture's size (a
@@ -37,7 +42,8 @@ inline constexpr int kKitTextMode80 = 3;
 inline constexpr int kKitVga256 = 20;   // 320 x 200, 256 colours
 inline constexpr int kKitSvga640 = 25;  // 640 x 480, 256 colours (after kit_svga_init)
 inline constexpr int kKitFirstSvgaMode = 24;
-inline constexpr int kKitTrueColour = 28;  // 1024 x 768 direct colour (after kit_svga_init)
+inline constexpr int kKitTrueColour = 28;      // 1024 x 768 direct colour (after kit_svga_init)
+inline constexpr int kKitWideTrueColour = 29;  // direct colour at the display's aspect (--wide)
 inline constexpr std::size_t kPcxHeaderBytes = 128;
 
 // Sets a mode from the table above: screen blank, default palette. 0 when set; -1 for a number
@@ -70,7 +76,8 @@ int kit_show_pcx(const char* path, int options);
 int kit_show_gif(const char* path, int options);
 
 // True-colour pictures (PNG, JPEG, BMP and WebP, told apart by their first bytes whatever the
-// name says, decoded with SDL2_image), shown in the direct-colour mode.
+// name says, decoded with SDL2_image), shown in the direct-colour mode: the wide one when the
+// frontend names a wide display (--wide), else mode 28.
 // 0 when the file is one of those formats with a size the kit shows (up to 8192 a side and
 // 8192 x 6144 in all), read from its header alone, in a file of at most 256 MB; -1 when it cannot
 // be opened or read, is none of them, is an animated WebP, or is refused for its size.

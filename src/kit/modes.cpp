@@ -1,11 +1,14 @@
 // Video modes, the SVGA switch and the text-screen reset.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "kit/kit.h"
 #include "kit/mode_table.h"
 #include "pc/console_out.h"
 #include "pc/video.h"
+#include "pc/wide_display.h"
 
 namespace kit {
 namespace {
@@ -35,13 +38,37 @@ constexpr std::array<ModeInfo, 15> kModes{{
 
 bool g_svga_enabled = false;
 
+// The wide direct-colour mode as the display stands at the last look (find_mode refreshes it).
+ModeInfo g_wide_mode{kKitWideTrueColour, ModeKind::DirectColour, 0, 0, 1 << 24, 1, true, true};
+
 constexpr char kEraseDisplay[] = "\x1b[2J";
 
 }  // namespace
 
 std::span<const ModeInfo> mode_table() { return kModes; }
 
+WideModeSize wide_mode_size(int display_w, int display_h) {
+    // 4:3 or taller (or no display): the 4:3 modes already fill it as well as a mode can.
+    if (display_w < 1 || display_h < 1 ||
+        static_cast<std::int64_t>(display_w) * 3 <= static_cast<std::int64_t>(display_h) * 4)
+        return {};
+    // The display's own size up to the bound; beyond it, the bound at the display's aspect.
+    const int w = std::min(kMaxWideModeWidth, display_w);
+    const auto h = static_cast<int>(
+        std::min<std::int64_t>(display_h, (static_cast<std::int64_t>(w) * display_h + display_w / 2) / display_w));
+    if (h < 1) return {};
+    return {w, h};
+}
+
 const ModeInfo* find_mode(int number) {
+    if (number == kKitWideTrueColour) {
+        const pc::WideDisplay display = pc::wide_display();
+        const WideModeSize size = wide_mode_size(display.width, display.height);
+        if (size.width == 0) return nullptr;
+        g_wide_mode.width = size.width;
+        g_wide_mode.height = size.height;
+        return &g_wide_mode;
+    }
     for (const ModeInfo& mode : kModes)
         if (mode.number == number) return &mode;
     return nullptr;
@@ -54,7 +81,8 @@ bool mode_available(const ModeInfo& mode) { return !mode.svga || g_svga_enabled;
 int kit_set_mode(int mode) {
     const kit::ModeInfo* info = kit::find_mode(mode);
     if (info == nullptr || !kit::mode_available(*info)) return -1;
-    pc::set_video_mode(pc::VideoMode{info->number, info->kind, info->width, info->height, info->colours});
+    pc::set_video_mode(
+        pc::VideoMode{info->number, info->kind, info->width, info->height, info->colours, info->borderless});
     return 0;
 }
 

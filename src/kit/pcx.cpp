@@ -32,8 +32,8 @@ int kit_pcx_header(const char* path, std::uint8_t* header) {
 int kit_pcx_mode(const std::uint8_t* header) {
     if (header == nullptr || header[0] != kit::kPcxMaker) return -1;
     const kit::PcxHeader h = kit::parse_pcx_header(header);
-    // A true-colour picture is shown as the photos are, in their mode.
-    if (kit::pcx_is_true_colour(h)) return kit::photo_size_ok(h.width(), h.height()) ? kit::photo_mode(nullptr) : -1;
+    // A true-colour picture is shown as the photos are, in the 4:3 direct-colour mode.
+    if (kit::pcx_is_true_colour(h)) return kit::photo_size_ok(h.width(), h.height()) ? kKitTrueColour : -1;
     const int colours = kit::pcx_colours(h);
     if (colours == 0 || h.width() < 1 || h.height() < 1) return -1;
     // An SVGA mode is chosen only for a picture that no standard mode can show: a 16-colour

@@ -88,7 +88,9 @@ bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header
 
 }  // namespace kit
 
-int kit::photo_mode(const std::uint8_t*) { return kKitTrueColour; }
+int kit::photo_mode(const std::uint8_t*) {
+    return find_mode(kKitWideTrueColour) != nullptr ? kKitWideTrueColour : kKitTrueColour;
+}
 
 int kit_photo_header(const char* path) {
     if (path == nullptr) return -1;

@@ -52,7 +52,9 @@ std::string kit_picture_extensions();
 namespace kit {
 // GIF: 640 x 480 in 256 colours when the SVGA modes are on, else 320 x 200 (the header is not read).
 int gif_mode(const std::uint8_t* header);
-// True colour: the direct-colour mode (the header is not read); a true-colour PCX takes it too.
+// True colour: the wide direct-colour mode when the frontend names a display wider than 4:3
+// (--wide), else mode 28 (the header is not read). A true-colour PCX keeps to mode 28, as the
+// other PCX pictures keep to their 4:3 modes.
 int photo_mode(const std::uint8_t* header);
 KitPictureCheck check_pcx(const char* path);
 KitPictureCheck check_gif(const char* path);

@@ -30,9 +30,9 @@ MediaKind media_kind(const char* path);
 int show_file(const char* path);
 // A picture through its type's row (kit/picture_types.h): the header its mode is chosen from is
 // read (a PCX's), the mode must be on offer (a PCX in the mode the kit names for its header, a GIF
-// in mode 25, else 20, a true-colour picture in mode 28), a last look at the header may refuse it
-// (a true-colour picture's), then the mode is set and the file drawn. 0 once the mode is set,
-// whatever the drawing gives; -1 before, the screen unchanged.
+// in mode 25, else 20, a true-colour picture in mode 28, or the wide mode 29 with --wide), a last
+// look at the header may refuse it (a true-colour picture's), then the mode is set and the file
+// drawn. 0 once the mode is set, whatever the drawing gives; -1 before, the screen unchanged.
 int show_picture(const char* path);
 
 void set_text_mode();      // kit mode 3, screen cleared

@@ -7,6 +7,7 @@
 #include "pc/clock.h"
 #include "pc/equipment.h"
 #include "pc/machine.h"
+#include "pc/speaker.h"
 
 namespace pc::platform {
 
@@ -45,8 +46,9 @@ std::int64_t calendar_seconds();
 // message on stderr) when it has none to open.
 bool open_display();
 
-// The speaker: a tone of freq_hz, or silence for 0.
-void speaker(int freq_hz);
+// The speaker: a tone of freq_hz, or silence for 0 (cue None); cue says which of the show's
+// signals the tone is.
+void speaker(int freq_hz, ToneCue cue);
 
 // A colour was sent to the overscan (border) register.
 void border_sent(std::uint8_t colour);

@@ -259,7 +259,8 @@ void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blin
 void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
     draw::active_size(width, height);
-    const int margin_x = width / kBorderDivisor, margin_y = height / kBorderDivisor;
+    const bool bordered = !video_mode().borderless;
+    const int margin_x = bordered ? width / kBorderDivisor : 0, margin_y = bordered ? height / kBorderDivisor : 0;
     out.active_x = margin_x;
     out.active_y = margin_y;
     out.active_width = width;

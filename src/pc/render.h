@@ -1,6 +1,7 @@
 // Renders the whole virtual display as RGBA: text through the 8 x 16 font, graphics through the
 // palette (with the frame of an animation due at the present time over its rectangle), direct
-// colour as it is, the border (overscan) colour around the active area.
+// colour as it is, the border (overscan) colour around the active area (none around a
+// borderless mode's, which fills its display to the edges).
 //
 // Text cells take their colours from palette entries 0-15 (the CGA colours after a mode set):
 // foreground from attribute bits 0-3, background from bits 4-6. A cell with bit 7 set shows only

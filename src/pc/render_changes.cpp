@@ -17,7 +17,7 @@ std::size_t to_size(int value) { return static_cast<std::size_t>(value); }
 
 bool same_mode(const VideoMode& a, const VideoMode& b) {
     return a.number == b.number && a.kind == b.kind && a.width == b.width && a.height == b.height &&
-           a.colours == b.colours;
+           a.colours == b.colours && a.borderless == b.borderless;
 }
 
 // Runs of consecutive rows with a changed span, each noted as one rectangle around its spans.

@@ -8,14 +8,14 @@ namespace {
 int g_tone_hz = 0;
 }
 
-void tone_start(std::uint16_t freq_hz) {
+void tone_start(std::uint16_t freq_hz, ToneCue cue) {
     g_tone_hz = freq_hz;
-    platform::speaker(freq_hz);
+    platform::speaker(freq_hz, cue);
 }
 
 void tone_stop() {
     g_tone_hz = 0;
-    platform::speaker(0);
+    platform::speaker(0, ToneCue::None);
 }
 
 void pause_ms(std::uint16_t ms) {

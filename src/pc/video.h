@@ -41,6 +41,8 @@ struct VideoMode {
     int width = 80;    // text: columns; graphics and direct colour: pixels
     int height = 25;   // text: rows; graphics and direct colour: pixels
     int colours = 16;  // 2, 4, 16 or 256; direct colour 16777216
+    // Fills its display to the edges: no border is drawn around it (the wide mode).
+    bool borderless = false;
 };
 
 // Bytes of one pixel of the direct-colour framebuffer: red, green, blue.

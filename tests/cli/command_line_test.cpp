@@ -58,10 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Options& o) {
                      return o.quiz_dir.empty() && !o.windowed && o.record_path.empty() && !o.no_record &&
                             o.tie_window_ms == 0 && o.min_tone_ms == 300 && o.display == -1 && o.host_display == -1 &&
-                            !o.check;
+                            !o.check && !o.wide && o.sounds_dir.empty();
                  }},
         Accepted{"QuizDir", {"quiz"}, [](const Options& o) { return o.quiz_dir == "quiz"; }},
         Accepted{"Windowed", {"--windowed"}, [](const Options& o) { return o.windowed; }},
+        Accepted{"Wide", {"--wide"}, [](const Options& o) { return o.wide && !o.windowed; }},
+        Accepted{"FlagsInARow",
+                 {"--windowed", "--wide", "--host-window", "--check"},
+                 [](const Options& o) { return o.windowed && o.wide && o.host_window && o.check; }},
         Accepted{"RecordMadeAbsolute",
                  {"--record", "show.jsonl"},
                  [](const Options& o) { return o.record_path == absolute("show.jsonl"); }},
@@ -75,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"MinToneZero", {"--min-tone-ms", "0"}, [](const Options& o) { return o.min_tone_ms == 0; }},
         Accepted{"CheckWithDir", {"--check", "demo"}, [](const Options& o) { return o.check && o.quiz_dir == "demo"; }},
         Accepted{"TestBuzzers", {"--test-buzzers"}, [](const Options& o) { return o.test_buzzers; }},
+        Accepted{"CheckFollowedByOptions",
+                 {"--check", "--windowed", "--no-record", "--min-tone-ms", "5"},
+                 [](const Options& o) { return o.check && o.windowed && o.no_record && o.min_tone_ms == 5; }},
+        Accepted{"SoundsMadeAbsolute",
+                 {"--check", "--sounds", "night/sounds"},
+                 [](const Options& o) { return o.check && o.sounds_dir == absolute("night/sounds"); }},
         Accepted{"ValueBeginningWithDashesWrittenWithEquals",
                  {"--record=--check"},
                  [](const Options& o) { return o.record_path == absolute("--check") && !o.check; }},
@@ -88,10 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"ResumeExisting",
                  {"--resume", "/dev/null"},
                  [](const Options& o) { return o.resume_path == "/dev/null" && !o.resume_last; }},
-        // A flag takes no value: the option after it is an option.
-        Accepted{"FlagsFollowedByOptions",
-                 {"--windowed", "--check", "--tie-window", "3", "--no-record", "--min-tone-ms", "0"},
-                 [](const Options& o) { return o.windowed && o.check && o.no_record && o.tie_window_ms == 3; }},
         Accepted{"ResumeLast",
                  {"--resume", "last"},
                  [](const Options& o) { return o.resume_last && o.resume_path.empty(); }}),

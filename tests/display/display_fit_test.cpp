@@ -137,6 +137,45 @@ TEST(SidePicture, InTheRightMarginAtWholePixelsAModuleOrNotAtAll) {
     }
 }
 
+// A wide mode's frame at its own aspect: edge to edge on a display of its shape, the rest of the
+// output black around it on another.
+TEST(OwnAspect, TheLargestRectangleOfTheImagesShapeCentred) {
+    const struct {
+        int output_w, output_h, image_w, image_h;
+        display::FitRect rect;
+    } cases[] = {
+        {1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},    // pixel for pixel
+        {3840, 2160, 1920, 1080, {0, 0, 3840, 2160}},    // twice
+        {1280, 1024, 1920, 1080, {0, 152, 1280, 720}},   // a window made taller since the mode was set
+        {2560, 1080, 1920, 1080, {320, 0, 1920, 1080}},  // and wider
+        {1366, 768, 1366, 768, {0, 0, 1366, 768}},
+        {0, 0, 1920, 1080, {0, 0, 0, 0}},
+        {1920, 1080, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.output_w) + "x" + std::to_string(c.output_h));
+        const display::FitRect r = display::fit_own_aspect(c.output_w, c.output_h, c.image_w, c.image_h);
+        EXPECT_EQ(r.x, c.rect.x);
+        EXPECT_EQ(r.y, c.rect.y);
+        EXPECT_EQ(r.w, c.rect.w);
+        EXPECT_EQ(r.h, c.rect.h);
+    }
+}
+
+// The 4:3 direct-colour mode's frame (1024 x 768 with its border) lands where fit_4_3 puts every
+// frame, to the pixel, on any output: the show's window takes the direct-colour modes' frames at
+// their own aspect without moving mode 28's.
+TEST(OwnAspect, AFourByThreeFrameLandsWhereFit4By3PutsIt) {
+    for (int w = 1; w <= 2100; w += 7)
+        for (int h = 1; h <= 1700; h += 13) {
+            const display::FitRect own = display::fit_own_aspect(w, h, 1152, 864);
+            const display::FitRect four_three = display::fit_4_3(w, h);
+            ASSERT_TRUE(own.x == four_three.x && own.y == four_three.y && own.w == four_three.w &&
+                        own.h == four_three.h)
+                << w << "x" << h;
+        }
+}
+
 TEST(IntegerScale, SharpOnlyAtWholeMultiplesOnBothAxes) {
     EXPECT_TRUE(display::is_integer_scale({0, 0, 1280, 960}, 640, 480));
     EXPECT_TRUE(display::is_integer_scale({0, 0, 640, 480}, 640, 480));

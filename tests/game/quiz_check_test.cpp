@@ -161,6 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
                  ".AVIF .BIN .BSV .ANS .ASC): shows nothing"}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return p.param.name; });
 
+// With --wide the photos are judged against the wide mode of the show's display (the scripted
+// one's 1920 x 1080): the same 32 x 24 photo is enlarged 45 times there, and says so.
+TEST(QuizCheck, WideJudgesPhotosAgainstTheWideMode) {
+    TempDir dir;
+    dir.write("QUIZBELL.INI", kNoDevices + "PLAYER 1 = PHOTO.PNG\n");
+    dir.write("PHOTO.PNG", fixture("photo.png"));
+    dir.write("test.script", "");
+    const RunResult r = qbtest::run_in(
+        dir.path(), qbtest::executable("QB_SCRIPTED"),
+        {"--check", "--wide", (dir.path() / "test.script").string(), (dir.path() / "test.log").string()});
+    EXPECT_EQ(r.out, kBanner +
+                         "\r\nMedia files: 1 listed, each shows as intended\r\n"
+                         "Media files that may surprise: 1\r\n"
+                         "  line 3, PLAYER 1: PHOTO.PNG: a picture of 32 x 24, enlarged 45 times to 1440 x 1080: "
+                         "it will look blocky; a larger picture looks smoother\r\n" +
+                         kScriptedEquipment + kRuns);
+    EXPECT_EQ(r.status, 0);
+}
+
 // The demo quiz as it ships (its phone photo stored sideways included): every file shows as
 // intended, and the check ends with status 0.
 TEST(QuizCheck, DemoQuizRunsAsWritten) {

@@ -22,6 +22,7 @@ namespace {
 
 const pc::VideoMode kMode20{20, pc::ModeKind::Graphics, 320, 200, 256};
 const pc::VideoMode kDirect{28, pc::ModeKind::DirectColour, 64, 48, 1 << 24};
+const pc::VideoMode kBorderless{28, pc::ModeKind::DirectColour, 64, 48, 1 << 24, true};
 constexpr int kMargin80 = 640 / pc::kBorderDivisor, kMarginY = 400 / pc::kBorderDivisor;
 
 void put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
@@ -232,6 +233,22 @@ TEST_F(RenderChanges, DirectColourDrawsTheRowsWritten) {
          true,
          {{mx + 10, my + 5, 3, 2}}},
         {"nothing", nullptr, false, 0, true, {}},
+        {"a borderless mode of the same size",
+         [] { pc::set_video_mode(kBorderless); },
+         true,
+         0,
+         true,
+         {{0, 0, 64, 48}}},
+        {"a pixel at the edge",
+         [] {
+             pc::direct_framebuffer()[0] = 1;
+             pc::display_changed();
+         },
+         true,
+         0,
+         true,
+         {{0, 0, 1, 1}}},
+        {"no border to step", [] { pc::set_overscan(3); }, true, 0, true, {}},
         {"back to text", [] { pc::set_video_mode(pc::text_mode_80()); }, true, 0, false, {}},
     });
 }

@@ -187,6 +187,25 @@ TEST_F(Render, GraphicsBorderIsAPaletteEntry) {
     EXPECT_EQ(pixel(frame.image, 20, 12), kBlack);
 }
 
+// The wide mode fills its display to the edges: its frame is the active area alone, whatever the
+// border register holds.
+TEST_F(Render, ABorderlessModeHasNoBorder) {
+    pc::set_video_mode(pc::VideoMode{29, pc::ModeKind::DirectColour, 32, 18, 1 << 24, true});
+    pc::set_overscan(4);
+    std::uint8_t* corner = pc::direct_framebuffer();
+    corner[0] = 10, corner[1] = 20, corner[2] = 30;
+    pc::DisplayFrame frame;
+    pc::render_display(frame, true);
+    EXPECT_EQ(frame.active_x, 0);
+    EXPECT_EQ(frame.active_y, 0);
+    EXPECT_EQ(frame.active_width, 32);
+    EXPECT_EQ(frame.active_height, 18);
+    ASSERT_EQ(frame.image.width, 32);
+    ASSERT_EQ(frame.image.height, 18);
+    EXPECT_EQ(pixel(frame.image, 0, 0), (Pixel{10, 20, 30, 255}));
+    EXPECT_EQ(pixel(frame.image, 31, 17), kBlack);
+}
+
 TEST(VideoAdapter, ModeSetBlanksTheScreenAndResetsCursorBorderAndPalette) {
     pc::set_video_mode(pc::text_mode_80());
     put_cell(10, 10, 'X', 0x4F);

@@ -19,6 +19,22 @@ FitRect fit_4_3(int output_w, int output_h) {
     return rect;
 }
 
+FitRect fit_own_aspect(int output_w, int output_h, int image_w, int image_h) {
+    if (output_w <= 0 || output_h <= 0 || image_w <= 0 || image_h <= 0) return {};
+    const std::int64_t ow = output_w, oh = output_h, iw = image_w, ih = image_h;
+    FitRect rect;
+    if (ow * ih >= oh * iw) {
+        rect.h = output_h;
+        rect.w = static_cast<int>(oh * iw / ih);
+    } else {
+        rect.w = output_w;
+        rect.h = static_cast<int>(ow * ih / iw);
+    }
+    rect.x = (output_w - rect.w) / 2;
+    rect.y = (output_h - rect.h) / 2;
+    return rect;
+}
+
 FitRect fit_whole_scale(int output_w, int output_h, int image_w, int image_h) {
     if (image_w <= 0 || image_h <= 0) return fit_4_3(output_w, output_h);
     const int scale = std::min(output_w / image_w, output_h / image_h);

@@ -12,6 +12,11 @@ struct FitRect {
 // The largest 4:3 rectangle centred in an output of output_w x output_h pixels.
 FitRect fit_4_3(int output_w, int output_h);
 
+// The largest rectangle of image_w x image_h's own aspect centred in the output (its pixels
+// square): how a wide mode's frame (--wide) is shown, where every other mode's is 4:3 (fit_4_3).
+// Empty for an empty output or image.
+FitRect fit_own_aspect(int output_w, int output_h, int image_w, int image_h);
+
 // image_w x image_h at the largest whole number of output pixels an image pixel that fits,
 // centred; where even one does not fit, the largest 4:3 rectangle (fit_4_3).
 FitRect fit_whole_scale(int output_w, int output_h, int image_w, int image_h);

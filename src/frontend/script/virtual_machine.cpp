@@ -15,6 +15,7 @@
 #include "frontend/script/buzzer_rows.h"
 #include "frontend/script/show_sinks.h"
 #include "frontend/script/snapshot.h"
+#include "frontend/sound/host_sounds.h"
 #include "pc/clock.h"
 #include "pc/game_port.h"
 #include "pc/keyboard.h"
@@ -203,6 +204,7 @@ Program boot(int argc, const char* const* argv) {
     const std::string& log_path = options.positionals.at(1);
     if (!record::load_resume(options)) std::exit(2);
     if (!host_view::load_question_notes_option(options.questions_path, program)) std::exit(2);
+    if (!sound::load_host_sounds_option(options.sounds_dir, options.check, program)) std::exit(2);
     std::string text;
     if (!script::read_file(script_path.c_str(), text)) {
         std::fprintf(stderr, "%s: cannot read %s: %s\n", program, script_path.c_str(), std::strerror(errno));
@@ -223,6 +225,8 @@ Program boot(int argc, const char* const* argv) {
     // Line by line, so that a run that dies half-way still leaves what it observed.
     std::setvbuf(s.log_file, nullptr, _IOLBF, 0);
     script::load(sc);
+    // The scripted show is seen on a 16:9 display of 1920 x 1080, which --wide pictures fill.
+    if (options.wide) pc::set_wide_display(script::kWideDisplay);
     return options.check ? Program::Check : Program::Show;
 }
 
@@ -258,11 +262,16 @@ bool open_display() {
     return true;
 }
 
-void speaker(int freq_hz) {
+void speaker(int freq_hz, ToneCue cue) {
     script::State& s = script::g_state;
-    if (freq_hz == s.tone_hz) return;
-    s.tone_hz = freq_hz;
-    script::log_line(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
+    if (freq_hz != s.tone_hz) {
+        s.tone_hz = freq_hz;
+        script::log_line(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
+    }
+    // Every start plays the sound again from its beginning, a tone kept as it was or not.
+    if (freq_hz == 0) return;
+    if (const sound::HostSound* played = sound::playable_sound(cue))
+        script::log_line(std::string("sound ") + sound::cue_name(cue) + " " + played->file);
 }
 
 // The script is the whole machine: its buzzers are stamped with virtual time, and tones and LEDs
@@ -277,6 +286,7 @@ Equipment survey_equipment() {
     equipment.sound_device = "the log's tone lines";
     equipment.leds = true;
     equipment.leds_note = "the log's leds lines";
+    sound::describe_host_sounds(equipment);
     return equipment;
 }
 

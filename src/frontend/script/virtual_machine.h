@@ -4,6 +4,9 @@
 //
 // LOG, one observation a line, T in virtual milliseconds:
 //   T tone HZ | T tone off     the speaker, logged on change only
+//   T sound NAME FILE          with --sounds: the host's sound NAME (buzz, correct, incorrect,
+//                              warn) from FILE of the sounds folder plays in place of the tone
+//                              just started, from its beginning (logged at every start)
 //   T leds MASK                the lit lock LEDs (bit 0 Scroll, 1 Caps, 2 Num), logged when the
 //                              program next waits (an input-query yield, a pause, or its end)
 //                              after the flags changed
@@ -26,6 +29,7 @@
 // The show's lines (question to resumed) are written by the show's fan-out (frontend/show_fanout/).
 // The same script gives the same LOG, byte for byte. --record FILE also writes the press record
 // (frontend/record/) of the run's show, stamped with the virtual time; without it there is none.
+// --wide shows true-colour pictures as on a 16:9 display of kWideDisplay (mode 29 in the LOG).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "frontend/script/script.h"
+#include "pc/wide_display.h"
 
 namespace script {
 
@@ -40,6 +45,8 @@ namespace script {
 inline constexpr std::int64_t kEpochSeconds = 1767603600;
 // How long a run goes on after the script's last line.
 inline constexpr std::int64_t kTailMs = 60000;
+// The display a scripted show is seen on, for --wide: a 16:9 projector.
+inline constexpr pc::WideDisplay kWideDisplay{1920, 1080};
 
 std::int64_t now_ms();
 // Logs one observation at the current virtual time ("tone 1000": the line "T tone 1000").

@@ -4,18 +4,22 @@
 // at kAudioRateHz.
 #pragma once
 
+#include "pc/speaker.h"
+
 namespace sdl {
 
 inline constexpr int kAudioRateHz = 44100;
 
 // Opens the sound device, held still (no callbacks, no wake-ups) until the first tone. Each tone
-// started sounds at least min_tone_ms (sound/tone_generator.h). False when there is none
-// (SDL_GetError says why).
+// started sounds at least min_tone_ms (sound/tone_generator.h). The host's own sounds of this run
+// (--sounds, sound/host_sounds.h) are converted to the device's format here, once. False when
+// there is none (SDL_GetError says why).
 bool audio_open(int min_tone_ms);
 
 // Sounds freq_hz from now until the next call (and at least the shortest length from its start);
-// 0 is silence. A tone sets the device going.
-void audio_tone(int freq_hz);
+// 0 is silence. A tone whose cue has a sound of the host's plays that sound instead, from now to
+// its end unless the next tone replaces it (sound/speaker_voice.h). A tone sets the device going.
+void audio_tone(int freq_hz, pc::ToneCue cue);
 
 // Main line, in its waits: holds the device still once a stopped tone has died away, so that
 // silence costs no wake-ups.

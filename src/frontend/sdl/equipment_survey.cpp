@@ -11,6 +11,7 @@
 #include "frontend/linux_system/led_survey.h"
 #include "frontend/sdl/audio.h"
 #include "frontend/sdl/buzzers.h"
+#include "frontend/sound/host_sounds.h"
 #include "frontend/sources/keyboard_set/keyboard_set.h"
 #include "pc/platform.h"
 
@@ -92,6 +93,7 @@ Equipment survey_equipment() {
     equipment.buzzers = buzzer_devices();
     if (equipment.buzzers.empty()) equipment.buzzers_note = "the keys F5 to F8 are buzzers 1 to 4";
     survey_sound(equipment);
+    sound::describe_host_sounds(equipment);
     linux_system::survey_lock_leds(equipment);
     const linux_system::LightsSurvey lights = linux_system::survey_handset_lights();
     equipment.handset_lights_found = lights.found;

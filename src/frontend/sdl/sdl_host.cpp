@@ -29,7 +29,9 @@
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/message_box.h"
 #include "frontend/sdl/phone_pages.h"
+#include "frontend/sdl/wide_display.h"
 #include "frontend/sdl/window.h"
+#include "frontend/sound/host_sounds.h"
 #include "frontend/sources/monotonic_clock.h"
 #include "pc/console_out.h"
 #include "pc/game_port.h"
@@ -223,6 +225,7 @@ Program boot(int argc, const char* const* argv) {
     if (!record::load_resume(options)) std::exit(2);
     record::set_quiz_place(record::quiz_place_now());  // for a later --resume last
     if (!host_view::load_question_notes_option(options.questions_path, "QuizBell")) std::exit(2);
+    if (!sound::load_host_sounds_option(options.sounds_dir, options.check, "QuizBell")) std::exit(2);
     g_boot_time = std::chrono::steady_clock::now();
     g_last_take_in_us = -kTakeInIntervalUs;
     linux_system::trace_init();
@@ -245,6 +248,7 @@ Program boot(int argc, const char* const* argv) {
     // Without a pointer there is no desktop either: the show, which needs one, looks again.
     pc::mouse_set_known_at_show(options.check && !pointer);
     pc::start_tick_thread();
+    if (options.check) sdl::wide_display_for_check();
     g_show = !options.check;
     return options.check ? Program::Check : Program::Show;
 }
@@ -314,9 +318,9 @@ bool open_display() {
     return true;
 }
 
-void speaker(int freq_hz) {
+void speaker(int freq_hz, ToneCue cue) {
     linux_system::trace(SDL_GetTicks(), "tone %d at_us %lld", freq_hz, static_cast<long long>(sources::monotonic_us()));
-    sdl::audio_tone(freq_hz);
+    sdl::audio_tone(freq_hz, cue);
 }
 
 void border_sent(std::uint8_t) {}

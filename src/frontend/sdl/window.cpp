@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "cli/command_line.h"
 #include "frontend/display/display_fit.h"
@@ -12,8 +10,10 @@
 #include "frontend/display/window_place.h"
 #include "frontend/host_view/host_facts.h"
 #include "frontend/linux_system/trace.h"
+#include "frontend/sdl/displays.h"
 #include "frontend/sdl/host_window.h"
 #include "frontend/sdl/sdl_handles.h"
+#include "frontend/sdl/wide_display.h"
 #include "frontend/sdl/window_painter.h"
 #include "frontend/sources/monotonic_clock.h"
 #include "pc/platform.h"
@@ -48,36 +48,12 @@ void read_refresh_rate() {
     display::schedule_refresh_rate(show_window.schedule, known ? mode.refresh_rate : 0);
 }
 
-// SDL falls back on drivers that show nothing (offscreen, dummy) when there is no display; they
-// count only when asked for by name (SDL_VIDEODRIVER, as tests do).
-bool shows_a_display() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
-}
-
-// The display the mouse pointer is on: where the user is looking when the program starts.
-int pointer_display() {
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    const SDL_Point pointer{x, y};
-    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(index, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) return index;
-    }
-    return 0;
-}
-
-// The bounds of every display, in SDL's order.
-std::vector<display::Area> display_areas() {
-    std::vector<display::Area> areas;
-    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(index, &bounds) != 0) bounds = {0, 0, 0, 0};
-        areas.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
-    }
-    return areas;
+// Every mode's frame at 4:3, as a PC's monitor shows it; a direct-colour mode's at its own aspect,
+// its pixels square, so a wide one (--wide) fills a wide display (mode 28's is 4:3 already).
+display::FitRect fit_show(int output_w, int output_h) {
+    if (pc::video_mode().kind != pc::ModeKind::DirectColour) return display::fit_4_3(output_w, output_h);
+    const pc::RgbaImage& image = show_window.frame.frame.image;
+    return display::fit_own_aspect(output_w, output_h, image.width, image.height);
 }
 
 void present(std::uint32_t now_ms) {
@@ -88,8 +64,8 @@ void present(std::uint32_t now_ms) {
     // Only what the display changed is drawn, unless the window needs all of it.
     const bool content = display::frame_content_due(show_window.schedule);
     const bool whole = show_window.schedule.repaint || !show_window.schedule.presented_once;
-    paint_window(show_window.painter, show_window.window.get(), live.frame.image, &live.changes, display::fit_4_3,
-                 whole, live.frame.active_x > 0 || live.frame.active_y > 0);
+    paint_window(show_window.painter, show_window.window.get(), live.frame.image, &live.changes, fit_show, whole,
+                 live.frame.active_x > 0 || live.frame.active_y > 0);
     display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, content);
     linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld",
                         show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
@@ -131,6 +107,7 @@ bool window_open() {
     }
     linux_system::trace(SDL_GetTicks(), "video %s, window surface %s", SDL_GetCurrentVideoDriver(),
                         SDL_GetPixelFormatName(surface->format->format));
+    wide_display_follow(show_window.window.get());
     show_window.windowed = plan.show_windowed;
     show_window.windowed_display = plan.show.display;
     SDL_ShowCursor(SDL_DISABLE);
@@ -159,8 +136,11 @@ void window_handle_event(const SDL_WindowEvent& event) {
         return;
     }
     switch (event.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            wide_display_follow(show_window.window.get());
+            show_window.schedule.repaint = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: show_window.schedule.repaint = true; break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:

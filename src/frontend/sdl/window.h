@@ -1,4 +1,5 @@
-// The show's window: the virtual display scaled to fit at 4:3 with the border colour around it,
+// The show's window: the virtual display scaled to fit at 4:3 (a wide direct-colour mode at its
+// own aspect, sized to the window: wide_display.h) with the border colour around it,
 // full-screen by default (--windowed, or QUIZBELL_WINDOWED in the environment, starts it in a
 // window), Alt+Enter toggling; and with it the host view's window (host_window.h), each where the
 // displays and the options say (display/window_place.h). Frames are drawn only when the display

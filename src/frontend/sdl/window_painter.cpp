@@ -62,6 +62,9 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
         return false;
     }
     const display::FitRect fit = fit_of(surface->w, surface->h);
+    const display::FitRect& was = painter.fit;
+    full = full || fit.x != was.x || fit.y != was.y || fit.w != was.w || fit.h != was.h;
+    painter.fit = fit;
     const bool has_image =
         changes != nullptr ? display::scaler_take_changes(painter.scaler, image, *changes, layout, fit, kMaxUpdateRects)
                            : display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
@@ -109,6 +112,7 @@ void painter_reset(WindowPainter& painter) {
     painter.scaler = display::FrameScaler{};
     painter.surface_w = painter.surface_h = 0;
     painter.surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    painter.fit = {};
 }
 
 }  // namespace sdl

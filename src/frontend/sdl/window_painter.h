@@ -23,8 +23,9 @@ struct WindowPainter {
     // The window surface size and format drawn last: any other needs a full frame.
     int surface_w = 0, surface_h = 0;
     Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN;
-    // The margin's pixel drawn last (in the surface's layout).
+    // The margin's pixel and the picture's place drawn last: another needs a full frame.
     std::uint32_t margin = 0;
+    display::FitRect fit;
 };
 
 // Where in an output of w x h pixels the picture goes.
