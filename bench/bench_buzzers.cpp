@@ -5,10 +5,13 @@
 //   BM_WaitingOnTextScreen  wake-ups a second (all threads) and CPU while the open question's
 //                           text screen (with its blinking cursor) waits for a buzz
 //   BM_StampToPort          a report's stamp to its change reaching the port (settle window 2 ms)
-//   BM_BuzzToPicture        a press's stamp to the first frame with the 640 x 480 picture, and the
-//                           picture's own decode and draw (the buzz tone sounds while it is drawn)
+//   BM_BuzzToPicture        a press's stamp to the frame that shows the 640 x 480 picture (not the
+//                           black one of its mode before it), and the tone to that frame
 //   BM_WaitingWithHostView  as BM_WaitingOnTextScreen with the host view's window open beside the
 //                           show (--host-window): its running time is drawn once a second
+//   BM_BuzzToPhoto          (QB_BUZZ_PHOTO) BM_BuzzToPicture with a 12-megapixel phone JPEG, beside
+//                           the goal: the settle window, the photo's decode and draw (timed in this
+//                           process, as bench_photos does), one display frame and 3 ms
 // Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
 // trials; each benchmark runs once (manual time). Built four times (QB_BUZZER_BENCH 1 to 4), one
 // benchmark each, as the CSV the bench table reads needs the same counters on every row.
@@ -30,6 +33,10 @@
 
 #include "real_program.h"
 #include "support/button_report.h"
+#ifdef QB_BUZZ_PHOTO
+#include "frontend/script/virtual_machine.h"
+#include "media/show_file.h"
+#endif
 
 #ifndef QB_BUZZER_BENCH
 #define QB_BUZZER_BENCH 1
@@ -44,6 +51,18 @@ namespace {
 [[maybe_unused]] constexpr int kPictureTrials = 20;
 [[maybe_unused]] constexpr int kWaitSeconds = 5;
 constexpr std::int64_t kTimeoutUs = 10000000;
+
+#ifdef QB_BUZZ_PHOTO
+constexpr const char* kPicture = "PHONE.JPG";
+// A 12-megapixel photo as phones write it (chroma at half resolution), as detailed at the screen's
+// size as a phone photo is: a smooth plasma enlarged.
+void make_phone_photo(const std::string& path) {
+    bench::run({"convert", "-seed", "4", "-size", "800x600", "plasma:", "-resize", "4000x3000!", "-sampling-factor",
+                "2x2", "-quality", "90", path});
+}
+#else
+constexpr const char* kPicture = "BIG.GIF";
+#endif
 
 using bench::lines_of;
 using bench::median;
@@ -93,6 +112,7 @@ public:
     // The trace lines so far.
     std::vector<std::string> trace() const { return lines_of(read_file(dir_ + "/trace")); }
     pid_t pid() const { return program_; }
+    const std::string& dir() const { return dir_; }
     int fifo(int contestant) const { return fifos_[contestant - 1]; }
     // The host judges the answer correct with no points: the next question opens.
     void next_question() {
@@ -130,14 +150,19 @@ private:
     void make_quiz() {
         std::ofstream(dir_ + "/QUIZBELL.INI")
             << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
-               "PLAYER 1 = BIG.GIF\r\nPLAYER 2 = P2.BIN\r\nUNLOCKED = OPEN.BIN\r\n";
+               "PLAYER 1 = "
+            << kPicture << "\r\nPLAYER 2 = P2.BIN\r\nUNLOCKED = OPEN.BIN\r\n";
         // Text screens of blanks, attribute 0x20 and 0x50.
         for (const auto& [name, attribute] : {std::pair{"OPEN.BIN", 0x20}, std::pair{"P2.BIN", 0x50}}) {
             std::string cells;
             for (int i = 0; i < 2000; ++i) cells += std::string{' ', static_cast<char>(attribute)};
             std::ofstream(dir_ + "/" + name, std::ios::binary) << cells;
         }
+#ifdef QB_BUZZ_PHOTO
+        make_phone_photo(dir_ + "/" + kPicture);
+#else
         run({"convert", "-size", "640x480", "xc:", "+noise", "Random", "-colors", "256", dir_ + "/BIG.GIF"});
+#endif
         ::mkdir((dir_ + "/input").c_str(), 0700);
         ::mkfifo((dir_ + "/input/event0").c_str(), 0600);
         ::mkfifo((dir_ + "/input/event1").c_str(), 0600);
@@ -243,25 +268,52 @@ BENCHMARK(BM_StampToPort)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 #if QB_BUZZER_BENCH == 3
 struct ToneThenPicture {
     long long tone_us = -1;   // the buzz's tone starting after the stamp
-    long long frame_us = -1;  // the first picture frame presented after that tone; -1 for none
+    long long frame_us = -1;  // the frame that shows the picture; -1 for none
 };
 
-// Waits up to a second for the trace to show the buzz's tone and then a picture frame.
+// A picture's mode is set, and presented black, before its file is read: the frame that shows
+// the picture is the last one presented before the screen stays still for this long.
+constexpr std::int64_t kStillUs = 300000;
+
+// Waits up to a second for the trace to show the buzz's tone and then the picture's frames, until
+// they stop.
 ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
     ToneThenPicture seen;
-    for (int tries = 0; tries < 200 && seen.frame_us < 0; ++tries) {
+    for (int tries = 0; tries < 200; ++tries) {
         ::usleep(5000);
         for (const std::string& t : show.trace()) {
             const long long at = number_after(t, " at_us ");
             if (at <= stamp) continue;
             if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
-            if (seen.tone_us >= 0 && seen.frame_us < 0 && t.find(" present ") != std::string::npos &&
+            if (seen.tone_us >= 0 && t.find(" present ") != std::string::npos &&
                 t.find(" mode 3 ") == std::string::npos)
-                seen.frame_us = at;
+                seen.frame_us = std::max(seen.frame_us, at);
         }
+        if (seen.frame_us >= 0 && now_us() - seen.frame_us > kStillUs) break;
     }
     return seen;
 }
+
+#ifdef QB_BUZZ_PHOTO
+constexpr double kSettleMs = 2;
+constexpr double kDisplayFrameMs = 1000.0 / 60;  // the program's frames on a 60 Hz display
+constexpr int kPhotoShows = 15;
+
+// show_file of the same photo, in the true-colour mode the show draws it in.
+std::vector<double> photo_decode_draw_ms() {
+    const std::string path = Show::get().dir() + "/" + kPicture;
+    enable_svga();
+    std::vector<double> ms;
+    show_file(path.c_str());  // the mode is set
+    for (int i = 0; i < kPhotoShows; ++i) {
+        const std::int64_t start = now_us();
+        show_file(path.c_str());
+        ms.push_back(static_cast<double>(now_us() - start) / 1000.0);
+        script::clear_log();
+    }
+    return ms;
+}
+#endif
 
 void BM_BuzzToPicture(benchmark::State& state) {
     Show& show = Show::get();
@@ -292,9 +344,23 @@ void BM_BuzzToPicture(benchmark::State& state) {
         state.counters["worst_ms"] = worst(to_frame_ms);
         state.counters["decode_draw_median_ms"] = median(drawing_ms);
         state.counters["trials"] = static_cast<double>(to_frame_ms.size());
+#ifdef QB_BUZZ_PHOTO
+        // The photo's own decode and draw, by the program's code in this process.
+        const std::vector<double> own = photo_decode_draw_ms();
+        const double goal = kSettleMs + median(own) + kDisplayFrameMs + 3;
+        state.counters["photo_decode_draw_median_ms"] = median(own);
+        state.counters["photo_decode_draw_worst_ms"] = worst(own);
+        state.counters["goal_ms"] = goal;
+        state.counters["ratio_median"] = median(to_frame_ms) / goal;
+        state.counters["ratio_worst"] = worst(to_frame_ms) / goal;
+#endif
     }
 }
+#ifdef QB_BUZZ_PHOTO
+BENCHMARK(BM_BuzzToPicture)->Name("BM_BuzzToPhoto")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#else
 BENCHMARK(BM_BuzzToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 #endif
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A 12-megapixel phone photo shown by show_file beside its floors, run in the same process one
 // after the other: libjpeg-turbo's decode at the scaling the screen needs (1/2 for 4000 x 3000 on
-// 1024 x 768) for a JPEG, SDL2_image's decode of the same file for a PNG and a WebP, both from
+// 1024 x 768) for a JPEG (chroma whole, and halved as phones write it), SDL2_image's decode of the
+// same file for a PNG and a WebP, both from
 // memory. Each benchmark times its show and its floor kRounds times, interleaved, and reports the
 // median and worst of each and their ratios (show / floor), with the peak memory a show adds
 // beside the file and the decoded picture it is allowed (file + 1.2 x decoded).
@@ -35,9 +36,11 @@ struct Files {
         std::filesystem::create_directories(dir);
         const std::string d = dir.string();
         // A smooth plasma enlarged to 12 MP, as detailed as a phone photo is at the screen's size.
+        // ImageMagick keeps a JPEG's chroma whole at quality 90; phones halve it (CHROMA.JPG).
         const std::string make = "convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " + d +
                                  "/PHONE.JPG && convert " + d + "/PHONE.JPG " + d + "/PHONE.PNG && convert " + d +
-                                 "/PHONE.JPG -quality 85 " + d + "/PHONE.WEBP";
+                                 "/PHONE.JPG -quality 85 " + d + "/PHONE.WEBP && convert " + d +
+                                 "/PHONE.PNG -sampling-factor 2x2 -quality 90 " + d + "/CHROMA.JPG";
         made = std::system((make + " >/dev/null 2>&1").c_str()) == 0;
         enable_svga();
     }
@@ -144,6 +147,14 @@ void BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf(benchmark::State& state) {
                   [&] { turbojpeg_half(jpeg, out); });
 }
 
+// Chroma at half resolution is decoded at its own samples, the planes whole: 1.5 bytes a pixel.
+void BM_ShowFile_Jpeg12MPChromaHalved_vs_TurbojpegHalf(benchmark::State& state) {
+    const std::vector<unsigned char> jpeg = read(files().path("CHROMA.JPG"));
+    std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
+    against_floor(state, "CHROMA.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
+                  [&] { turbojpeg_half(jpeg, out); });
+}
+
 void BM_ShowFile_Jpeg12MP_vs_ImgLoad(benchmark::State& state) {
     const std::vector<unsigned char> jpeg = read(files().path("PHONE.JPG"));
     against_floor(state, "PHONE.JPG", static_cast<double>(kWidth) * kHeight * 3 / 4 / (1024.0 * 1024.0),
@@ -161,6 +172,7 @@ void BM_ShowFile_Webp12MP_vs_ImgLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Jpeg12MPChromaHalved_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Jpeg12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Png12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Webp12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);

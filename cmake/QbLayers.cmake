@@ -24,10 +24,11 @@ set(QB_EXTERNAL_boost "boost/")
 set(QB_EXTERNAL_qrencode "qrencode.h")
 set(QB_EXTERNAL_heif "libheif/")
 set(QB_EXTERNAL_turbojpeg "turbojpeg.h")
+set(QB_EXTERNAL_webp "webp/")
 set(QB_EXTERNAL_csv "csv.h")
 set(QB_EXTERNAL_sndfile "sndfile.h")
 
-set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json boost qrencode heif turbojpeg csv sndfile)
+set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json boost qrencode heif turbojpeg webp csv sndfile)
 
 set_property(GLOBAL PROPERTY QB_LAYER_ROWS "")
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/picture.h"
+#include "kit/true_colour.h"
 
 namespace kit {
 
@@ -19,5 +20,19 @@ namespace kit {
 // empty.
 bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out,
                  std::string& error);
+
+// A JPEG's planes as decoded, and where they lie in bytes.
+struct JpegPlanes {
+    PixelBytes bytes;
+    PlanesView view;
+};
+
+// Decodes a YCbCr or grey JPEG into its planes, before any conversion into red, green and blue, at
+// the scaling jpeg_decode would take for at_least_w x at_least_h. False when the file holds its
+// colours in another way (RGB, CMYK), or its chroma planes at that scaling are smaller than that
+// (chroma at half resolution, decoded at its own samples to fill the fit): error is then empty,
+// and jpeg_decode shows it. False with error set when the decoder fails.
+bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, JpegPlanes& out,
+                        std::string& error);
 
 }  // namespace kit

@@ -1,9 +1,11 @@
-// True-colour pictures (their row in picture_types.cpp): PNG, BMP and WebP through SDL2_image,
-// JPEG through libjpeg-turbo at the size it is shown, in the direct-colour mode, turned upright as their EXIF
-// orientation says; their header, drawing and check.
+// True-colour pictures (their row in picture_types.cpp): PNG and BMP through SDL2_image, JPEG
+// through libjpeg-turbo at the size it is shown, WebP through libwebp (SDL2_image when it is
+// translucent), in the direct-colour mode, turned upright as their EXIF orientation says; their
+// header, drawing and check.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "kit/picture_types.h"
 #include "kit/sdl_decode.h"
 #include "kit/true_colour.h"
+#include "kit/webp_decode.h"
 #include "pc/clock.h"
 #include "pc/dos_file.h"
 #include "pc/video.h"
@@ -61,8 +64,8 @@ bool photo_header_shown(const PhotoHeader& header) {
            sdl_reads(header.format);
 }
 
-// A JPEG through libjpeg-turbo at the smallest scaling that still fills what it is shown at, the
-// rest through SDL2_image; then turned upright.
+// A JPEG through libjpeg-turbo at the smallest scaling that still fills what it is shown at, an
+// opaque WebP through libwebp, the rest through SDL2_image; then turned upright.
 bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header, int screen_w, int screen_h,
                   TrueColourPicture& out, std::string& error) {
     const int orientation = read_photo_orientation(bytes, header.format);
@@ -79,11 +82,45 @@ bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header
         const int need_w = reduced ? (turned ? fit.height : fit.width) : 0;
         const int need_h = reduced ? (turned ? fit.width : fit.height) : 0;
         if (!jpeg_decode(bytes, need_w, need_h, out, error)) return false;
-    } else if (!sdl_decode_photo(bytes, header.format, out, error)) {
+    } else if (header.format == PhotoFormat::Webp && webp_decode(bytes, out, error)) {
+    } else if (!error.empty() || !sdl_decode_photo(bytes, header.format, out, error)) {
         return false;
     }
     orient_true_colour(out, orientation);
     return true;
+}
+
+namespace {
+
+// A JPEG stored upright that the screen shows reduced (or as it is) goes from its decoded planes
+// straight into the fit. False when it cannot (error empty) or its decoder fails (error set).
+bool fit_jpeg_planes(std::span<const std::uint8_t> bytes, const PhotoHeader& header, std::uint8_t* screen, int screen_w,
+                     int screen_h, std::string& error) {
+    error.clear();
+    if (header.format != PhotoFormat::Jpeg || read_photo_orientation(bytes, header.format) != 1) return false;
+    const TrueColourFit fit =
+        fit_true_colour(static_cast<int>(header.width), static_cast<int>(header.height), screen_w, screen_h);
+    if (fit.width == 0 || fit.factor > 1 || !photo_data_suffices(bytes, header)) return false;
+    JpegPlanes planes;
+    if (!jpeg_decode_planes(bytes, fit.width, fit.height, planes, error)) return false;
+    fit_planes_into(planes.view, screen, screen_w, screen_h);
+    return true;
+}
+
+}  // namespace
+
+bool fit_photo_into(std::span<const std::uint8_t> bytes, const PhotoHeader& header, std::uint8_t* screen, int screen_w,
+                    int screen_h, std::string& error) {
+    TrueColourPicture picture;
+    if (screen == nullptr || screen_w < 1 || screen_h < 1) return decode_photo(bytes, header, 0, 0, picture, error);
+    if (fit_jpeg_planes(bytes, header, screen, screen_w, screen_h, error)) return true;
+    if (!error.empty()) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * 3);
+        return false;
+    }
+    const bool decoded = decode_photo(bytes, header, screen_w, screen_h, picture, error);
+    fit_true_colour_into(view_of(picture), screen, screen_w, screen_h);  // black when nothing was decoded
+    return decoded;
 }
 
 }  // namespace kit
@@ -105,18 +142,19 @@ int kit_show_photo(const char* path, int) {
     const kit::PhotoHeader header = kit::read_photo_header(bytes);
     if (!kit::photo_header_shown(header)) return -1;
     std::string error;
-    // A PNG, BMP or WebP stored upright is drawn from the decoder's own pixels.
-    if (header.format != kit::PhotoFormat::Jpeg && kit::read_photo_orientation(bytes, header.format) == 1) {
+    // A PNG or BMP stored upright is drawn from SDL2_image's own pixels.
+    if ((header.format == kit::PhotoFormat::Png || header.format == kit::PhotoFormat::Bmp) &&
+        kit::read_photo_orientation(bytes, header.format) == 1) {
         const auto draw = [](const kit::TrueColourView& picture, void*) { kit::draw_true_colour(picture); };
         if (kit::sdl_decode_photo_to(bytes, header.format, draw, nullptr, error)) return 0;
         kit::draw_true_colour(kit::TrueColourPicture{});
         return -2;
     }
-    kit::TrueColourPicture picture;
+    std::uint8_t* screen = pc::direct_framebuffer();
+    if (screen == nullptr) return -1;
     const bool decoded =
-        kit::decode_photo(bytes, header, pc::framebuffer_width(), pc::framebuffer_height(), picture, error);
-    std::vector<std::uint8_t>().swap(bytes);  // the file is let go before the picture is drawn
-    kit::draw_true_colour(picture);           // black when nothing was decoded
+        kit::fit_photo_into(bytes, header, screen, pc::framebuffer_width(), pc::framebuffer_height(), error);
+    pc::display_changed();
     return decoded ? 0 : -2;
 }
 
@@ -139,23 +177,24 @@ KitPictureCheck kit::check_photo(const char* path) {
     const int mode = photo_mode(nullptr);
     if (kit_test_mode(mode, 1) == 0) return not_on_offer(mode);
 
-    // Timed as the show takes it, on the platform's clock: the decode, then the fit to the screen.
-    const std::int64_t start_ms = pc::clock_ms();
-    TrueColourPicture picture;
-    std::string error;
-    if (!decode_photo(file, h, 0, 0, picture, error))
-        return verdict(kKitPictureDamaged, "a " + name + " the decoder cannot read (" + error + ")");
+    // Timed as the show takes it, on the platform's clock: decoded and fitted to the screen.
     const ModeInfo* screen = find_mode(mode);
     const int screen_w = screen != nullptr ? screen->width : 0, screen_h = screen != nullptr ? screen->height : 0;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * 3);
-    if (!pixels.empty()) fit_true_colour_into(view_of(picture), pixels.data(), screen_w, screen_h);
+    const std::int64_t start_ms = pc::clock_ms();
+    std::string error;
+    if (!fit_photo_into(file, h, pixels.data(), screen_w, screen_h, error))
+        return verdict(kKitPictureDamaged, "a " + name + " the decoder cannot read (" + error + ")");
     const std::int64_t took_ms = pc::clock_ms() - start_ms;
     if (h.format == PhotoFormat::Jpeg && !jpeg_is_whole(file))
         return verdict(kKitPictureDamaged, "a JPEG that ends early (its missing part shows grey)");
     KitPictureCheck result = ok();
-    const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
+    const bool turned = read_photo_orientation(file, h.format) >= 5;  // stored with its sides swapped
+    const auto upright_w = static_cast<int>(turned ? h.height : h.width);
+    const auto upright_h = static_cast<int>(turned ? h.width : h.height);
+    const TrueColourFit fit = fit_true_colour(upright_w, upright_h, screen_w, screen_h);
     if (fit.factor > kMaxSharpFactor)
-        result.warning = "a picture of " + size_text(picture.width, picture.height) + ", enlarged " +
+        result.warning = "a picture of " + size_text(upright_w, upright_h) + ", enlarged " +
                          std::to_string(fit.factor) + " times to " + size_text(fit.width, fit.height) +
                          ": it will look blocky; a larger picture looks smoother";
     else if (took_ms > kSlowPhotoMs)

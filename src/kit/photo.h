@@ -32,4 +32,11 @@ bool photo_header_shown(const PhotoHeader& header);
 bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header, int screen_w, int screen_h,
                   TrueColourPicture& out, std::string& error);
 
+// Decodes a whole file's bytes (whose header photo_header_shown accepts) and puts it into screen
+// (screen_w x screen_h pixels of red, green and blue) as the show draws it: turned upright, fitted
+// as fit_true_colour_into places it, a JPEG decoded no larger than that needs. False when the
+// decoder fails (error says why); the screen is then black.
+bool fit_photo_into(std::span<const std::uint8_t> bytes, const PhotoHeader& header, std::uint8_t* screen, int screen_w,
+                    int screen_h, std::string& error);
+
 }  // namespace kit

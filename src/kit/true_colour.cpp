@@ -1,7 +1,7 @@
 #include "kit/true_colour.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,39 +12,63 @@ namespace {
 
 constexpr std::size_t kChannels = 3;
 
-// For each output position of a reduction from source_len to output_len, the source positions it
-// covers and how much of it each covers (the weights of one output position add up to 1).
+// For each output position of a reduction, the source positions it covers and how much of each it
+// covers, in whole units: source position i covers [i x unit, (i + 1) x unit), output position o
+// covers [o x span, (o + 1) x span). For a picture's own pixels unit is the output length and span
+// the source length; a plane at half resolution has twice the unit. The weights of each output
+// position add up to span, and the sums below are exact.
 struct Spans {
     std::vector<int> first;          // first source position of each output position
     std::vector<int> count;          // how many source positions it covers
     std::vector<std::size_t> start;  // where its weights begin in weights
-    std::vector<float> weights;
+    std::vector<float> weights;      // whole numbers, exact in a float
 };
 
-Spans reduction_spans(int source_len, int output_len) {
+Spans reduction_spans(int positions, std::int64_t unit, std::int64_t span, int output_len) {
     Spans s;
-    const double step = static_cast<double>(source_len) / output_len;
-    for (int o = 0; o < output_len; ++o) {
-        const double begin = o * step, end = std::min(static_cast<double>(source_len), (o + 1) * step);
-        const int first = static_cast<int>(begin);
-        const int last = std::min(source_len - 1, static_cast<int>(std::ceil(end)) - 1);
+    for (std::int64_t o = 0; o < output_len; ++o) {
+        const std::int64_t begin = o * span, end = begin + span;
+        const auto first = static_cast<int>(begin / unit);
+        const auto last = static_cast<int>(std::min<std::int64_t>(positions - 1, (end - 1) / unit));
         s.first.push_back(first);
         s.count.push_back(last - first + 1);
         s.start.push_back(s.weights.size());
-        for (int i = first; i <= last; ++i) {
-            const double covered = std::min(end, i + 1.0) - std::max(begin, static_cast<double>(i));
-            s.weights.push_back(static_cast<float>(covered / step));
-        }
+        for (std::int64_t i = first; i <= last; ++i)
+            s.weights.push_back(static_cast<float>(std::min(end, (i + 1) * unit) - std::max(begin, i * unit)));
     }
     return s;
 }
+Spans reduction_spans(int source_len, int output_len) {
+    return reduction_spans(source_len, output_len, source_len, output_len);
+}
 
-// Rounded half up, as lround does for the sums, which are never negative (a library call for each
-// channel cost as much as the sums).
+// A plane's spans along one side, each plane pixel standing for `step` picture pixels.
+Spans plane_spans(int positions, int step, std::int64_t span, int output_len) {
+    return reduction_spans(positions, std::int64_t{step} * output_len, span, output_len);
+}
+
+// The weighted sum of the source rows one output row covers, at the source's width (a loop the
+// compiler runs on vectors; whole sums below 255 x 8192, exact in a float).
+void sum_down(const std::uint8_t* rows, std::size_t pitch, std::size_t row_bytes, const Spans& down, std::size_t o,
+              float* sum) {
+    for (int i = 0; i < down.count[o]; ++i) {
+        const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
+        const std::uint8_t* from = rows + sy * pitch;
+        const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
+        if (i == 0)
+            for (std::size_t k = 0; k < row_bytes; ++k) sum[k] = w * static_cast<float>(from[k]);
+        else
+            for (std::size_t k = 0; k < row_bytes; ++k) sum[k] += w * static_cast<float>(from[k]);
+    }
+}
+
+// Rounded half up (a library call for each channel cost as much as the sums).
 std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
-// One row reduced across to the output width, rounded to channels.
-void reduce_row(const float* row, const Spans& across, std::uint8_t* to) {
+// One row of sums reduced across to the output width, each divided by the area it stands for and
+// rounded. The products reach past a float's exact range: the average is within a few millionths
+// of the exact one, so it rounds the other way only when it lies that close to a half.
+void reduce_row(const float* row, const Spans& across, float per_area, std::uint8_t* to) {
     const std::size_t width = across.first.size();
     for (std::size_t o = 0; o < width; ++o, to += kChannels) {
         float r = 0, g = 0, b = 0;
@@ -55,33 +79,116 @@ void reduce_row(const float* row, const Spans& across, std::uint8_t* to) {
             g += w[i] * p[1];
             b += w[i] * p[2];
         }
-        to[0] = to_channel(r);
-        to[1] = to_channel(g);
-        to[2] = to_channel(b);
+        to[0] = to_channel(r * per_area);
+        to[1] = to_channel(g * per_area);
+        to[2] = to_channel(b * per_area);
     }
 }
 
-// Down first, the source rows of each output row summed at the picture's width (a loop the
-// compiler runs on vectors), then across, once for each output row.
+// Down first, the source rows of each output row summed at the picture's width, then across, once
+// for each output row.
 void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const Spans across = reduction_spans(picture.width, fit.width);
     const Spans down = reduction_spans(picture.height, fit.height);
+    const float per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
     std::vector<float> column(row_bytes);
     for (int oy = 0; oy < fit.height; ++oy) {
-        const auto o = static_cast<std::size_t>(oy);
-        std::fill(column.begin(), column.end(), 0.0f);
-        for (int i = 0; i < down.count[o]; ++i) {
-            const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
-            const std::uint8_t* from = picture.rgb + sy * picture.pitch;
-            const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
-            float* sum = column.data();
-            for (std::size_t k = 0; k < row_bytes; ++k) sum[k] += w * static_cast<float>(from[k]);
+        sum_down(picture.rgb, picture.pitch, row_bytes, down, static_cast<std::size_t>(oy), column.data());
+        std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
+                                     static_cast<std::size_t>(fit.x)) *
+                                        kChannels;
+        reduce_row(column.data(), across, per_area, to);
+    }
+}
+
+// Planes of the same size and resolution (Y, Cb and Cr of a picture stored whole; Cb and Cr at
+// half resolution) share their spans and are averaged across together, as a picture's channels
+// are.
+struct PlaneGroup {
+    int first = 0, count = 0;  // the planes
+    Spans across, down;
+    float per_area = 0;
+};
+
+bool same_geometry(const PlaneView& a, const PlaneView& b) {
+    return a.width == b.width && a.height == b.height && a.step_x == b.step_x && a.step_y == b.step_y;
+}
+
+// Each output position's average of the group's N columns, one a plane.
+template <std::size_t N>
+void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
+    const std::size_t width = g.across.first.size();
+    for (std::size_t o = 0; o < width; ++o) {
+        const auto first = static_cast<std::size_t>(g.across.first[o]);
+        const float* w = g.across.weights.data() + g.across.start[o];
+        float sums[N] = {};
+        for (std::size_t i = 0; i < static_cast<std::size_t>(g.across.count[o]); ++i)
+            for (std::size_t n = 0; n < N; ++n) sums[n] += w[i] * columns[n][first + i];
+        for (std::size_t n = 0; n < N; ++n) averages[n][o] = sums[n] * g.per_area;
+    }
+}
+
+void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
+    if (g.count == 1)
+        average_across<1>(g, columns, averages);
+    else if (g.count == 2)
+        average_across<2>(g, columns, averages);
+    else
+        average_across<3>(g, columns, averages);
+}
+
+// Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned from
+// YCbCr into red, green and blue as JFIF defines it (a grey picture's one plane is all three).
+void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+    const int count = std::clamp(picture.count, 1, 3);
+    PlaneGroup groups[3];
+    int group_count = 0;
+    for (int p = 0; p < count; ++p) {
+        const PlaneView& plane = picture.plane[p];
+        if (group_count > 0 && same_geometry(picture.plane[groups[group_count - 1].first], plane)) {
+            ++groups[group_count - 1].count;
+            continue;
+        }
+        PlaneGroup& g = groups[group_count++];
+        g.first = p;
+        g.count = 1;
+        g.across = plane_spans(plane.width, plane.step_x, picture.width, fit.width);
+        g.down = plane_spans(plane.height, plane.step_y, picture.height, fit.height);
+        g.per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
+    }
+    std::vector<float> columns[3], averages[3];
+    const auto width = static_cast<std::size_t>(fit.width);
+    for (int p = 0; p < count; ++p) {
+        columns[p].resize(static_cast<std::size_t>(picture.plane[p].width));
+        averages[p].resize(width);
+    }
+    for (int oy = 0; oy < fit.height; ++oy) {
+        for (int gi = 0; gi < group_count; ++gi) {
+            const PlaneGroup& g = groups[gi];
+            for (int p = g.first; p < g.first + g.count; ++p) {
+                const PlaneView& plane = picture.plane[p];
+                sum_down(plane.pixels, plane.pitch, columns[p].size(), g.down, static_cast<std::size_t>(oy),
+                         columns[p].data());
+            }
+            average_across(g, columns + g.first, averages + g.first);
         }
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
                                      static_cast<std::size_t>(fit.x)) *
                                         kChannels;
-        reduce_row(column.data(), across, to);
+        const float* y = averages[0].data();
+        if (count < 3) {
+            for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
+            continue;
+        }
+        const float* cb = averages[1].data();
+        const float* cr = averages[2].data();
+        for (std::size_t o = 0; o < width; ++o, to += kChannels) {
+            const float b = cb[o] - 128.0f, r = cr[o] - 128.0f;
+            to[0] = to_channel(y[o] + 1.402f * r);
+            to[1] = to_channel(y[o] - 0.34414f * b - 0.71414f * r);
+            to[2] = to_channel(y[o] + 1.772f * b);
+        }
     }
 }
 
@@ -140,6 +247,20 @@ void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, i
         else
             reduce(picture, fit, screen, screen_w);
     }
+}
+
+void fit_planes_into(const PlanesView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
+    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+    const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
+    if (fit.width > 0 && fit.factor <= 1 && picture.count > 0 && picture.plane[0].pixels != nullptr)
+        reduce_planes(picture, fit, screen, screen_w);
+}
+
+void draw_planes(const PlanesView& picture) {
+    std::uint8_t* screen = pc::direct_framebuffer();
+    if (screen == nullptr) return;
+    fit_planes_into(picture, screen, pc::framebuffer_width(), pc::framebuffer_height());
+    pc::display_changed();
 }
 
 void draw_true_colour(const TrueColourView& picture) {

@@ -27,12 +27,33 @@ struct TrueColourView {
     std::size_t pitch = 0;
 };
 
+// A picture as a decoder's planes of one channel each: a JPEG's Y, Cb and Cr, or Y alone for a
+// grey one. Each plane pixel stands for step_x x step_y picture pixels (chroma stored at half
+// resolution: 2 x 2), its last ones reaching past the picture's edge where the size is odd.
+struct PlaneView {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    std::size_t pitch = 0;
+    int step_x = 1, step_y = 1;
+};
+struct PlanesView {
+    PlaneView plane[3];
+    int count = 0;              // 3, or 1 for grey
+    int width = 0, height = 0;  // the picture's size, the first plane's
+};
+
 // The view of a decoded picture's pixels (none when it holds fewer than its size says).
 TrueColourView view_of(const TrueColourPicture& picture);
 
 // Puts the picture into screen (screen_w x screen_h pixels of red, green and blue, row by row) as
 // fit_true_colour places it, the rest black.
 void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h);
+
+// As fit_true_colour_into, from planes, for a picture no smaller than its fit (reduced, or shown
+// as it is): each plane averaged over the area a screen pixel covers, then turned into red, green
+// and blue, so the colours are rounded once. A picture to be enlarged leaves the screen black.
+void fit_planes_into(const PlanesView& picture, std::uint8_t* screen, int screen_w, int screen_h);
+void draw_planes(const PlanesView& picture);
 
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
 // the screen black (all black for no pixels). Nothing outside a direct-colour mode.

@@ -101,15 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         Photo{"JpegReduced", "PHOTO.JPG", "-quality 90", "", 1280, 960, 0, 0, 1024, 768, 2, kPlain},
         Photo{"JpegEnlarged", "SMALL.JPEG", "-quality 90", "", 320, 240, 32, 24, 960, 720, 0, kPlain},
         // A 12-megapixel photo is decoded at half its size, a very wide one at an eighth, then
-        // averaged down. The decoder's scaled transform is no exact average of the pixels it
-        // stands for: a few pixels come out 3 from the exact average of the whole picture.
-        Photo{"JpegTwelveMegapixels", "PHONE.JPG", "-quality 90", "", 4000, 3000, 0, 0, 1024, 768, 3, kPlain},
+        // averaged down from the decoder's planes. ImageMagick's decode of the whole picture is
+        // itself up to 1 from libjpeg-turbo's, and the eighth is shown as decoded, each pixel its
+        // block's average rounded once: 3 from ImageMagick's on a few (reduction_test.cpp holds
+        // the scaled decodes to the exact average of libjpeg-turbo's whole picture).
+        Photo{"JpegTwelveMegapixels", "PHONE.JPG", "-quality 90", "", 4000, 3000, 0, 0, 1024, 768, 2, kPlain},
         Photo{"JpegDecodedAtAnEighth", "WIDE.JPG", "-quality 90", "", 8192, 1024, 0, 320, 1024, 128, 3, kPlain},
         Photo{"Bmp24", "TEAM.BMP", "", "BMP3:", 512, 384, 0, 0, 1024, 768, 0, kPlain},
         Photo{"BmpIndexed", "LOGO.BMP", "-colors 16 -type palette", "BMP3:", 256, 192, 0, 0, 1024, 768, 0, kPlain},
         Photo{"BmpTranslucentOnBlack", "ALPHA.BMP", kTranslucent, "BMP:", 128, 96, 0, 0, 1024, 768, 1, kOnBlack},
         Photo{"WebpLossless", "CLEAN.WEBP", "-define webp:lossless=true", "", 500, 400, 262, 184, 500, 400, 0, kPlain},
         Photo{"WebpLossyReduced", "SHOT.WEBP", "-quality 80", "", 1100, 825, 0, 0, 1024, 768, 2, kPlain},
+        // Opaque WebPs go to libwebp, translucent ones to SDL2_image, which lays them on black.
+        Photo{"WebpTranslucentOnBlack", "GLASS.WEBP",
+              "-alpha set -channel A -fx 'i/w' +channel -define webp:lossless=true", "", 200, 150, 12, 9, 1000, 750, 1,
+              kOnBlack},
         // HEIF files through libheif: as phones write them (HEVC) and AV1. ImageMagick turns their
         // YCbCr into RGB with its own rounding: up to 8 a channel apart.
         Photo{"HeicReduced", "PHONE.HEIC", "-quality 80", "", 1600, 1200, 0, 0, 1024, 768, 8, kPlain},

@@ -1,0 +1,144 @@
+// A photo larger than the screen, fitted, against the exact area average of the whole picture,
+// computed here in doubles: each screen pixel is the mean of the picture area it covers, weighed
+// by how much of each picture pixel lies in it. A picture handed over as pixels is only rounded,
+// once. A JPEG's truth is libjpeg-turbo's decode of the whole picture; it is shown at the
+// smallest DCT scaling that still fills the fit, from its planes (Y, Cb, Cr averaged before they
+// are turned into red, green and blue, so rounded once) where every plane fills the fit, else from
+// the decoder's RGB. At an eighth each pixel is its block's exact average: within 2. The reduced
+// transforms of a half and a quarter are no exact averages of the pixels they stand for, and
+// chroma at half resolution decoded at its samples is not interpolated as the whole decode does:
+// on these steep waves, shown after a small further reduction, a few pixels come out 3 off.
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/photo.h"
+#include "kit/photo_format.h"
+#include "kit/true_colour.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Where pixel (x, y) of a picture w wide begins, its channel c.
+std::size_t at(int x, int y, int w, int c = 0) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3 +
+           static_cast<std::size_t>(c);
+}
+
+// Smooth colour waves of a few cycles across, kept clear of 0 and 255 so no decoder clamps them.
+Bytes waves(int w, int h) {
+    Bytes rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double u = static_cast<double>(x) / w, v = static_cast<double>(y) / h;
+            std::uint8_t* p = rgb.data() + at(x, y, w);
+            p[0] = static_cast<std::uint8_t>(128 + 90 * std::sin(19 * u + 7 * v));
+            p[1] = static_cast<std::uint8_t>(128 + 90 * std::sin(23 * v - 5 * u + 1));
+            p[2] = static_cast<std::uint8_t>(128 + 90 * std::sin(13 * (u + v) * (u - v + 1)));
+        }
+    return rgb;
+}
+
+// Each of out_w x out_h pixels the exact mean of the area of w x h it covers.
+std::vector<double> area_average(const Bytes& rgb, int w, int h, int out_w, int out_h) {
+    std::vector<double> out(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h) * 3);
+    const double sx = static_cast<double>(w) / out_w, sy = static_cast<double>(h) / out_h;
+    for (int oy = 0; oy < out_h; ++oy)
+        for (int ox = 0; ox < out_w; ++ox) {
+            const double x0 = ox * sx, x1 = (ox + 1) * sx, y0 = oy * sy, y1 = (oy + 1) * sy;
+            double sum[3] = {0, 0, 0};
+            for (int y = static_cast<int>(y0); y < std::min(h, static_cast<int>(std::ceil(y1))); ++y)
+                for (int x = static_cast<int>(x0); x < std::min(w, static_cast<int>(std::ceil(x1))); ++x) {
+                    const double part = (std::min(x1, x + 1.0) - std::max(x0, static_cast<double>(x))) *
+                                        (std::min(y1, y + 1.0) - std::max(y0, static_cast<double>(y)));
+                    for (int c = 0; c < 3; ++c) sum[c] += part * rgb[at(x, y, w, c)];
+                }
+            for (int c = 0; c < 3; ++c) out[at(ox, oy, out_w, c)] = sum[c] / (sx * sy);
+        }
+    return out;
+}
+
+// The largest difference of the fitted screen's pixels from the truth's, rounded.
+double largest_difference(const Bytes& screen, const std::vector<double>& truth) {
+    double worst = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) worst = std::max(worst, std::fabs(screen[i] - std::round(truth[i])));
+    return worst;
+}
+
+Bytes compress(const Bytes& rgb, int w, int h, int subsampling, int quality) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgb.data(), w, w * 3, h, TJPF_RGB, &jpeg, &size, subsampling, quality, 0);
+    Bytes out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return out;
+}
+
+Bytes decompress_whole(const Bytes& jpeg, int w, int h) {
+    Bytes rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    tjhandle handle = tjInitDecompress();
+    tjDecompress2(handle, jpeg.data(), jpeg.size(), rgb.data(), w, w * 3, h, TJPF_RGB, 0);
+    tjDestroy(handle);
+    return rgb;
+}
+
+struct Reduction {
+    const char* name;
+    int w, h;  // the picture
+    int screen_w, screen_h;
+    int subsampling;  // a JPEG's chroma subsampling; -1: the pixels themselves
+    double tolerance;
+};
+
+void PrintTo(const Reduction& r, std::ostream* os) { *os << r.name; }
+
+class ExactAreaAverage : public ::testing::TestWithParam<Reduction> {};
+
+TEST_P(ExactAreaAverage, IsWhatTheFittedPhotoShows) {
+    const Reduction& r = GetParam();
+    const Bytes pixels = waves(r.w, r.h);
+    const kit::TrueColourFit fit = kit::fit_true_colour(r.w, r.h, r.screen_w, r.screen_h);
+    ASSERT_EQ(fit.factor, 0) << "a reduction";
+    ASSERT_EQ(fit.width, r.screen_w);  // the cases fill the screen, so its pixels are the fit's
+    ASSERT_EQ(fit.height, r.screen_h);
+    Bytes screen(static_cast<std::size_t>(r.screen_w) * static_cast<std::size_t>(r.screen_h) * 3);
+    std::vector<double> truth;
+    if (r.subsampling < 0) {
+        kit::fit_true_colour_into(kit::TrueColourView{pixels.data(), r.w, r.h, static_cast<std::size_t>(r.w) * 3},
+                                  screen.data(), r.screen_w, r.screen_h);
+        truth = area_average(pixels, r.w, r.h, r.screen_w, r.screen_h);
+    } else {
+        const Bytes jpeg = compress(pixels, r.w, r.h, r.subsampling, 90);
+        const kit::PhotoHeader header = kit::read_photo_header(jpeg);
+        std::string error;
+        ASSERT_TRUE(kit::fit_photo_into(jpeg, header, screen.data(), r.screen_w, r.screen_h, error)) << error;
+        truth = area_average(decompress_whole(jpeg, r.w, r.h), r.w, r.h, r.screen_w, r.screen_h);
+    }
+    EXPECT_LE(largest_difference(screen, truth), r.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExactAreaAverage,
+                         ::testing::Values(
+                             // Ratios that leave no two screen pixels covering the same pattern of picture pixels.
+                             Reduction{"PixelsAtAnOddRatio", 1301, 977, 1024, 769, -1, 1},
+                             Reduction{"PixelsByMoreThanThree", 997, 743, 300, 224, -1, 1},
+                             Reduction{"PixelsWideStrip", 4001, 50, 1024, 13, -1, 1},
+                             // 1/2, 1/4 and 1/8 of the picture; chroma at half resolution from the RGB at a half, from
+                             // the planes at a quarter.
+                             Reduction{"JpegAtAHalf", 400, 300, 160, 120, TJSAMP_444, 3},
+                             Reduction{"JpegAtAQuarter", 800, 600, 160, 120, TJSAMP_444, 3},
+                             Reduction{"JpegAtAnEighth", 1280, 960, 160, 120, TJSAMP_444, 2},
+                             Reduction{"JpegChromaHalvedAtAHalf", 400, 300, 160, 120, TJSAMP_420, 3},
+                             Reduction{"JpegChromaHalvedAtAQuarter", 1280, 960, 160, 120, TJSAMP_420, 2},
+                             Reduction{"GreyAtAHalf", 400, 300, 160, 120, TJSAMP_GRAY, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
