@@ -97,7 +97,7 @@ void BM_RenderChangesAnimationFrame(benchmark::State& state) {
     pc::set_video_mode(pc::VideoMode{101, pc::ModeKind::Graphics, 640, 480, 256});
     pc::Animation a{0, 0, 640, 480, {}, 0};
     for (std::size_t f = 0; f < 2; ++f) {
-        std::vector<std::uint8_t> indices(640 * 480);
+        std::vector<std::uint8_t> indices(std::size_t{640} * 480);
         for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i * (7 + f) >> 3);
         a.frames.push_back({indices, 100});
     }

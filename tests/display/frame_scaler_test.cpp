@@ -238,7 +238,7 @@ TEST(TakenChanges, ConvertOnlyTheListedRectanglesAndKeepTheRest) {
 TEST(Scale, ARowOfOneColourDrawsAsTheRowsAroundIt) {
     pc::RgbaImage image = numbered_image(3, 3);
     for (std::size_t x = 0; x < 3; ++x)
-        std::copy_n(&image.pixels[8 * 4], 4, &image.pixels[(3 + x) * 4]);  // row 1: (2, 2)
+        std::copy_n(&image.pixels[std::size_t{8} * 4], 4, &image.pixels[(3 + x) * 4]);  // row 1: (2, 2)
     display::FrameScaler scaler;
     ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, {1, 0, 5, 5}, 4));
     Output out(7, 5);

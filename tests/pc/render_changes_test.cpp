@@ -42,8 +42,8 @@ void put_pixel(int x, int y, std::uint8_t index) {
 pc::Animation two_frames() {
     pc::Animation a{30, 40, 10, 8, {}, 0};
     std::vector<std::uint8_t> first(80, 7), second(80, 7);
-    for (int y = 2; y <= 3; ++y)
-        for (int x = 4; x <= 6; ++x) second[static_cast<std::size_t>(y * 10 + x)] = 9;
+    for (std::size_t y = 2; y <= 3; ++y)
+        for (std::size_t x = 4; x <= 6; ++x) second[(y * 10) + x] = 9;
     a.frames.push_back({first, 100});
     a.frames.push_back({second, 100});
     return a;
@@ -224,8 +224,8 @@ TEST_F(RenderChanges, DirectColourDrawsTheRowsWritten) {
         {"two pixels",
          [] {
              std::uint8_t* fb = pc::direct_framebuffer();
-             fb[(5 * 64 + 10) * 3] = 200;
-             fb[(6 * 64 + 12) * 3 + 2] = 100;
+             fb[std::ptrdiff_t{5 * 64 + 10} * 3] = 200;
+             fb[(std::ptrdiff_t{6 * 64 + 12} * 3) + 2] = 100;
              pc::display_changed();
          },
          true,
@@ -255,9 +255,10 @@ TEST_F(RenderChanges, DirectColourDrawsTheRowsWritten) {
 
 TEST(RenderTextScreenChanges, DrawsOnlyTheCellsThatDifferAsTheWholeRenderDoes) {
     constexpr int columns = 6, rows = 3;
-    std::vector<std::uint8_t> before(columns * rows * 2, 0x07), now = before;
-    now[(1 * columns + 2) * 2] = 'x';
-    now[(1 * columns + 4) * 2 + 1] = 0x1F;
+    constexpr std::size_t row_bytes = std::size_t{columns} * 2;
+    std::vector<std::uint8_t> before(row_bytes * rows, 0x07), now = before;
+    now[row_bytes + 4] = 'x';   // cell 2
+    now[row_bytes + 9] = 0x1F;  // cell 4's attribute
     pc::RgbaImage image;
     std::vector<pc::PixelRect> changes;
     pc::render_text_screen_changes(before.data(), nullptr, columns, rows, image, changes);

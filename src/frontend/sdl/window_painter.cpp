@@ -43,6 +43,19 @@ void add_margin(std::vector<SDL_Rect>& updates, const display::FitRect& fit, int
         if (r.w > 0 && r.h > 0) updates.push_back(r);
 }
 
+// What changed since the frame before: the margin when its colour did, and the scaler's changes.
+void draw_changes(const WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
+                  std::uint32_t margin, std::vector<SDL_Rect>& updates) {
+    if (margin != painter.margin) {
+        display::fill_border(target, fit, margin);
+        add_margin(updates, fit, target.width, target.height);
+    }
+    for (const display::FitRect& change : painter.scaler.changes) {
+        const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
+        if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
+    }
+}
+
 }  // namespace
 
 bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image,
@@ -80,14 +93,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
         if (has_image) display::scaler_draw(painter.scaler, display::scaler_whole_image(painter.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        if (margin != painter.margin) {
-            display::fill_border(target, fit, margin);
-            add_margin(updates, fit, surface->w, surface->h);
-        }
-        for (const display::FitRect& change : painter.scaler.changes) {
-            const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
-            if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
-        }
+        draw_changes(painter, target, fit, margin, updates);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
