@@ -65,10 +65,12 @@ void BM_RenderDisplayDirectColour(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDisplayDirectColour)->Unit(benchmark::kMicrosecond);
 
-// The cursor blinks: one cell drawn, every other frame on and off.
+// The cursor blinks on a screen without blinking cells: one cell drawn, on and off in turn.
 void BM_RenderChangesCursorBlink(benchmark::State& state) {
     load_font_or_skip(state);
     fill_screen();
+    for (int i = 0; i < 80 * 25; ++i)
+        pc::text_memory()[(std::ptrdiff_t{2} * i) + 1] &= static_cast<std::uint8_t>(~pc::kAttrBlink);
     pc::LiveFrame live;
     pc::render_changes(live, true, 0);
     bool on = true;
