@@ -12,8 +12,12 @@
 //   BM_BuzzToPhoto          (QB_BUZZ_PHOTO) BM_BuzzToPicture with a 12-megapixel phone JPEG, beside
 //                           the goal: the settle window, the photo's decode and draw (timed in this
 //                           process, as bench_photos does), one display frame and 3 ms
+//   BM_BuzzToAnimation      (5: 10 frames of 640 x 480; 6: 100 frames of 1024 x 768, shown in
+//                           640 x 480) a press's stamp to the animation's first frame: decoded
+//                           afresh (its file touched before each buzz) and kept from the last
+//                           showing, beside its first frame as a one-frame GIF (the floor)
 // Skipped when Xvfb, xdotool or ImageMagick's convert is missing. Times are medians over the
-// trials; each benchmark runs once (manual time). Built four times (QB_BUZZER_BENCH 1 to 4), one
+// trials; each benchmark runs once (manual time). Built six times (QB_BUZZER_BENCH 1 to 6), one
 // benchmark each, as the CSV the bench table reads needs the same counters on every row.
 // QB_BENCH_QUIZBELL names another build of the program to measure (an older one, say).
 #include <benchmark/benchmark.h>
@@ -62,6 +66,21 @@ void make_phone_photo(const std::string& path) {
 }
 #else
 constexpr const char* kPicture = "BIG.GIF";
+#endif
+
+#if QB_BUZZER_BENCH >= 5
+#if QB_BUZZER_BENCH == 5
+constexpr const char* kPlasmaSize = "640x480";
+constexpr const char* kPlasmaScale = "100%";
+constexpr int kAnimationFrames = 10;
+#else
+// Plasma of a quarter the size blown up (not dithered): 100 frames of 1024 x 768 under the
+// 32 MB a picture file may take.
+constexpr const char* kPlasmaSize = "256x192";
+constexpr const char* kPlasmaScale = "400%";
+constexpr int kAnimationFrames = 100;
+#endif
+constexpr int kDistinctFrames = 10;
 #endif
 
 using bench::lines_of;
@@ -148,10 +167,32 @@ private:
     }
 
     void make_quiz() {
+#if QB_BUZZER_BENCH >= 5
+        // Contestant 1's picture: the animation's first frame alone, the floor; contestant 2's: the
+        // animation, plasma frames each with a table of its own after the first, as ImageMagick
+        // writes them.
+        std::ofstream(dir_ + "/QUIZBELL.INI")
+            << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
+               "PLAYER 1 = STILL.GIF\r\nPLAYER 2 = ANIM.GIF\r\nUNLOCKED = OPEN.BIN\r\n";
+        std::vector<std::string> make{"convert", "-delay", "10", "-loop", "0"};
+        for (int i = 0; i < kDistinctFrames; ++i)
+            for (const std::string part :
+                 {"(", "-size", kPlasmaSize, "-seed", "", "plasma:fractal", "-scale", kPlasmaScale, ")"})
+                make.push_back(part.empty() ? std::to_string(i + 1) : part);
+        if (kAnimationFrames > kDistinctFrames) {
+            make.emplace_back("-duplicate");
+            make.push_back(std::to_string(kAnimationFrames / kDistinctFrames - 1) + ",0-" +
+                           std::to_string(kDistinctFrames - 1));
+        }
+        make.insert(make.end(), {"+dither", "-colors", "256", dir_ + "/ANIM.GIF"});
+        run(make);
+        run({"convert", dir_ + "/ANIM.GIF[0]", dir_ + "/STILL.GIF"});
+#else
         std::ofstream(dir_ + "/QUIZBELL.INI")
             << "CHECKPORT = YES\r\nMOUSE = NO\r\nLEARN = NO\r\nGAME = UNLOCKED\r\nSCOREBOARD = NO\r\n"
                "PLAYER 1 = "
             << kPicture << "\r\nPLAYER 2 = P2.BIN\r\nUNLOCKED = OPEN.BIN\r\n";
+#endif
         // Text screens of blanks, attribute 0x20 and 0x50.
         for (const auto& [name, attribute] : {std::pair{"OPEN.BIN", 0x20}, std::pair{"P2.BIN", 0x50}}) {
             std::string cells;
@@ -160,7 +201,7 @@ private:
         }
 #ifdef QB_BUZZ_PHOTO
         make_phone_photo(dir_ + "/" + kPicture);
-#else
+#elif QB_BUZZER_BENCH < 5
         run({"convert", "-size", "640x480", "xc:", "+noise", "Random", "-colors", "256", dir_ + "/BIG.GIF"});
 #endif
         ::mkdir((dir_ + "/input").c_str(), 0700);
@@ -361,6 +402,90 @@ BENCHMARK(BM_BuzzToPicture)->Name("BM_BuzzToPhoto")->Iterations(1)->UseManualTim
 #else
 BENCHMARK(BM_BuzzToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
+#endif
+
+#if QB_BUZZER_BENCH >= 5
+struct ToneThenFrame {
+    long long tone_us = -1;   // the buzz's tone starting after the stamp
+    long long frame_us = -1;  // the first frame that shows the picture; -1 for none
+};
+
+// Waits up to a second for the trace to show the buzz's tone and then the picture's first frame,
+// told from the black screen of the mode set before it by its centre (plasma is nowhere black):
+// an animation's frames go on being presented.
+ToneThenFrame tone_then_first_frame(Show& show, std::int64_t stamp) {
+    ToneThenFrame seen;
+    for (int tries = 0; tries < 200 && seen.frame_us < 0; ++tries) {
+        ::usleep(5000);
+        for (const std::string& t : show.trace()) {
+            const long long at = number_after(t, " at_us ");
+            if (at <= stamp) continue;
+            if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
+            if (seen.tone_us >= 0 && seen.frame_us < 0 && t.find(" present ") != std::string::npos &&
+                t.find(" mode 3 ") == std::string::npos && t.find(" centre 000000 ") == std::string::npos)
+                seen.frame_us = at;
+        }
+    }
+    return seen;
+}
+
+struct BuzzTimes {
+    std::vector<double> to_frame_ms, drawing_ms;
+};
+
+// Contestant's buzzes, one a question: the press's stamp to the first frame of the picture, and
+// the picture's decode and draw (from the buzz's tone). fresh: the animation's file is touched
+// first, so the program decodes it again; linger_s: how long the picture stays up.
+BuzzTimes buzz_times(Show& show, int contestant, int trials, bool fresh, std::mt19937& random, unsigned linger_s = 0) {
+    BuzzTimes times;
+    for (int i = 0; i < trials; ++i) {
+        if (fresh) ::utimensat(AT_FDCWD, "ANIM.GIF", nullptr, 0);
+        ::usleep(static_cast<useconds_t>(150000 + random() % 300000));
+        const std::int64_t stamp = now_us();
+        write_report(show.fifo(contestant), true, stamp);
+        std::string line;
+        show.next_event("buzz", line);
+        write_report(show.fifo(contestant), false, now_us());
+        const auto [tone, frame] = tone_then_first_frame(show, stamp);
+        if (frame > 0) {
+            times.to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
+            times.drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
+        }
+        ::sleep(linger_s);
+        show.next_question();
+    }
+    return times;
+}
+
+// The animation from a buzz, decoded afresh and kept from its last showing, beside its first frame
+// as a still (the floor). decode_draw runs from the buzz's tone to the frame, so it holds the
+// display frame the blank screen of the mode set may cost.
+void BM_BuzzToAnimation(benchmark::State& state) {
+    Show& show = Show::get();
+    if (!show.error().empty()) {
+        state.SkipWithError(show.error().c_str());
+        return;
+    }
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        const BuzzTimes floor = buzz_times(show, 1, kPictureTrials, false, random);
+        const BuzzTimes fresh = buzz_times(show, 2, kPictureTrials, true, random);
+        // Once shown and left up until every frame is decoded, it is kept.
+        (void)buzz_times(show, 2, 1, true, random, 5);
+        const BuzzTimes kept = buzz_times(show, 2, kPictureTrials, false, random);
+        state.SetIterationTime(median(fresh.to_frame_ms) / 1000.0);
+        state.counters["floor_median_ms"] = median(floor.to_frame_ms);
+        state.counters["floor_worst_ms"] = worst(floor.to_frame_ms);
+        state.counters["median_ms"] = median(fresh.to_frame_ms);
+        state.counters["worst_ms"] = worst(fresh.to_frame_ms);
+        state.counters["ratio_to_floor"] = median(fresh.to_frame_ms) / median(floor.to_frame_ms);
+        state.counters["decode_draw_median_ms"] = median(fresh.drawing_ms);
+        state.counters["kept_median_ms"] = median(kept.to_frame_ms);
+        state.counters["kept_worst_ms"] = worst(kept.to_frame_ms);
+        state.counters["trials"] = static_cast<double>(fresh.to_frame_ms.size());
+    }
+}
+BENCHMARK(BM_BuzzToAnimation)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -19,6 +19,15 @@
 
 namespace {
 
+// Ten frames of 1024 x 768 plasma, blown up from a quarter the size (100 of them fit in a
+// picture file's 32 MB).
+std::string big_plasma_frames() {
+    std::string frames;
+    for (int seed = 1; seed <= 10; ++seed)
+        frames += " \\( -size 256x192 -seed " + std::to_string(seed) + " plasma:fractal -scale 400% \\)";
+    return frames;
+}
+
 // The pictures come from ImageMagick at start, in a directory of their own.
 struct BenchFiles {
     std::filesystem::path dir;
@@ -32,7 +41,9 @@ struct BenchFiles {
             d + "/PIC.PCX " + d + "/PIC.GIF && convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " +
             d + "/PHOTO.JPG && convert " + d + "/PHOTO.JPG -resize 1280x960! " + d + "/PHOTO.PCX && convert " + d +
             "/PHOTO.PCX " + d + "/PHOTO.PNG && convert -delay 10 -loop 0 " + d + "/PIC.GIF \\( " + d +
-            "/PIC.GIF -flip \\) \\( " + d + "/PIC.GIF -flop \\) " + d + "/ANIM.GIF";
+            "/PIC.GIF -flip \\) \\( " + d + "/PIC.GIF -flop \\) " + d + "/ANIM.GIF" + " && convert -delay 10 -loop 0" +
+            big_plasma_frames() + " -duplicate 9,0-9 +dither -colors 256 " + d + "/ANIM100.GIF && convert " + d +
+            "/ANIM100.GIF[0] " + d + "/FIRST100.GIF";
         pictures = std::system(make.c_str()) == 0;
         write("TEAM.BIN", 4000, 0);
         write("WELCOME.ANS", 4096, 1);
@@ -99,6 +110,10 @@ void BM_ImgLoad_Jpeg4000x3000(benchmark::State& state) { img_load(state, "PHOTO.
 void BM_ShowFile_Png1280x960(benchmark::State& state) { show(state, "PHOTO.PNG"); }
 void BM_ShowFile_Pcx24_1280x960(benchmark::State& state) { show(state, "PHOTO.PCX"); }
 void BM_ShowFile_GifAnimated3x640x480(benchmark::State& state) { show(state, "ANIM.GIF"); }
+// The first frame of an animation of 100 large frames (the rest are decoded while it plays),
+// beside that frame as a one-frame GIF.
+void BM_ShowFile_GifAnimated100x1024x768(benchmark::State& state) { show(state, "ANIM100.GIF"); }
+void BM_ShowFile_GifFirstOf100x1024x768(benchmark::State& state) { show(state, "FIRST100.GIF"); }
 void BM_ShowFile_Bin4000(benchmark::State& state) { show(state, "TEAM.BIN"); }
 void BM_ShowFile_Ans4096(benchmark::State& state) { show(state, "WELCOME.ANS"); }
 
@@ -112,6 +127,8 @@ BENCHMARK(BM_ImgLoad_Jpeg4000x3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Png1280x960)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Pcx24_1280x960)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_GifAnimated3x640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_GifAnimated100x1024x768)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_GifFirstOf100x1024x768)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Bin4000);
 BENCHMARK(BM_ShowFile_Ans4096);
 

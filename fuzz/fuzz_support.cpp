@@ -28,6 +28,7 @@
 #include "kit/picture_types.h"
 #include "media/media_list.h"
 #include "media/show_file.h"
+#include "pc/animation.h"
 #include "pc/ansi_driver.h"
 #include "pc/console_out.h"
 #include "pc/video.h"
@@ -138,8 +139,11 @@ int config_input(const std::uint8_t* data, std::size_t size) {
 
 int picture_input(const char* file_name, const std::uint8_t* data, std::size_t size) {
     reset_machine();
+    kit_reset_state();  // no decoded animation kept from an input before
     enable_svga();
-    return show_picture(write_file(file_name, data, size).c_str());
+    const int shown = show_picture(write_file(file_name, data, size).c_str());
+    pc::finish_animation_decoding();  // the frames an animation decodes while it plays
+    return shown;
 }
 
 int picture_type_input(const char* fuzz_target, const std::uint8_t* data, std::size_t size) {

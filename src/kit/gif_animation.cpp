@@ -135,21 +135,18 @@ private:
     std::uint8_t background_ = 0;
 };
 
-// One frame's pixels and which of them it draws (not transparent, and decoded).
-struct FramePixels {
-    std::vector<std::uint8_t> indices;
-    std::vector<std::uint8_t> written;
-    GifResult result = GifResult::Unreadable;
-    bool draws(std::size_t i, int transparent) const {
-        return indices[i] != transparent && (result == GifResult::Complete || written[i] != 0);
-    }
-};
+using FramePixels = GifFramePixels;
 
 void decode_pixels(std::span<const std::uint8_t> file, const GifFrameBlock& f, FramePixels& out) {
     out.result = GifResult::Unreadable;
     if (!picture_size_ok(f.width, f.height)) return;  // before anything is set aside for it
     const std::size_t n = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
-    out.indices.assign(n, 0);
+    // Pixels the data does not reach are never drawn (written says which are), so what the
+    // buffer held before may stay in them.
+    out.indices.resize(n);
+    out.result = decode_gif_frame(file, f, out.indices.data(), nullptr);
+    if (out.result != GifResult::Partial) return;
+    // Damaged: decoded again to mark the pixels it reaches (a whole frame needs no marks).
     out.written.assign(n, 0);
     out.result = decode_gif_frame(file, f, out.indices.data(), out.written.data());
 }
@@ -217,37 +214,20 @@ bool gif_plays(const GifBlocks& blocks, int fit_w, int fit_h) {
 
 namespace {
 
-// First pass: the colours every frame uses, for the shared palette; for each frame that decodes,
-// where its indices go in it. The global entries in use are kept before any other table looks
-// for a free place.
-std::vector<std::array<std::uint8_t, 256>> palette_maps(std::span<const std::uint8_t> file, const GifBlocks& blocks,
-                                                        Picture& palette, std::uint8_t& background) {
-    std::vector<std::array<bool, 256>> used;
-    FramePixels pixels;
-    for (const GifFrameBlock& f : blocks.frames) {
-        pc::stop_point();
-        decode_pixels(file, f, pixels);
-        if (pixels.result == GifResult::Unreadable) break;
-        used.push_back(used_by(pixels, f.transparent));
-        if (pixels.result == GifResult::Partial) break;
-    }
-    PaletteBuilder colours(file, blocks);
-    for (std::size_t k = 0; k < used.size(); ++k)
-        if (PaletteBuilder::uses_global(blocks, blocks.frames[k])) colours.keep_used(used[k]);
-    std::array<std::uint8_t, 256> same{};
-    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
-    std::vector<std::array<std::uint8_t, 256>> maps;
-    for (std::size_t k = 0; k < used.size(); ++k)
-        maps.push_back(
-            PaletteBuilder::uses_global(blocks, blocks.frames[k]) ? same : colours.map_for(blocks.frames[k], used[k]));
-    colours.give(palette);
-    background = colours.background();
-    return maps;
-}
-
 // Lays one frame's drawn pixels on the canvas, through its map into the shared palette.
 void lay(const GifFrameBlock& f, const FramePixels& pixels, const std::array<std::uint8_t, 256>& map, const Rect& area,
          std::vector<std::uint8_t>& canvas, std::size_t cw) {
+    if (area.empty()) return;  // a frame wholly off the canvas
+    if (f.transparent < 0 && pixels.result == GifResult::Complete) {
+        // Every pixel drawn: row by row through the map.
+        for (long y = area.y0; y < area.y1; ++y) {
+            const std::uint8_t* from =
+                pixels.indices.data() + static_cast<std::size_t>((y - f.top) * f.width + (area.x0 - f.left));
+            std::uint8_t* to = canvas.data() + static_cast<std::size_t>(y) * cw + static_cast<std::size_t>(area.x0);
+            for (long x = area.x0; x < area.x1; ++x) *to++ = map[*from++];
+        }
+        return;
+    }
     for (long y = area.y0; y < area.y1; ++y)
         for (long x = area.x0; x < area.x1; ++x) {
             const auto i = static_cast<std::size_t>((y - f.top) * f.width + (x - f.left));
@@ -264,45 +244,130 @@ void fill(const Rect& area, std::uint8_t value, std::vector<std::uint8_t>& canva
                     area.x1 - area.x0, value);
 }
 
+std::array<std::uint8_t, 256> identity_map() {
+    std::array<std::uint8_t, 256> same{};
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
+    return same;
+}
+
+bool all_use_global(const GifBlocks& blocks) {
+    return std::all_of(blocks.frames.begin(), blocks.frames.end(),
+                       [&blocks](const GifFrameBlock& f) { return PaletteBuilder::uses_global(blocks, f); });
+}
+
 }  // namespace
+
+void GifFrameDecoder::begin(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out) {
+    *this = GifFrameDecoder{};
+    file_ = file;
+    blocks_ = &blocks;
+    gif_canvas(blocks, canvas_w_, canvas_h_);
+    out.plays = plays_of(blocks.loop_count);
+    out.frames.clear();
+    for (const GifFrameBlock& f : blocks.frames) out.frames.push_back(pc::AnimationFrame{{}, delay_ms(f)});
+    if (!blocks.complete) result_ = GifResult::Partial;
+    // With no global table the canvas starts black, entry 0 of the palette built.
+    background_ = blocks.global_entries > 0 ? blocks.background : 0;
+    if (blocks.global_entries > 0) {
+        for (int i = 0; i < blocks.global_entries; ++i)
+            palette_.palette[static_cast<std::size_t>(i)] = gif::table_colour(file, blocks.global_at, i);
+        palette_.palette_size = blocks.global_entries;
+    }
+    // Every frame on the global table: that table is the shared palette, each index its own.
+    palette_known_ = all_use_global(blocks);
+    if (!palette_known_ && blocks.global_entries == 0) {
+        palette_.palette[0] = pc::Rgb{0, 0, 0};
+        palette_.palette_size = 1;
+    }
+    gathered_ = palette_known_;
+    canvas_.assign(static_cast<std::size_t>(canvas_w_) * static_cast<std::size_t>(canvas_h_), background_);
+}
+
+bool GifFrameDecoder::gathering_first() const {
+    return !gathered_ && (laid_ > 0 || !PaletteBuilder::uses_global(*blocks_, blocks_->frames.front()));
+}
+
+bool GifFrameDecoder::step(pc::Animation& out) {
+    if (blocks_ == nullptr) return false;
+    if (gathering_first()) {
+        if (!gather_colours_step(out)) return false;
+    } else if (laid_ < out.frames.size()) {
+        if (!lay_step(out)) return false;
+    }
+    return laid_ < out.frames.size();
+}
+
+// The colours of the next frame; once every frame's are in (or a frame fails), the palette.
+bool GifFrameDecoder::gather_colours_step(pc::Animation& out) {
+    const std::size_t k = used_.size();
+    decode_pixels(file_, blocks_->frames[k], pixels_);
+    if (pixels_.result != GifResult::Unreadable) used_.push_back(used_by(pixels_, blocks_->frames[k].transparent));
+    if (pixels_.result != GifResult::Complete || used_.size() == blocks_->frames.size()) {
+        gathered_ = true;
+        make_palette(out);
+    }
+    return !out.frames.empty();
+}
+
+// The shared palette from every frame's colours: the global entries in use are kept before any
+// other table looks for a free place.
+void GifFrameDecoder::make_palette(pc::Animation& out) {
+    PaletteBuilder colours(file_, *blocks_);
+    for (std::size_t k = 0; k < used_.size(); ++k)
+        if (PaletteBuilder::uses_global(*blocks_, blocks_->frames[k])) colours.keep_used(used_[k]);
+    const std::array<std::uint8_t, 256> same = identity_map();
+    for (std::size_t k = 0; k < used_.size(); ++k)
+        maps_.push_back(PaletteBuilder::uses_global(*blocks_, blocks_->frames[k])
+                            ? same
+                            : colours.map_for(blocks_->frames[k], used_[k]));
+    colours.give(palette_);
+    palette_known_ = true;
+    if (used_.size() < out.frames.size()) drop_from(used_.size(), out);
+    used_ = {};
+}
+
+// Lays the next frame on the canvas, scales the canvas into its frame, then disposes of it.
+bool GifFrameDecoder::lay_step(pc::Animation& out) {
+    const std::size_t k = laid_;
+    const GifFrameBlock& f = blocks_->frames[k];
+    decode_pixels(file_, f, pixels_);
+    if (pixels_.result == GifResult::Unreadable) {
+        drop_from(k, out);
+        return !out.frames.empty();
+    }
+    const auto cw = static_cast<std::size_t>(canvas_w_);
+    const Rect area = on_canvas(f, canvas_w_, canvas_h_);
+    if (f.disposal == kDisposeToPrevious) save(canvas_, cw, area, before_);
+    lay(f, pixels_, k < maps_.size() ? maps_[k] : identity_map(), area, canvas_, cw);
+    std::vector<std::uint8_t>& frame = out.frames[k].indices;
+    frame.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    scale_indices(canvas_.data(), static_cast<int>(canvas_w_), static_cast<int>(canvas_h_),
+                  IndexedFit{0, 0, out.width, out.height}, frame.data(), static_cast<std::size_t>(out.width));
+    if (f.disposal == kDisposeToBackground) fill(area, background_, canvas_, cw);
+    if (f.disposal == kDisposeToPrevious) restore(before_, area, canvas_, cw);
+    ++laid_;
+    if (pixels_.result == GifResult::Partial) {
+        result_ = GifResult::Partial;
+        drop_from(k + 1, out);
+    }
+    return true;
+}
+
+// Frames from k on cannot be decoded.
+void GifFrameDecoder::drop_from(std::size_t k, pc::Animation& out) {
+    if (k >= out.frames.size()) return;
+    out.frames.resize(k);
+    result_ = k == 0 ? GifResult::Unreadable : GifResult::Partial;
+}
 
 GifResult decode_gif_animation(std::span<const std::uint8_t> file, const GifBlocks& blocks, pc::Animation& out,
                                Picture& palette) {
-    long canvas_w = 0, canvas_h = 0;
-    gif_canvas(blocks, canvas_w, canvas_h);
-    out.frames.clear();
-    out.plays = plays_of(blocks.loop_count);
-    std::uint8_t background = 0;
-    const std::vector<std::array<std::uint8_t, 256>> maps = palette_maps(file, blocks, palette, background);
-    if (maps.empty()) return GifResult::Unreadable;
-
-    // Second pass: each frame laid on the canvas, the canvas scaled into a frame of its own, then
-    // the frame disposed of.
-    const auto cw = static_cast<std::size_t>(canvas_w);
-    std::vector<std::uint8_t> canvas(cw * static_cast<std::size_t>(canvas_h), background);
-    std::vector<std::uint8_t> before;
-    const IndexedFit fit{0, 0, out.width, out.height};
-    GifResult result =
-        maps.size() < blocks.frames.size() || !blocks.complete ? GifResult::Partial : GifResult::Complete;
-    FramePixels pixels;
-    for (std::size_t k = 0; k < maps.size(); ++k) {
-        const GifFrameBlock& f = blocks.frames[k];
-        pc::stop_point();
-        decode_pixels(file, f, pixels);
-        if (pixels.result == GifResult::Partial) result = GifResult::Partial;
-        const Rect area = on_canvas(f, canvas_w, canvas_h);
-        if (f.disposal == kDisposeToPrevious) save(canvas, cw, area, before);
-        lay(f, pixels, maps[k], area, canvas, cw);
-        pc::AnimationFrame frame;
-        frame.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-        scale_indices(canvas.data(), static_cast<int>(canvas_w), static_cast<int>(canvas_h), fit, frame.indices.data(),
-                      static_cast<std::size_t>(out.width));
-        frame.delay_ms = delay_ms(f);
-        out.frames.push_back(std::move(frame));
-        if (f.disposal == kDisposeToBackground) fill(area, background, canvas, cw);
-        if (f.disposal == kDisposeToPrevious) restore(before, area, canvas, cw);
-    }
-    return result;
+    GifFrameDecoder decoder;
+    decoder.begin(file, blocks, out);
+    do pc::stop_point();
+    while (decoder.step(out));
+    palette = decoder.palette();
+    return decoder.result();
 }
 
 }  // namespace kit

@@ -26,11 +26,12 @@
 // Mode 29 is mode 28 at the display's aspect (square pixels) and without a border, filling the
 // display to its edges; its size comes from pc::wide_display() when it is set or tested
 // (kit::wide_mode_size: the display's own size, at most 1920 wide). Without such a display it
-// names no mode. Every other number below 30 names no mode. Files are opened through pc::DosFile by their DOS
-// names and closed before a call returns. The buffer of the last PCX or GIF file read and its
-// decoded picture are kept from call to call (reused, so that a picture costs no fresh allocation
-// of its size each time it is shown); a buffer grown past an indexed picture's size (a
-// true-colour picture's) is given back after the call.
+// names no mode. Every other number below 30 names no mode. Files are opened through pc::DosFile
+// by their DOS names and closed before a call returns, but for a large animated GIF, read while
+// it plays. The buffer of the last PCX or GIF file read and its decoded picture are kept from call
+// to call (reused, so that a picture costs no fresh allocation of its size each time it is
+// shown); a buffer grown past an indexed picture's size (a true-colour picture's) is given back
+// after the call.
 #pragma once
 
 #include <cstddef>
@@ -67,12 +68,14 @@ int kit_pcx_mode(const std::uint8_t* header);
 int kit_show_pcx(const char* path, int options);
 // Draws a GIF file with its palette (local, else global), centred in the current graphics mode
 // and scaled down (aspect kept, nearest neighbour) when larger than the screen. A file of one
-// frame shows that frame on its logical screen. A file of several plays them: the frames are
-// decoded and laid on the logical screen at once (with their delays, disposal and transparency)
-// and handed to the adapter, which shows each in turn as often as the file's loop count says
-// (pc/animation.h); frames that would take more than 64 MB, or more than 4096 frames, are not
-// played and the first frame stays. 0 when drawn; -1 for a text mode or a file it cannot read
-// (screen untouched), -2 for damaged data (drawn, and played, as far as it could be read).
+// frame shows that frame on its logical screen. A file of several plays them: the first frame is
+// laid on the logical screen and drawn at once, and the adapter plays the frames (with their
+// delays, disposal and transparency) as often as the file's loop count says while the rest of the
+// file is read and the other frames decoded at the main line's waits (pc/animation.h); frames
+// that would take more than 64 MB, or more than 4096 frames, are not played and the first frame
+// stays. A decoded animation is kept for its next showing (kit/gif_cache.h). 0 when drawn; -1 for
+// a text mode or a file it cannot read (screen untouched), -2 for damaged data found before the
+// first frame shows (drawn, and played, as far as it could be read).
 int kit_show_gif(const char* path, int options);
 
 // True-colour pictures (PNG, JPEG, BMP and WebP, told apart by their first bytes whatever the

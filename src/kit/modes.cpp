@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kit/gif_cache.h"
 #include "kit/kit.h"
 #include "kit/mode_table.h"
 #include "pc/console_out.h"
@@ -111,4 +112,7 @@ int kit_reset() {
     return 0;
 }
 
-void kit_reset_state() { kit::g_svga_enabled = false; }
+void kit_reset_state() {
+    kit::g_svga_enabled = false;
+    kit::clear_gif_cache();
+}

@@ -38,13 +38,19 @@ bool read_file(const char* path, std::vector<std::uint8_t>& bytes, FileLimit lim
 
 FileStatus read_file_status(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
     bytes.clear();
-    FileStatus status;
     pc::DosFile file;
     if (!file.open(path)) {
+        FileStatus status;
         status.error = errno;
         status.result = FileRead::CannotOpen;
         return status;
     }
+    return read_open_file(file, bytes, limit_for);
+}
+
+FileStatus read_open_file(pc::DosFile& file, std::vector<std::uint8_t>& bytes, FileLimit limit_for) {
+    bytes.clear();
+    FileStatus status;
     status.length = static_cast<long>(std::min<std::uint64_t>(file.length(), LONG_MAX));
     std::array<std::uint8_t, kFileHeadBytes> head{};
     const std::size_t head_bytes = std::min(head.size(), static_cast<std::size_t>(status.length));

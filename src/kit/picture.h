@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "pc/dos_file.h"
 #include "pc/video.h"
 
 namespace kit {
@@ -87,6 +88,8 @@ struct FileStatus {
     long length = -1;
 };
 FileStatus read_file_status(const char* path, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
+// The same for a file the caller opened (which it may look at first: its length, its time).
+FileStatus read_open_file(pc::DosFile& file, std::vector<std::uint8_t>& bytes, FileLimit limit_for);
 // Gives a buffer's memory back when it has grown past what an indexed picture needs, so one large
 // true-colour file does not stay in memory after it was shown.
 void release_if_large(std::vector<std::uint8_t>& bytes);

@@ -102,6 +102,7 @@ bool DosFile::open(const char* dos_name) {
         if (error != 0) (void)close();
     }
     length_ = error == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    modified_ns_ = error == 0 ? static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
     offset_ = 0;
     failed_ = false;
     platform::file_event(dos_name == nullptr ? "" : dos_name, error == 0);
@@ -133,6 +134,7 @@ bool DosFile::close() {
     const bool ok = ::close(fd_) == 0;
     fd_ = -1;
     length_ = 0;
+    modified_ns_ = 0;
     return ok;
 }
 

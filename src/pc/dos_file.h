@@ -41,6 +41,9 @@ public:
     bool is_open() const { return fd_ >= 0; }
     // The file's length in bytes when it was opened; 0 when not open.
     std::uint64_t length() const { return length_; }
+    // When the file was last modified, in nanoseconds since the epoch, as it was when opened; 0
+    // when not open.
+    std::int64_t modified_ns() const { return modified_ns_; }
     // Reads up to count bytes into bytes and gives how many it read: fewer only at the length the
     // file had when opened, when the file has shrunk, or on a read error (failed() tells). Each
     // call, and each step of 256 KiB of a large one, is a stop point (pc::stop_point).
@@ -52,6 +55,7 @@ public:
 private:
     int fd_ = -1;
     std::uint64_t length_ = 0;
+    std::int64_t modified_ns_ = 0;
     std::uint64_t offset_ = 0;  // bytes read so far
     bool failed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pc/animation.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -60,7 +61,12 @@ void end_query(Query query, unsigned value, bool found_waiting) {
     const auto i = static_cast<std::size_t>(query);
     const bool repeated = g_queries.seen[i] && g_queries.last[i] == value && !found_waiting;
     note_activity(!repeated);
-    if (repeated) {
+    if (repeated && animation_decoding()) {
+        // The time a wait would idle goes to the next frame of a playing animation instead; the
+        // scripted frontend's clock stands still meanwhile, as while the show draws.
+        decode_animation_step();
+        stop_if_requested();
+    } else if (repeated) {
         platform::wait_for_input(yield_deadline_ms(i));
         g_queries.yielded[i] = true;
         stop_if_requested();

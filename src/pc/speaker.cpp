@@ -1,5 +1,8 @@
 #include "pc/speaker.h"
 
+#include <algorithm>
+
+#include "pc/animation.h"
 #include "pc/input_query.h"
 #include "pc/platform.h"
 
@@ -19,7 +22,10 @@ void tone_stop() {
 }
 
 void pause_ms(std::uint16_t ms) {
-    platform::pause(ms);
+    // A playing animation's frames are decoded in the pause's time, as long as it lasts.
+    const std::int64_t end_ms = platform::clock_ms() + ms;
+    decode_animation_until(end_ms);
+    platform::pause(static_cast<int>(std::clamp<std::int64_t>(end_ms - platform::clock_ms(), 0, ms)));
     detail::begin_query();  // a stop asked for during the pause takes effect here
 }
 

@@ -67,9 +67,17 @@ void present(std::uint32_t now_ms) {
     paint_window(show_window.painter, show_window.window.get(), live.frame.image, &live.changes, fit_show, whole,
                  live.frame.active_x > 0 || live.frame.active_y > 0);
     display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, content);
-    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) at_us %lld",
+    // The active picture's centre pixel tells a measurement which frame shows a new picture.
+    const pc::DisplayFrame& f = live.frame;
+    const std::size_t centre =
+        (static_cast<std::size_t>(f.active_y + f.active_height / 2) * static_cast<std::size_t>(f.image.width) +
+         static_cast<std::size_t>(f.active_x + f.active_width / 2)) *
+        4;
+    static constexpr std::uint8_t kNoPixel[3] = {};
+    const std::uint8_t* rgb = centre + 2 < f.image.pixels.size() ? f.image.pixels.data() + centre : kNoPixel;
+    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) centre %02x%02x%02x at_us %lld",
                         show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
-                        static_cast<long long>(sources::monotonic_us()));
+                        rgb[0], rgb[1], rgb[2], static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
