@@ -1,10 +1,16 @@
-// One full render of an 80 x 25 text screen to RGBA, with and without the border.
+// One full render of an 80 x 25 text screen to RGBA, with and without the border; and what a
+// frame costs when only what changed is drawn (render_changes): a cursor blink, a frame of an
+// animation that changes every pixel of a 640 x 480 picture, a frame in which nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "pc/animation.h"
 #include "pc/font.h"
+#include "pc/platform.h"
 #include "pc/render.h"
+#include "pc/render_changes.h"
 #include "pc/video.h"
 
 namespace {
@@ -58,5 +64,55 @@ void BM_RenderDisplayDirectColour(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderDisplayDirectColour)->Unit(benchmark::kMicrosecond);
+
+// The cursor blinks on a screen without blinking cells: one cell drawn, on and off in turn.
+void BM_RenderChangesCursorBlink(benchmark::State& state) {
+    load_font_or_skip(state);
+    fill_screen();
+    for (int i = 0; i < 80 * 25; ++i)
+        pc::text_memory()[(std::ptrdiff_t{2} * i) + 1] &= static_cast<std::uint8_t>(~pc::kAttrBlink);
+    pc::LiveFrame live;
+    pc::render_changes(live, true, 0);
+    bool on = true;
+    for (auto _ : state) {
+        on = !on;
+        pc::render_changes(live, on, 0);
+        benchmark::DoNotOptimize(live.changes.data());
+    }
+}
+BENCHMARK(BM_RenderChangesCursorBlink)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderChangesNothing(benchmark::State& state) {
+    load_font_or_skip(state);
+    fill_screen();
+    pc::LiveFrame live;
+    pc::render_changes(live, true, 0);
+    for (auto _ : state) {
+        pc::render_changes(live, true, 0);
+        benchmark::DoNotOptimize(live.changes.data());
+    }
+}
+BENCHMARK(BM_RenderChangesNothing)->Unit(benchmark::kMicrosecond);
+
+// Two frames of noise over the whole of a 640 x 480 picture, shown in turn.
+void BM_RenderChangesAnimationFrame(benchmark::State& state) {
+    pc::set_video_mode(pc::VideoMode{101, pc::ModeKind::Graphics, 640, 480, 256});
+    pc::Animation a{0, 0, 640, 480, {}, 0};
+    for (std::size_t f = 0; f < 2; ++f) {
+        std::vector<std::uint8_t> indices(std::size_t{640} * 480);
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i * (7 + f) >> 3);
+        a.frames.push_back({indices, 100});
+    }
+    if (!pc::start_animation(a)) state.SkipWithError("the animation did not start");
+    std::int64_t now_ms = pc::platform::clock_ms();  // the animation's start
+    pc::LiveFrame live;
+    pc::render_changes(live, true, now_ms);
+    for (auto _ : state) {
+        now_ms += 100;
+        pc::render_changes(live, true, now_ms);
+        benchmark::DoNotOptimize(live.changes.data());
+    }
+}
+BENCHMARK(BM_RenderChangesAnimationFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

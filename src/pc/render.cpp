@@ -8,32 +8,15 @@
 #include "pc/animation.h"
 #include "pc/font.h"
 #include "pc/platform.h"
+#include "pc/render_draw.h"
 #include "pc/video.h"
 
 namespace pc {
+namespace draw {
 namespace {
 
 constexpr std::uint8_t kOpaque = 0xFF;
 constexpr int kTextPaletteMask = 0x0F;
-constexpr std::size_t kTextColours = 16;  // the colours of text cells: palette entries 0-15
-
-// One RGBA pixel as a 32-bit word whose bytes in memory are R, G, B, A.
-std::uint32_t pack(Rgb c) {
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
-               static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(kOpaque) << 24;
-    else
-        return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
-               static_cast<std::uint32_t>(c.b) << 8 | kOpaque;
-}
-
-// The first N palette entries as entry gives them, packed for the image.
-template <std::size_t N>
-std::array<std::uint32_t, N> packed(Rgb (*entry)(int)) {
-    std::array<std::uint32_t, N> colours{};
-    for (std::size_t i = 0; i < N; ++i) colours[i] = pack(entry(static_cast<int>(i)));
-    return colours;
-}
 
 // For every glyph row byte, the 8 pixels as all-ones (ink) or zero (paper) masks.
 using RowMasks = std::array<std::array<std::uint32_t, kGlyphWidth>, 256>;
@@ -43,18 +26,6 @@ const RowMasks kRowMasks = [] {
         for (std::size_t x = 0; x < kGlyphWidth; ++x) m[bits][x] = (bits & (0x80u >> x)) != 0 ? ~0u : 0u;
     return m;
 }();
-
-// Where output goes: a pixel buffer of `stride` pixels a row, starting at (x, y).
-struct Target {
-    std::uint8_t* pixels;
-    int stride;
-    int x, y;
-    std::uint8_t* at(int px, int py) const {
-        return pixels + (static_cast<std::size_t>(y + py) * static_cast<std::size_t>(stride) +
-                         static_cast<std::size_t>(x + px)) *
-                            4;
-    }
-};
 
 // Rows of the 16-line cell that an 8-line BIOS cursor shape covers: underline shapes sit at the
 // bottom of the cell, taller ones are stretched to fit.
@@ -83,42 +54,40 @@ void put_glyph_row(std::uint8_t* dst, std::uint8_t bits, std::uint32_t fg, std::
     std::memcpy(dst, row, sizeof row);
 }
 
-// Text cells to draw: two bytes a cell (character, attribute), bytes_per_row apart, and the 16
-// text colours they take.
+// Text cells to draw: two bytes a cell (character, attribute), bytes_per_row apart, and the text
+// colours they take (the first 16 of colours).
 struct Cells {
     const std::uint8_t* memory;
-    int columns, rows, bytes_per_row;
-    std::array<std::uint32_t, kTextColours> colours;
+    int bytes_per_row;
+    const Colours& colours;
 };
 
+// Cells [column0, column1) of row `row`.
 template <int Scale>
-void render_cells(const Target& t, const Cells& cells, bool blink_on) {
+void render_cells(const Target& t, const Cells& cells, int row, int column0, int column1, bool blink_on) {
     constexpr int cell_width = kGlyphWidth * Scale;
     static constexpr std::uint8_t kNoInk[kGlyphHeight] = {};
-    for (int row = 0; row < cells.rows; ++row) {
-        for (int column = 0; column < cells.columns; ++column) {
-            const std::uint8_t* cell =
-                cells.memory + std::ptrdiff_t{row} * cells.bytes_per_row + std::ptrdiff_t{column} * 2;
-            const std::uint8_t attr = cell[1];
-            const std::uint32_t fg = cells.colours[attr & kAttrForeground];
-            const std::uint32_t bg = cells.colours[(attr & kAttrBackground) >> 4];
-            const std::uint8_t* rows = (attr & kAttrBlink) != 0 && !blink_on ? kNoInk : glyph(cell[0]);
-            for (int y = 0; y < kGlyphHeight; ++y)
-                put_glyph_row<Scale>(t.at(column * cell_width, row * kGlyphHeight + y), rows[y], fg, bg);
-        }
+    for (int column = column0; column < column1; ++column) {
+        const std::uint8_t* cell =
+            cells.memory + std::ptrdiff_t{row} * cells.bytes_per_row + std::ptrdiff_t{column} * 2;
+        const std::uint8_t attr = cell[1];
+        const std::uint32_t fg = cells.colours[attr & kAttrForeground];
+        const std::uint32_t bg = cells.colours[(attr & kAttrBackground) >> 4];
+        const std::uint8_t* rows = (attr & kAttrBlink) != 0 && !blink_on ? kNoInk : glyph(cell[0]);
+        for (int y = 0; y < kGlyphHeight; ++y)
+            put_glyph_row<Scale>(t.at(column * cell_width, row * kGlyphHeight + y), rows[y], fg, bg);
     }
 }
 
 template <int Scale>
-void render_text(const Target& t, bool blink_on) {
+void render_text_cells(const Target& t, int row, int column0, int column1, bool blink_on, const Colours& colours) {
     const int columns = text_columns(), bytes_per_row = text_bytes_per_row();
     constexpr int cell_width = kGlyphWidth * Scale;
-    const auto colours = packed<kTextColours>(palette_entry);
     const std::uint8_t* memory = text_memory();
-    render_cells<Scale>(t, Cells{memory, columns, kTextRows, bytes_per_row, colours}, blink_on);
+    render_cells<Scale>(t, Cells{memory, bytes_per_row, colours}, row, column0, column1, blink_on);
 
     const int crow = cursor_row(), ccol = cursor_column();
-    if (!blink_on || !cursor_visible() || crow < 0 || crow >= kTextRows || ccol < 0 || ccol >= columns) return;
+    if (!blink_on || !cursor_visible() || crow != row || ccol < column0 || ccol >= column1 || ccol >= columns) return;
     int first = 0, last = 0;
     cursor_rows(first, last);
     const std::uint32_t ink = colours[memory[crow * bytes_per_row + ccol * 2 + 1] & kAttrForeground];
@@ -126,37 +95,21 @@ void render_text(const Target& t, bool blink_on) {
         put_glyph_row<Scale>(t.at(ccol * cell_width, crow * kGlyphHeight + y), 0xFF, ink, ink);
 }
 
-// Rows of width indices, stride apart, through the palette into t at (x, y).
-void render_indices(const Target& t, const std::uint8_t* src, int stride, int x, int y, int width, int height,
-                    const std::array<std::uint32_t, kPaletteSize>& colours) {
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
-    for (int row = 0; row < height; ++row, src += stride) {
-        for (std::size_t i = 0; i < line.size(); ++i) line[i] = colours[src[i]];
-        std::memcpy(t.at(x, y + row), line.data(), line.size() * 4);
-    }
+}  // namespace
+
+std::uint32_t pack(Rgb c) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+               static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(kOpaque) << 24;
+    else
+        return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+               static_cast<std::uint32_t>(c.b) << 8 | kOpaque;
 }
 
-// The framebuffer, with the frame of an animation due at now_ms over its rectangle.
-void render_graphics(const Target& t, std::int64_t now_ms) {
-    const auto colours = packed<kPaletteSize>(palette_entry);
-    const int width = framebuffer_width(), height = framebuffer_height();
-    render_indices(t, framebuffer(), width, 0, 0, width, height, colours);
-    const Animation* a = animation();
-    const int frame = animation_frame_at(now_ms);
-    if (a == nullptr || frame < 0) return;
-    const std::uint8_t* indices = a->frames[static_cast<std::size_t>(frame)].indices.data();
-    render_indices(t, indices, a->width, a->x, a->y, a->width, a->height, colours);
-}
-
-void render_direct(const Target& t) {
-    const int width = framebuffer_width(), height = framebuffer_height();
-    const std::uint8_t* src = direct_framebuffer();
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < line.size(); ++x, src += kDirectPixelBytes)
-            line[x] = pack(Rgb{src[0], src[1], src[2]});
-        std::memcpy(t.at(0, y), line.data(), line.size() * 4);
-    }
+Colours palette_colours() {
+    Colours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
+    return colours;
 }
 
 void active_size(int& width, int& height) {
@@ -169,15 +122,80 @@ void active_size(int& width, int& height) {
     }
 }
 
+std::uint32_t border_pixel(const Colours& colours) {
+    const bool text = video_mode().kind == ModeKind::Text;
+    return colours[text ? overscan() & kTextPaletteMask : overscan()];
+}
+
+void fill(const Target& t, int x, int y, int w, int h, std::uint32_t pixel) {
+    if (w <= 0 || h <= 0) return;
+    const std::vector<std::uint32_t> line(static_cast<std::size_t>(w), pixel);
+    for (int row = y; row < y + h; ++row) std::memcpy(t.at(x, row), line.data(), line.size() * 4);
+}
+
+void text_cells(const Target& t, int row, int column0, int column1, bool blink_on, const Colours& colours) {
+    if (text_columns() == 40)
+        render_text_cells<2>(t, row, column0, column1, blink_on, colours);
+    else
+        render_text_cells<1>(t, row, column0, column1, blink_on, colours);
+}
+
+void indexed_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1, const Colours& colours) {
+    std::uint8_t* out = t.at(x0, y);
+    // Through a block on the stack: a plain loop of lookups, then one copy.
+    constexpr int kBlock = 256;
+    std::uint32_t block[kBlock];
+    for (int x = x0; x < x1; x += kBlock) {
+        const int count = std::min(kBlock, x1 - x);
+        for (int i = 0; i < count; ++i) block[i] = colours[row[x + i]];
+        std::memcpy(out, block, static_cast<std::size_t>(count) * 4);
+        out += static_cast<std::ptrdiff_t>(count) * 4;
+    }
+}
+
+void direct_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1) {
+    std::uint8_t* out = t.at(x0, y);
+    row += std::ptrdiff_t{x0} * kDirectPixelBytes;
+    for (int x = x0; x < x1; ++x, out += 4, row += kDirectPixelBytes) {
+        const std::uint32_t pixel = pack(Rgb{row[0], row[1], row[2]});
+        std::memcpy(out, &pixel, 4);
+    }
+}
+
+}  // namespace draw
+
+namespace {
+
+using draw::Target;
+
+// The framebuffer, with the frame of an animation due at now_ms over its rectangle.
+void render_graphics(const Target& t, std::int64_t now_ms, const draw::Colours& colours) {
+    const int width = framebuffer_width(), height = framebuffer_height();
+    const std::uint8_t* src = framebuffer();
+    for (int y = 0; y < height; ++y) draw::indexed_span(t, src + std::ptrdiff_t{y} * width, y, 0, width, colours);
+    const Animation* a = animation();
+    const int frame = animation_frame_at(now_ms);
+    if (a == nullptr || frame < 0) return;
+    const std::uint8_t* indices = a->frames[static_cast<std::size_t>(frame)].indices.data();
+    const Target over{t.pixels, t.stride, t.x + a->x, t.y + a->y};
+    for (int y = 0; y < a->height; ++y)
+        draw::indexed_span(over, indices + std::ptrdiff_t{y} * a->width, y, 0, a->width, colours);
+}
+
+void render_direct(const Target& t) {
+    const int width = framebuffer_width(), height = framebuffer_height();
+    const std::uint8_t* src = direct_framebuffer();
+    for (int y = 0; y < height; ++y)
+        draw::direct_span(t, src + std::ptrdiff_t{y} * width * kDirectPixelBytes, y, 0, width);
+}
+
 void render_into(const Target& t, bool blink_on, std::int64_t now_ms) {
+    const draw::Colours colours = draw::palette_colours();
     switch (video_mode().kind) {
         case ModeKind::Text:
-            if (text_columns() == 40)
-                render_text<2>(t, blink_on);
-            else
-                render_text<1>(t, blink_on);
+            for (int row = 0; row < kTextRows; ++row) draw::text_cells(t, row, 0, text_columns(), blink_on, colours);
             break;
-        case ModeKind::Graphics: render_graphics(t, now_ms); break;
+        case ModeKind::Graphics: render_graphics(t, now_ms, colours); break;
         case ModeKind::DirectColour: render_direct(t); break;
     }
 }
@@ -194,23 +212,53 @@ void render_active(RgbaImage& out, bool blink_on) { render_active(out, blink_on,
 
 void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
-    active_size(width, height);
+    draw::active_size(width, height);
     size_image(out, width, height);
     if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on, now_ms);
 }
 
 void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out) {
-    size_image(out, std::max(0, columns) * kGlyphWidth, std::max(0, rows) * kGlyphHeight);
+    std::vector<PixelRect> changes;
+    render_text_screen_changes(cells, nullptr, columns, rows, out, changes);
+}
+
+void render_text_screen_changes(const std::uint8_t* cells, const std::uint8_t* before, int columns, int rows,
+                                RgbaImage& out, std::vector<PixelRect>& changes) {
+    changes.clear();
+    const int width = std::max(0, columns) * kGlyphWidth, height = std::max(0, rows) * kGlyphHeight;
+    if (out.width != width || out.height != height) before = nullptr;
+    size_image(out, width, height);
     if (columns <= 0 || rows <= 0) return;
-    render_cells<1>(Target{out.pixels.data(), out.width, 0, 0},
-                    Cells{cells, columns, rows, columns * 2, packed<kTextColours>(default_palette_entry)}, true);
+    const draw::Colours colours = [] {
+        draw::Colours c{};
+        for (std::size_t i = 0; i < c.size(); ++i) c[i] = draw::pack(default_palette_entry(static_cast<int>(i)));
+        return c;
+    }();
+    const Target t{out.pixels.data(), out.width, 0, 0};
+    const draw::Cells all{cells, columns * 2, colours};
+    const std::size_t row_bytes = static_cast<std::size_t>(columns) * 2;
+    for (int row = 0; row < rows; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * row_bytes;
+        int first = 0, last = columns;  // the changed cells [first, last) of the row
+        if (before != nullptr) {
+            if (std::memcmp(cells + at, before + at, row_bytes) == 0) continue;
+            while (std::memcmp(cells + at + 2 * static_cast<std::size_t>(first),
+                               before + at + 2 * static_cast<std::size_t>(first), 2) == 0)
+                ++first;
+            while (std::memcmp(cells + at + 2 * static_cast<std::size_t>(last - 1),
+                               before + at + 2 * static_cast<std::size_t>(last - 1), 2) == 0)
+                --last;
+        }
+        draw::render_cells<1>(t, all, row, first, last, true);
+        changes.push_back({first * kGlyphWidth, row * kGlyphHeight, (last - first) * kGlyphWidth, kGlyphHeight});
+    }
 }
 
 void render_display(DisplayFrame& out, bool blink_on) { render_display(out, blink_on, platform::clock_ms()); }
 
 void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
-    active_size(width, height);
+    draw::active_size(width, height);
     const bool bordered = !video_mode().borderless;
     const int margin_x = bordered ? width / kBorderDivisor : 0, margin_y = bordered ? height / kBorderDivisor : 0;
     out.active_x = margin_x;
@@ -219,18 +267,17 @@ void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
     out.active_height = height;
     size_image(out.image, width + 2 * margin_x, height + 2 * margin_y);
 
-    const bool text = video_mode().kind == ModeKind::Text;
-    const std::uint32_t border = pack(palette_entry(text ? overscan() & kTextPaletteMask : overscan()));
+    const std::uint32_t border = draw::border_pixel(draw::palette_colours());
     const Target whole{out.image.pixels.data(), out.image.width, 0, 0};
-    const auto fill = [&whole, border](int x, int y, int w, int h) {
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) std::memcpy(whole.at(col, row), &border, 4);
-    };
-    fill(0, 0, out.image.width, margin_y);                  // top
-    fill(0, margin_y + height, out.image.width, margin_y);  // bottom
-    fill(0, margin_y, margin_x, height);                    // left
-    fill(margin_x + width, margin_y, margin_x, height);     // right
+    for (const PixelRect& r : border_rects(out)) draw::fill(whole, r.x, r.y, r.w, r.h, border);
     if (width > 0 && height > 0) render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on, now_ms);
+}
+
+std::array<PixelRect, 4> border_rects(const DisplayFrame& frame) {
+    const int w = frame.image.width, mx = frame.active_x, my = frame.active_y;
+    const int aw = frame.active_width, ah = frame.active_height;
+    return {PixelRect{0, 0, w, my}, PixelRect{0, my + ah, w, frame.image.height - my - ah}, PixelRect{0, my, mx, ah},
+            PixelRect{mx + aw, my, w - mx - aw, ah}};
 }
 
 }  // namespace pc

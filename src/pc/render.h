@@ -11,6 +11,7 @@
 // overscan in graphics and direct-colour modes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes: R, G, B, A
+};
+
+// A rectangle of an image, in pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
 };
 
 struct DisplayFrame {
@@ -52,5 +58,13 @@ void render_active(RgbaImage& out, bool blink_on);
 // in the 16 CGA colours of the default palette, whatever the machine's palette holds. Bit 7 of an
 // attribute does not blink here; there is no cursor. out is resized to columns x 8 by rows x 16.
 void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out);
+// The same, drawing only the cells that differ from before (the cells out was drawn from last;
+// null: draw all) and listing where in changes: a rectangle for each row that changed, from its
+// first changed cell to its last.
+void render_text_screen_changes(const std::uint8_t* cells, const std::uint8_t* before, int columns, int rows,
+                                RgbaImage& out, std::vector<PixelRect>& changes);
+
+// The border of a frame as four rectangles of its image: top, bottom, left, right.
+std::array<PixelRect, 4> border_rects(const DisplayFrame& frame);
 
 }  // namespace pc

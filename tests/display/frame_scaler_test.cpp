@@ -2,6 +2,7 @@
 // picture, and the rectangles a blink redraws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -200,6 +201,58 @@ TEST(FrameChanges, TheWholeImageAfterASizeChange) {
     const std::vector<display::FitRect> all = scaler.changes;
     ASSERT_EQ(all.size(), 1u);
     expect_rect(all[0], 0, 0, 2, 4);
+}
+
+// Frames taken by the changes their renderer lists: only those rectangles are converted, the rest
+// is kept from the frames before, and a frame that cannot follow the one before is taken whole.
+TEST(TakenChanges, ConvertOnlyTheListedRectanglesAndKeepTheRest) {
+    display::FrameScaler scaler;
+    pc::RgbaImage image = numbered_image(4, 4);
+    ASSERT_TRUE(display::scaler_take_changes(scaler, image, {}, kXrgb, {0, 0, 4, 4}, 4));
+    ASSERT_EQ(scaler.changes.size(), 1u);  // nothing to follow: all of it
+    expect_rect(scaler.changes[0], 0, 0, 4, 4);
+
+    // Two pixels whiten; only the first is listed (as a renderer that knew of no other would).
+    for (const std::size_t at : {std::size_t{5}, std::size_t{15}})
+        for (std::size_t c = 0; c < 3; ++c) image.pixels[at * 4 + c] = 255;
+    ASSERT_TRUE(display::scaler_take_changes(scaler, image, {{1, 1, 1, 1}, {9, 9, 2, 2}}, kXrgb, {0, 0, 4, 4}, 4));
+    ASSERT_EQ(scaler.changes.size(), 1u);  // the one outside the image is dropped
+    expect_rect(scaler.changes[0], 1, 1, 1, 1);
+    EXPECT_EQ(scaler.pixels[5], display::pack_pixel(kXrgb, 255, 255, 255));
+    EXPECT_EQ(scaler.pixels[15], numbered(3, 3));
+
+    // More rectangles than allowed: one around them all.
+    ASSERT_TRUE(display::scaler_take_changes(scaler, image, {{3, 0, 1, 1}, {0, 2, 1, 1}}, kXrgb, {0, 0, 4, 4}, 1));
+    ASSERT_EQ(scaler.changes.size(), 1u);
+    expect_rect(scaler.changes[0], 0, 0, 4, 3);
+
+    // Forgotten (not drawn), or compared after: taken whole.
+    display::scaler_forget(scaler);
+    ASSERT_TRUE(display::scaler_take_changes(scaler, image, {}, kXrgb, {0, 0, 4, 4}, 4));
+    expect_rect(scaler.changes.at(0), 0, 0, 4, 4);
+    EXPECT_EQ(scaler.pixels[15], display::pack_pixel(kXrgb, 255, 255, 255));
+    ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, 4));
+    expect_rect(scaler.changes.at(0), 0, 0, 4, 4);
+}
+
+TEST(Scale, ARowOfOneColourDrawsAsTheRowsAroundIt) {
+    pc::RgbaImage image = numbered_image(3, 3);
+    for (std::size_t x = 0; x < 3; ++x)
+        std::copy_n(&image.pixels[std::size_t{8} * 4], 4, &image.pixels[(3 + x) * 4]);  // row 1: (2, 2)
+    display::FrameScaler scaler;
+    ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, {1, 0, 5, 5}, 4));
+    Output out(7, 5);
+    display::scaler_draw(scaler, {1, 0, 2, 3}, out.target());  // columns 1-2 only
+    const int source_x[] = {0, 0, 1, 1, 2}, source_y[] = {0, 0, 1, 1, 2};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const int fx = x - 1;
+            const bool drawn = fx >= 2 && fx < 5;
+            const std::uint32_t expected = !drawn             ? kUntouched
+                                           : source_y[y] == 1 ? numbered(2, 2)
+                                                              : numbered(source_x[fx], source_y[y]);
+            EXPECT_EQ(out.at(x, y), expected) << "at " << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -35,13 +35,41 @@ std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t
 
 namespace {
 
+template <int RShift, int GShift, int BShift>
+void convert_fixed(const std::uint8_t* rgba, std::uint32_t* out, int count, std::uint32_t fill) {
+    for (int x = 0; x < count; ++x, rgba += 4)
+        out[x] = (std::uint32_t{rgba[0]} << RShift) | (std::uint32_t{rgba[1]} << GShift) |
+                 (std::uint32_t{rgba[2]} << BShift) | fill;
+}
+
+// count RGBA pixels into the layout. The usual window layouts have shifts known here, so the
+// loop runs many pixels an instruction.
+void convert_pixels(const PixelLayout& layout, const std::uint8_t* rgba, std::uint32_t* out, int count) {
+    if (layout.r_shift == 16 && layout.g_shift == 8 && layout.b_shift == 0)
+        convert_fixed<16, 8, 0>(rgba, out, count, layout.fill_bits);
+    else if (layout.r_shift == 0 && layout.g_shift == 8 && layout.b_shift == 16)
+        convert_fixed<0, 8, 16>(rgba, out, count, layout.fill_bits);
+    else
+        for (int x = 0; x < count; ++x, rgba += 4) out[x] = pack_pixel(layout, rgba[0], rgba[1], rgba[2]);
+}
+
 // Converts columns [x0, x1) of rows [y0, y1) of the taken frame into the target's layout.
 void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
         const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(x0);
         const std::uint8_t* rgba = scaler.rgba.data() + start * 4;
         std::uint32_t* out = scaler.pixels.data() + start;
-        for (int x = x0; x < x1; ++x, rgba += 4) *out++ = pack_pixel(scaler.layout, rgba[0], rgba[1], rgba[2]);
+        convert_pixels(scaler.layout, rgba, out, x1 - x0);
+    }
+}
+
+// Converts rectangle r of image (the frame being taken, RGBA) into the target's layout.
+void convert_rows(FrameScaler& scaler, const pc::RgbaImage& image, const FitRect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(r.x);
+        const std::uint8_t* rgba = image.pixels.data() + start * 4;
+        std::uint32_t* out = scaler.pixels.data() + start;
+        convert_pixels(scaler.layout, rgba, out, r.w);
     }
 }
 
@@ -52,6 +80,7 @@ bool same_layout(const PixelLayout& a, const PixelLayout& b) {
 // Nothing to draw: no frame is kept to compare the next one with.
 void forget_frame(FrameScaler& scaler) {
     scaler.rgba.clear();
+    scaler.rgba_kept = false;
     scaler.pixels.clear();
     scaler.image_w = scaler.image_h = 0;
 }
@@ -122,15 +151,17 @@ void take_changed_rows(FrameScaler& scaler, const pc::RgbaImage& image) {
     end_run(run, scaler.changes);
 }
 
-// Replaces the changes (in row order) by one rectangle around them all.
+// Replaces the changes by one rectangle around them all.
 void merge_changes(std::vector<FitRect>& changes) {
-    const FitRect first = changes.front(), last = changes.back();
-    int all_x0 = first.x, all_x1 = first.x + first.w;
+    const FitRect first = changes.front();
+    int x0 = first.x, x1 = first.x + first.w, y0 = first.y, y1 = first.y + first.h;
     for (const FitRect& r : changes) {
-        all_x0 = std::min(all_x0, r.x);
-        all_x1 = std::max(all_x1, r.x + r.w);
+        x0 = std::min(x0, r.x);
+        x1 = std::max(x1, r.x + r.w);
+        y0 = std::min(y0, r.y);
+        y1 = std::max(y1, r.y + r.h);
     }
-    changes.assign(1, FitRect{all_x0, first.y, all_x1 - all_x0, last.y + last.h - first.y});
+    changes.assign(1, FitRect{x0, y0, x1 - x0, y1 - y0});
 }
 
 // The image column each output column of fit shows, worked out again only when a width changed.
@@ -154,12 +185,13 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
     }
     const bool same_width = image.width == scaler.image_w;
     const bool comparable = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout) &&
-                            scaler.rgba.size() == count * 4;
+                            scaler.rgba_kept && scaler.rgba.size() == count * 4;
     scaler.image_w = image.width;
     scaler.image_h = image.height;
     scaler.layout = layout;
     scaler.pixels.resize(count);
     scaler.rgba.resize(count * 4);
+    scaler.rgba_kept = true;
     if (comparable) {
         take_changed_rows(scaler, image);
         if (static_cast<int>(scaler.changes.size()) > max_rects) merge_changes(scaler.changes);
@@ -170,6 +202,42 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
     scaler.fit = fit;
     return true;
 }
+
+bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const std::vector<pc::PixelRect>& changes,
+                         const PixelLayout& layout, const FitRect& fit, int max_rects) {
+    scaler.changes.clear();
+    const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
+    if (count == 0 || image.pixels.size() < count * 4) {
+        forget_frame(scaler);
+        return false;
+    }
+    const bool same_width = image.width == scaler.image_w;
+    const bool follows = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout) &&
+                         scaler.pixels.size() == count;
+    scaler.image_w = image.width;
+    scaler.image_h = image.height;
+    scaler.layout = layout;
+    scaler.rgba.clear();
+    scaler.rgba_kept = false;
+    scaler.pixels.resize(count);
+    if (follows) {
+        for (const pc::PixelRect& change : changes) {
+            const FitRect r = intersect({change.x, change.y, change.w, change.h}, scaler_whole_image(scaler));
+            if (r.w == 0) continue;
+            convert_rows(scaler, image, r);
+            scaler.changes.push_back(r);
+        }
+        if (static_cast<int>(scaler.changes.size()) > max_rects) merge_changes(scaler.changes);
+    } else {
+        convert_rows(scaler, image, scaler_whole_image(scaler));
+        scaler.changes.push_back(scaler_whole_image(scaler));
+    }
+    update_source_columns(scaler, fit, same_width);
+    scaler.fit = fit;
+    return true;
+}
+
+void scaler_forget(FrameScaler& scaler) { forget_frame(scaler); }
 
 FitRect scaler_whole_image(const FrameScaler& scaler) { return {0, 0, scaler.image_w, scaler.image_h}; }
 
@@ -196,7 +264,13 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
             continue;
         }
         const std::uint32_t* line = scaler.pixels.data() + to_size(source_y) * to_size(scaler.image_w);
-        for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
+        // A row of one colour (a border, a blank text row) is a fill.
+        const std::uint32_t* first = line + columns[0];
+        const std::uint32_t* end = line + columns[out.w - 1] + 1;
+        if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
+            std::fill_n(dest, out.w, *first);
+        else
+            for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
         drawn_source_y = source_y;
     }
     return out;

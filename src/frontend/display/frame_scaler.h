@@ -36,16 +36,28 @@ struct FrameScaler {
     std::vector<std::uint32_t> pixels;
     std::vector<int> source_x;
     // The image rectangles where the frame differs from the one before: runs of changed rows,
-    // each spanning the changed columns of its rows; one rectangle around them all when there
-    // would be more than max_rects; the whole image when there was no frame of this size and
-    // layout before.
+    // each spanning the changed columns of its rows (or the rectangles the caller gave); one
+    // rectangle around them all when there would be more than max_rects; the whole image when
+    // there was no frame of this size and layout before.
     std::vector<FitRect> changes;
+    // Whether rgba holds the frame taken (frames taken by their changes keep no copy).
+    bool rgba_kept = false;
 };
 
 // Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, converting only the
 // rows that changed. False (and nothing to draw) when the image is empty or short.
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
                        int max_rects);
+
+// Takes in a new frame that differs from the frame taken before only inside changes (image
+// rectangles), converting only those: no compare. A frame that cannot follow the one before (none
+// taken, another size or layout) is taken whole. The changes become scaler.changes (one rectangle
+// around them all when more than max_rects). False as scaler_take_frame.
+bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const std::vector<pc::PixelRect>& changes,
+                         const PixelLayout& layout, const FitRect& fit, int max_rects);
+
+// Forgets the frame taken: the next is taken whole (it was not drawn).
+void scaler_forget(FrameScaler& scaler);
 
 // Draws the output pixels that show the image rectangle source (image pixels) into target and
 // returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the

@@ -34,7 +34,7 @@ struct FrameSchedule {
 // The refresh rate of the display the window is on; 0 or less when it is not known (the default).
 void schedule_refresh_rate(FrameSchedule& schedule, int refresh_hz);
 
-// Whether the next frame is to be drawn whole: the display changed, or the window needs it.
+// Whether the next frame shows a change: the display changed, or the window needs a whole frame.
 bool frame_content_due(const FrameSchedule& schedule);
 
 // Whether the screen differs from the frame presented last.

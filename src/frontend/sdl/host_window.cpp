@@ -36,6 +36,9 @@ struct HostWindow {
     WindowPainter painter;
     host_view::Screen presented;
     bool presented_once = false;
+    host_view::Screen drawn;  // what image holds, when drawn_once
+    bool drawn_once = false;
+    std::vector<pc::PixelRect> changes;
     bool repaint = true;
     // What the text shown was composed from: when none of it moved, nothing is composed.
     std::uint32_t facts_generation = 0;
@@ -170,6 +173,7 @@ bool host_window_open(const display::WindowSpot& spot) {
 
 void host_window_close() {
     painter_reset(view_window.painter);
+    view_window.drawn_once = false;
     view_window.window.reset();
     view_window.id = 0;
 }
@@ -206,9 +210,16 @@ void host_window_present_if_due() {
     host_view::Screen screen;
     host_view::compose(view_window.facts, view_window.buzzers, now_us, screen);
     if (view_window.presented_once && !view_window.repaint && screen == view_window.presented) return;
-    host_view::render_screen(screen, view_window.image);
+    // Only the cells that changed are drawn and sent.
+    pc::render_text_screen_changes(screen.cells.data(),
+                                   view_window.drawn_once ? view_window.drawn.cells.data() : nullptr,
+                                   host_view::kColumns, host_view::kRows, view_window.image, view_window.changes);
+    view_window.drawn = screen;
+    view_window.drawn_once = true;
     const bool full = view_window.repaint || !view_window.presented_once;
-    if (!paint_window(view_window.painter, view_window.window.get(), view_window.image, fit_view, full, false)) return;
+    if (!paint_window(view_window.painter, view_window.window.get(), view_window.image, &view_window.changes, fit_view,
+                      full, false))
+        return;
     // A full frame painted the margin black: the code goes on it again.
     if (full) draw_join_code(view_window.window.get());
     view_window.presented = screen;

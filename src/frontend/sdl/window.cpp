@@ -18,6 +18,7 @@
 #include "frontend/sources/monotonic_clock.h"
 #include "pc/platform.h"
 #include "pc/render.h"
+#include "pc/render_changes.h"
 #include "pc/video.h"
 
 namespace sdl {
@@ -30,7 +31,7 @@ struct ShowWindow {
     WindowPainter painter;
     display::Area windowed;  // where the window goes when it leaves full screen (on windowed_display)
     int windowed_display = 0;
-    pc::DisplayFrame frame;
+    pc::LiveFrame frame;  // drawn frame by frame where the display changed
     display::FrameSchedule schedule;
 };
 
@@ -51,21 +52,23 @@ void read_refresh_rate() {
 // its pixels square, so a wide one (--wide) fills a wide display (mode 28's is 4:3 already).
 display::FitRect fit_show(int output_w, int output_h) {
     if (pc::video_mode().kind != pc::ModeKind::DirectColour) return display::fit_4_3(output_w, output_h);
-    const pc::RgbaImage& image = show_window.frame.image;
+    const pc::RgbaImage& image = show_window.frame.frame.image;
     return display::fit_own_aspect(output_w, output_h, image.width, image.height);
 }
 
 void present(std::uint32_t now_ms) {
     const bool blink_on = display::blink_phase_on(now_ms);
     const std::int64_t machine_ms = pc::platform::clock_ms();
-    pc::render_display(show_window.frame, blink_on, machine_ms);
-    // Only a blink leaves the display generation as it was: then only what blinked is drawn.
-    const bool full = display::frame_content_due(show_window.schedule);
-    paint_window(show_window.painter, show_window.window.get(), show_window.frame.image, fit_show, full,
-                 show_window.frame.active_x > 0 || show_window.frame.active_y > 0);
-    display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, full);
+    pc::LiveFrame& live = show_window.frame;
+    pc::render_changes(live, blink_on, machine_ms);
+    // Only what the display changed is drawn, unless the window needs all of it.
+    const bool content = display::frame_content_due(show_window.schedule);
+    const bool whole = show_window.schedule.repaint || !show_window.schedule.presented_once;
+    paint_window(show_window.painter, show_window.window.get(), live.frame.image, &live.changes, fit_show, whole,
+                 live.frame.active_x > 0 || live.frame.active_y > 0);
+    display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, content);
     // The active picture's centre pixel tells a measurement which frame shows a new picture.
-    const pc::DisplayFrame& f = show_window.frame;
+    const pc::DisplayFrame& f = live.frame;
     const std::size_t centre =
         (static_cast<std::size_t>(f.active_y + f.active_height / 2) * static_cast<std::size_t>(f.image.width) +
          static_cast<std::size_t>(f.active_x + f.active_width / 2)) *

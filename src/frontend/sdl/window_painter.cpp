@@ -33,36 +33,67 @@ SDL_Surface* drawing_surface(WindowPainter& painter, SDL_Surface* window_surface
     return painter.staging.get();
 }
 
+// The margin around fit as update rectangles of a target of w x h pixels.
+void add_margin(std::vector<SDL_Rect>& updates, const display::FitRect& fit, int w, int h) {
+    const SDL_Rect margin[] = {{0, 0, w, fit.y},
+                               {0, fit.y + fit.h, w, h - fit.y - fit.h},
+                               {0, fit.y, fit.x, fit.h},
+                               {fit.x + fit.w, fit.y, w - fit.x - fit.w, fit.h}};
+    for (const SDL_Rect& r : margin)
+        if (r.w > 0 && r.h > 0) updates.push_back(r);
+}
+
+// What changed since the frame before: the margin when its colour did, and the scaler's changes.
+void draw_changes(const WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
+                  std::uint32_t margin, std::vector<SDL_Rect>& updates) {
+    if (margin != painter.margin) {
+        display::fill_border(target, fit, margin);
+        add_margin(updates, fit, target.width, target.height);
+    }
+    for (const display::FitRect& change : painter.scaler.changes) {
+        const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
+        if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
+    }
+}
+
 }  // namespace
 
-bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit_of, bool full,
-                  bool border_from_corner) {
+bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image,
+                  const std::vector<pc::PixelRect>* changes, FitFunction fit_of, bool full, bool border_from_corner) {
     SDL_Surface* window_surface = SDL_GetWindowSurface(window);
-    if (window_surface == nullptr) return false;
+    if (window_surface == nullptr) {
+        display::scaler_forget(painter.scaler);  // the changes of this frame are not drawn
+        return false;
+    }
     full = full || window_surface->w != painter.surface_w || window_surface->h != painter.surface_h ||
            window_surface->format->format != painter.surface_format;
     painter.surface_w = 0;  // until this frame is drawn: a frame that fails leaves the next one full
     display::PixelLayout layout;
     SDL_Surface* surface = drawing_surface(painter, window_surface, layout);
-    if (surface == nullptr) return false;
+    if (surface == nullptr) {
+        display::scaler_forget(painter.scaler);
+        return false;
+    }
     const display::FitRect fit = fit_of(surface->w, surface->h);
-    const bool has_image = display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
+    const display::FitRect& was = painter.fit;
+    full = full || fit.x != was.x || fit.y != was.y || fit.w != was.w || fit.h != was.h;
+    painter.fit = fit;
+    const bool has_image =
+        changes != nullptr ? display::scaler_take_changes(painter.scaler, image, *changes, layout, fit, kMaxUpdateRects)
+                           : display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const display::PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
                                       surface->h};
+    std::uint32_t margin = display::pack_pixel(layout, 0, 0, 0);
+    if (has_image && border_from_corner) margin = painter.scaler.pixels.front();
     std::vector<SDL_Rect> updates;
     if (full || !has_image) {
-        std::uint32_t border = display::pack_pixel(layout, 0, 0, 0);
-        if (has_image && border_from_corner) border = painter.scaler.pixels.front();
-        display::fill_border(target, has_image ? fit : display::FitRect{}, border);
+        display::fill_border(target, has_image ? fit : display::FitRect{}, margin);
         if (has_image) display::scaler_draw(painter.scaler, display::scaler_whole_image(painter.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        for (const display::FitRect& change : painter.scaler.changes) {
-            const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
-            if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
-        }
+        draw_changes(painter, target, fit, margin, updates);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
@@ -78,6 +109,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     painter.surface_w = window_surface->w;
     painter.surface_h = window_surface->h;
     painter.surface_format = window_surface->format->format;
+    painter.margin = margin;
     return has_image;
 }
 
@@ -86,6 +118,7 @@ void painter_reset(WindowPainter& painter) {
     painter.scaler = display::FrameScaler{};
     painter.surface_w = painter.surface_h = 0;
     painter.surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    painter.fit = {};
 }
 
 }  // namespace sdl

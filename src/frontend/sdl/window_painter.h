@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "frontend/display/display_fit.h"
 #include "frontend/display/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
@@ -20,6 +23,9 @@ struct WindowPainter {
     // The window surface size and format drawn last: any other needs a full frame.
     int surface_w = 0, surface_h = 0;
     Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN;
+    // The margin's pixel and the picture's place drawn last: another needs a full frame.
+    std::uint32_t margin = 0;
+    display::FitRect fit;
 };
 
 // Where in an output of w x h pixels the picture goes.
@@ -27,10 +33,12 @@ using FitFunction = display::FitRect (*)(int output_w, int output_h);
 
 // Draws image into the window at fit's rectangle: all of it, and the margin around it, when full
 // (or when the surface changed since the last frame), else only what changed since the frame
-// before. The margin takes the image's top-left pixel when border_from_corner, else black. False
-// when nothing could be drawn (no surface, an empty image).
-bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image, FitFunction fit, bool full,
-                  bool border_from_corner);
+// before: the image rectangles changes lists, when given (image differs from the frame before only
+// there), else what a compare with the frame before finds. The margin takes the image's top-left
+// pixel when border_from_corner, else black, and is drawn again when that changes. False when
+// nothing could be drawn (no surface, an empty image).
+bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image,
+                  const std::vector<pc::PixelRect>* changes, FitFunction fit, bool full, bool border_from_corner);
 
 // Forgets everything drawn (the window is gone).
 void painter_reset(WindowPainter& painter);
