@@ -241,17 +241,20 @@ void scaler_forget(FrameScaler& scaler) { forget_frame(scaler); }
 
 FitRect scaler_whole_image(const FrameScaler& scaler) { return {0, 0, scaler.image_w, scaler.image_h}; }
 
-FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target) {
+FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int target_w, int target_h) {
     const FitRect& fit = scaler.fit;
     const FitRect src = intersect(source, scaler_whole_image(scaler));
     if (src.w == 0 || fit.w <= 0 || fit.h <= 0 || to_size(fit.w) != scaler.source_x.size()) return {};
-    // The output rectangle that shows src, clipped to the target.
     const int ox0 = first_output(src.x, scaler.image_w, fit.w);
     const int ox1 = first_output(src.x + src.w, scaler.image_w, fit.w);
     const int oy0 = first_output(src.y, scaler.image_h, fit.h);
     const int oy1 = first_output(src.y + src.h, scaler.image_h, fit.h);
-    const FitRect out =
-        intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target.width, target.height});
+    return intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target_w, target_h});
+}
+
+FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target) {
+    const FitRect& fit = scaler.fit;
+    const FitRect out = scaler_output_rect(scaler, source, target.width, target.height);
     if (out.w == 0) return {};
 
     const int* columns = scaler.source_x.data() + (out.x - fit.x);

@@ -59,6 +59,10 @@ bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const 
 // Forgets the frame taken: the next is taken whole (it was not drawn).
 void scaler_forget(FrameScaler& scaler);
 
+// The output rectangle of the pixels that show the image rectangle source, clipped to target_w x
+// target_h (empty when none do).
+FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int target_w, int target_h);
+
 // Draws the output pixels that show the image rectangle source (image pixels) into target and
 // returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the
 // scale are copied whole.
