@@ -102,6 +102,14 @@ TEST_P(BorderStep, PaintsEveryPixelAsAWholeFrameDoes) {
     sdl::WindowPainter fresh;
     ASSERT_TRUE(sdl::paint_window(fresh, window.get(), back, nullptr, display::fit_4_3, true, &kActive));
     EXPECT_TRUE(stepped_back == surface_pixels(window.get()));
+    // The stepped painter repaints whole (an expose) from the frame it keeps: the border it took
+    // by a fill is the image's.
+    const std::vector<pc::PixelRect> none;
+    ASSERT_TRUE(sdl::paint_window(painter, window.get(), next, &none, display::fit_4_3, true, &kActive));
+    const std::vector<std::uint8_t> repainted = surface_pixels(window.get());
+    sdl::WindowPainter next_whole;
+    ASSERT_TRUE(sdl::paint_window(next_whole, window.get(), next, nullptr, display::fit_4_3, true, &kActive));
+    EXPECT_TRUE(repainted == surface_pixels(window.get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BorderStep,

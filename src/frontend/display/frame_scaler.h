@@ -52,9 +52,12 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
 // Takes in a new frame that differs from the frame taken before only inside changes (image
 // rectangles), converting only those: no compare. A frame that cannot follow the one before (none
 // taken, another size or layout) is taken whole. The changes become scaler.changes (one rectangle
-// around them all when more than max_rects). False as scaler_take_frame.
+// around them all when more than max_rects). The changes wholly outside one_colour_outside, when
+// given, are of the image's top-left colour (a border): filled, not converted. False as
+// scaler_take_frame.
 bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const std::vector<pc::PixelRect>& changes,
-                         const PixelLayout& layout, const FitRect& fit, int max_rects);
+                         const PixelLayout& layout, const FitRect& fit, int max_rects,
+                         const pc::PixelRect* one_colour_outside = nullptr);
 
 // Forgets the frame taken: the next is taken whole (it was not drawn).
 void scaler_forget(FrameScaler& scaler);

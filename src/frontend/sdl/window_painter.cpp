@@ -95,8 +95,9 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     full = full || fit.x != was.x || fit.y != was.y || fit.w != was.w || fit.h != was.h;
     painter.fit = fit;
     const bool has_image =
-        changes != nullptr ? display::scaler_take_changes(painter.scaler, image, *changes, layout, fit, kMaxUpdateRects)
-                           : display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
+        changes != nullptr
+            ? display::scaler_take_changes(painter.scaler, image, *changes, layout, fit, kMaxUpdateRects, active)
+            : display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const display::PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
