@@ -73,6 +73,16 @@ void convert_rows(FrameScaler& scaler, const pc::RgbaImage& image, const FitRect
     }
 }
 
+// Fills rectangle r of the taken frame's pixels with pixel.
+void fill_rows(FrameScaler& scaler, const FitRect& r, std::uint32_t pixel) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::fill_n(scaler.pixels.data() + to_size(y) * to_size(scaler.image_w) + to_size(r.x), to_size(r.w), pixel);
+}
+
+bool disjoint(const FitRect& a, const pc::PixelRect& b) {
+    return a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h;
+}
+
 bool same_layout(const PixelLayout& a, const PixelLayout& b) {
     return a.r_shift == b.r_shift && a.g_shift == b.g_shift && a.b_shift == b.b_shift && a.fill_bits == b.fill_bits;
 }
@@ -204,7 +214,8 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
 }
 
 bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const std::vector<pc::PixelRect>& changes,
-                         const PixelLayout& layout, const FitRect& fit, int max_rects) {
+                         const PixelLayout& layout, const FitRect& fit, int max_rects,
+                         const pc::PixelRect* one_colour_outside) {
     scaler.changes.clear();
     const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
     if (count == 0 || image.pixels.size() < count * 4) {
@@ -221,10 +232,15 @@ bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const 
     scaler.rgba_kept = false;
     scaler.pixels.resize(count);
     if (follows) {
+        const std::uint8_t* corner = image.pixels.data();
+        const std::uint32_t plain = pack_pixel(layout, corner[0], corner[1], corner[2]);
         for (const pc::PixelRect& change : changes) {
             const FitRect r = intersect({change.x, change.y, change.w, change.h}, scaler_whole_image(scaler));
             if (r.w == 0) continue;
-            convert_rows(scaler, image, r);
+            if (one_colour_outside != nullptr && disjoint(r, *one_colour_outside))
+                fill_rows(scaler, r, plain);
+            else
+                convert_rows(scaler, image, r);
             scaler.changes.push_back(r);
         }
         if (static_cast<int>(scaler.changes.size()) > max_rects) merge_changes(scaler.changes);
@@ -241,17 +257,20 @@ void scaler_forget(FrameScaler& scaler) { forget_frame(scaler); }
 
 FitRect scaler_whole_image(const FrameScaler& scaler) { return {0, 0, scaler.image_w, scaler.image_h}; }
 
-FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target) {
+FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int target_w, int target_h) {
     const FitRect& fit = scaler.fit;
     const FitRect src = intersect(source, scaler_whole_image(scaler));
     if (src.w == 0 || fit.w <= 0 || fit.h <= 0 || to_size(fit.w) != scaler.source_x.size()) return {};
-    // The output rectangle that shows src, clipped to the target.
     const int ox0 = first_output(src.x, scaler.image_w, fit.w);
     const int ox1 = first_output(src.x + src.w, scaler.image_w, fit.w);
     const int oy0 = first_output(src.y, scaler.image_h, fit.h);
     const int oy1 = first_output(src.y + src.h, scaler.image_h, fit.h);
-    const FitRect out =
-        intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target.width, target.height});
+    return intersect({fit.x + ox0, fit.y + oy0, ox1 - ox0, oy1 - oy0}, {0, 0, target_w, target_h});
+}
+
+FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target) {
+    const FitRect& fit = scaler.fit;
+    const FitRect out = scaler_output_rect(scaler, source, target.width, target.height);
     if (out.w == 0) return {};
 
     const int* columns = scaler.source_x.data() + (out.x - fit.x);

@@ -52,12 +52,19 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
 // Takes in a new frame that differs from the frame taken before only inside changes (image
 // rectangles), converting only those: no compare. A frame that cannot follow the one before (none
 // taken, another size or layout) is taken whole. The changes become scaler.changes (one rectangle
-// around them all when more than max_rects). False as scaler_take_frame.
+// around them all when more than max_rects). The changes wholly outside one_colour_outside, when
+// given, are of the image's top-left colour (a border): filled, not converted. False as
+// scaler_take_frame.
 bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const std::vector<pc::PixelRect>& changes,
-                         const PixelLayout& layout, const FitRect& fit, int max_rects);
+                         const PixelLayout& layout, const FitRect& fit, int max_rects,
+                         const pc::PixelRect* one_colour_outside = nullptr);
 
 // Forgets the frame taken: the next is taken whole (it was not drawn).
 void scaler_forget(FrameScaler& scaler);
+
+// The output rectangle of the pixels that show the image rectangle source, clipped to target_w x
+// target_h (empty when none do).
+FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int target_w, int target_h);
 
 // Draws the output pixels that show the image rectangle source (image pixels) into target and
 // returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the

@@ -218,7 +218,7 @@ void host_window_present_if_due() {
     view_window.drawn_once = true;
     const bool full = view_window.repaint || !view_window.presented_once;
     if (!paint_window(view_window.painter, view_window.window.get(), view_window.image, &view_window.changes, fit_view,
-                      full, false))
+                      full, nullptr))
         return;
     // A full frame painted the margin black: the code goes on it again.
     if (full) draw_join_code(view_window.window.get());

@@ -64,8 +64,11 @@ void present(std::uint32_t now_ms) {
     // Only what the display changed is drawn, unless the window needs all of it.
     const bool content = display::frame_content_due(show_window.schedule);
     const bool whole = show_window.schedule.repaint || !show_window.schedule.presented_once;
-    paint_window(show_window.painter, show_window.window.get(), live.frame.image, &live.changes, fit_show, whole,
-                 live.frame.active_x > 0 || live.frame.active_y > 0);
+    const pc::DisplayFrame& shown = live.frame;
+    const pc::PixelRect active{shown.active_x, shown.active_y, shown.active_width, shown.active_height};
+    const bool bordered = shown.active_x > 0 || shown.active_y > 0;
+    paint_window(show_window.painter, show_window.window.get(), shown.image, &live.changes, fit_show, whole,
+                 bordered ? &active : nullptr);
     display::frame_presented(show_window.schedule, now_ms, blink_on, machine_ms, content);
     // The active picture's centre pixel tells a measurement which frame shows a new picture.
     const pc::DisplayFrame& f = live.frame;

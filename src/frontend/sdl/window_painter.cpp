@@ -43,14 +43,29 @@ void add_margin(std::vector<SDL_Rect>& updates, const display::FitRect& fit, int
         if (r.w > 0 && r.h > 0) updates.push_back(r);
 }
 
+bool overlaps(const display::FitRect& a, const pc::PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 // What changed since the frame before: the margin when its colour did, and the scaler's changes.
+// A new border colour (active given) fills everything outside the active area's output rectangle,
+// where every pixel shows the border, and the changes in the border are not drawn again.
 void draw_changes(const WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
-                  std::uint32_t margin, std::vector<SDL_Rect>& updates) {
+                  std::uint32_t margin, const pc::PixelRect* active, std::vector<SDL_Rect>& updates) {
+    bool border_filled = false;
     if (margin != painter.margin) {
-        display::fill_border(target, fit, margin);
-        add_margin(updates, fit, target.width, target.height);
+        display::FitRect inside = fit;
+        if (active != nullptr) {
+            const display::FitRect shown = display::scaler_output_rect(
+                painter.scaler, {active->x, active->y, active->w, active->h}, target.width, target.height);
+            border_filled = shown.w > 0;
+            if (border_filled) inside = shown;
+        }
+        display::fill_border(target, inside, margin);
+        add_margin(updates, inside, target.width, target.height);
     }
     for (const display::FitRect& change : painter.scaler.changes) {
+        if (border_filled && !overlaps(change, *active)) continue;
         const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
         if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
     }
@@ -59,7 +74,8 @@ void draw_changes(const WindowPainter& painter, const display::PixelTarget& targ
 }  // namespace
 
 bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image,
-                  const std::vector<pc::PixelRect>* changes, FitFunction fit_of, bool full, bool border_from_corner) {
+                  const std::vector<pc::PixelRect>* changes, FitFunction fit_of, bool full,
+                  const pc::PixelRect* active) {
     SDL_Surface* window_surface = SDL_GetWindowSurface(window);
     if (window_surface == nullptr) {
         display::scaler_forget(painter.scaler);  // the changes of this frame are not drawn
@@ -79,21 +95,22 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     full = full || fit.x != was.x || fit.y != was.y || fit.w != was.w || fit.h != was.h;
     painter.fit = fit;
     const bool has_image =
-        changes != nullptr ? display::scaler_take_changes(painter.scaler, image, *changes, layout, fit, kMaxUpdateRects)
-                           : display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
+        changes != nullptr
+            ? display::scaler_take_changes(painter.scaler, image, *changes, layout, fit, kMaxUpdateRects, active)
+            : display::scaler_take_frame(painter.scaler, image, layout, fit, kMaxUpdateRects);
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const display::PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
                                       surface->h};
     std::uint32_t margin = display::pack_pixel(layout, 0, 0, 0);
-    if (has_image && border_from_corner) margin = painter.scaler.pixels.front();
+    if (has_image && active != nullptr) margin = painter.scaler.pixels.front();
     std::vector<SDL_Rect> updates;
     if (full || !has_image) {
         display::fill_border(target, has_image ? fit : display::FitRect{}, margin);
         if (has_image) display::scaler_draw(painter.scaler, display::scaler_whole_image(painter.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        draw_changes(painter, target, fit, margin, updates);
+        draw_changes(painter, target, fit, margin, active, updates);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 

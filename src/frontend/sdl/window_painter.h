@@ -34,11 +34,13 @@ using FitFunction = display::FitRect (*)(int output_w, int output_h);
 // Draws image into the window at fit's rectangle: all of it, and the margin around it, when full
 // (or when the surface changed since the last frame), else only what changed since the frame
 // before: the image rectangles changes lists, when given (image differs from the frame before only
-// there), else what a compare with the frame before finds. The margin takes the image's top-left
-// pixel when border_from_corner, else black, and is drawn again when that changes. False when
-// nothing could be drawn (no surface, an empty image).
+// there), else what a compare with the frame before finds. active, when given, is the image's
+// rectangle inside a border of one colour, its top-left pixel: the margin takes that colour (else
+// black), and a new border colour is one fill of the window outside the active area, margin and
+// border together, sent as those rectangles alone. False when nothing could be drawn (no surface,
+// an empty image).
 bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image,
-                  const std::vector<pc::PixelRect>* changes, FitFunction fit, bool full, bool border_from_corner);
+                  const std::vector<pc::PixelRect>* changes, FitFunction fit, bool full, const pc::PixelRect* active);
 
 // Forgets everything drawn (the window is gone).
 void painter_reset(WindowPainter& painter);
