@@ -92,8 +92,11 @@ int show_picture(const char* path) {
     const int mode = type->mode(header);
     if (mode < 0 || kit_test_mode(mode, kPictureVideoPages) == 0) return -1;
     if (type->header_ok != nullptr && type->header_ok(path) != 0) return -1;
+    // From the mode set to the drawn picture the screen is the mode's blank one: no frame of it.
+    pc::set_picture_drawing(true);
     kit_set_mode(mode);
     (void)type->show(path, 0);
+    pc::set_picture_drawing(false);
     return 0;
 }
 

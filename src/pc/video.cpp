@@ -65,6 +65,7 @@ std::uint8_t g_cursor_start = kNormalCursorStart, g_cursor_end = kNormalCursorEn
 int g_cursor_row = 0, g_cursor_column = 0;
 std::uint8_t g_overscan = 0;
 std::uint32_t g_generation = 0;
+std::int64_t g_picture_drawing_since_ms = -1;
 
 }  // namespace
 
@@ -153,5 +154,8 @@ int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 
 void display_changed() { ++g_generation; }
 std::uint32_t display_generation() { return g_generation; }
+
+void set_picture_drawing(bool drawing) { g_picture_drawing_since_ms = drawing ? platform::clock_ms() : -1; }
+std::int64_t picture_drawing_since_ms() { return g_picture_drawing_since_ms; }
 
 }  // namespace pc

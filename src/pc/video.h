@@ -114,4 +114,11 @@ int framebuffer_height();
 void display_changed();
 std::uint32_t display_generation();
 
+// A picture is being read and drawn: set before its mode set, cleared once it is drawn. Until then
+// the display holds the mode's blank screen, which a frontend need not present (it keeps the frame
+// before on the screen instead). picture_drawing_since_ms says since when on the platform's clock
+// (platform::clock_ms); -1 while no picture is being drawn.
+void set_picture_drawing(bool drawing);
+std::int64_t picture_drawing_since_ms();
+
 }  // namespace pc

@@ -257,6 +257,26 @@ TEST_F(ShowFile, ADamagedOrMissingGifStillSetsItsModeAndCountsAsShown) {
     }
 }
 
+// The mark that lets a frontend keep its frame through a picture's mode set ends with the picture,
+// whether it was drawn, broke off or was refused: a mark left on would freeze the window at stop
+// points after it.
+TEST_F(ShowFile, APictureIsNoLongerMarkedAsDrawnOnceShowPictureReturns) {
+    enable_svga();
+    Bytes cut = kittest::read_bytes(fixture("photo_16x12.png"));
+    cut.resize(60);
+    const std::string paths[] = {fixture_as("local.gif", "PIC.GIF"),
+                                 fixture_as("ega_1x4.pcx", "TEAM.PCX"),
+                                 fixture_as("photo_16x12.png", "TEAM.PNG"),
+                                 file("BAD.GIF", Bytes{'G', 'I', 'F', '8'}),
+                                 file("CUT.PNG", cut),
+                                 file("SHORT.PCX", Bytes(127, 10)),
+                                 (dir_.path() / "GONE.GIF").string()};
+    for (const std::string& path : paths) {
+        (void)show_file(path.c_str());
+        EXPECT_EQ(pc::picture_drawing_since_ms(), -1) << path;
+    }
+}
+
 TEST_F(ShowFile, ATruncatedPcxWithAGoodHeaderCountsAsShown) {
     Bytes cut = kittest::read_bytes(fixture("vga_8x1.pcx"));
     cut.resize(300);

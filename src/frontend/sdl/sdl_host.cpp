@@ -58,6 +58,8 @@ constexpr int kIdleWaitMs = 500;
 // Right after input came the main line does not wait at all: the pass that takes it in (a buzz
 // in the ring, a key in the queue) runs through before the first wait that could hold it up.
 constexpr std::int64_t kBriskAfterInputUs = 3000;
+// The longest a picture being read and drawn keeps the frame before it on the screen.
+constexpr std::int64_t kPictureHoldMs = 200;
 constexpr int kMsPerSecond = 1000;
 constexpr int kShortWaitMs = 2;
 
@@ -109,14 +111,32 @@ std::int64_t now_us() {
 
 bool take_in_due() { return now_us() - g_last_take_in_us >= kTakeInIntervalUs; }
 
+// Whether the show's window keeps its frame at a stop point: while a picture is read and drawn
+// after its mode set, for up to kPictureHoldMs, so that the first frame after a picture's mode set
+// is the picture itself and not its mode's blank screen (a frame that would also hold the picture
+// back by a display frame). A slower decode shows the blank screen as it comes. Waits always
+// present.
+bool picture_held() {
+    const std::int64_t since_ms = pc::picture_drawing_since_ms();
+    return since_ms >= 0 && now_us() / 1000 - since_ms < kPictureHoldMs;
+}
+
+// Presents what fell due; at a stop point, the show's window not while a picture is held.
+void present_if_due(bool stop_point) {
+    if (stop_point && picture_held())
+        sdl::host_window_present_if_due();
+    else
+        sdl::window_present_if_due();
+}
+
 // The end of an intake: what the events changed goes on.
-void end_intake() {
+void end_intake(bool stop_point) {
     g_last_take_in_us = now_us();
     sdl::buzzers_flush();
     sdl::phones_follow_show(sdl::host_facts());
     show_lock_flags();
     sdl::audio_hold_if_silent();
-    sdl::window_present_if_due();
+    present_if_due(stop_point);
 }
 
 // Takes in every pending event (after the one a wait took in, when any is true: it was input),
@@ -127,9 +147,9 @@ void take_in_pending(bool any) {
     if (any) g_last_input_us = now_us();
 }
 
-void take_in_events() {
+void take_in_events(bool stop_point) {
     take_in_pending(false);
-    end_intake();
+    end_intake(stop_point);
 }
 
 // Blocks until an event arrives or limit_ms pass; takes in whatever came. A wait of a millisecond
@@ -142,7 +162,7 @@ bool wait_events(int limit_ms) {
         if (limit_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(limit_ms));
         const std::int64_t input_before_us = g_last_input_us;
         if (take_in_due())
-            take_in_events();
+            take_in_events(false);
         else
             sdl::window_present_if_due();
         return g_last_input_us != input_before_us;
@@ -150,7 +170,7 @@ bool wait_events(int limit_ms) {
     const std::int64_t input_before_us = g_last_input_us;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, limit_ms) != 0) take_in_pending(sdl::handle_event(event));
-    end_intake();
+    end_intake(false);
     return g_last_input_us != input_before_us;
 }
 
@@ -256,9 +276,9 @@ Program boot(int argc, const char* const* argv) {
 void poll_events() {
     if (!g_sdl) return;
     if (take_in_due())
-        take_in_events();
+        take_in_events(true);
     else
-        sdl::window_present_if_due();
+        present_if_due(true);
 }
 
 void take_in_stop_requests() { poll_events(); }
@@ -269,7 +289,7 @@ void wait_for_input(std::int64_t deadline_ms) {
         return;
     }
     if (now_us() - g_last_input_us < kBriskAfterInputUs) {
-        take_in_events();
+        take_in_events(false);
         return;
     }
     sdl::window_present_if_due();
