@@ -130,6 +130,46 @@ void BM_StampToPort(benchmark::State& state) {
 BENCHMARK(BM_StampToPort)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
+#if QB_BUZZER_BENCH == 3 || QB_BUZZER_BENCH >= 5
+struct BuzzTimes {
+    std::vector<double> to_frame_ms, drawing_ms;
+};
+
+struct Buzzes {
+    int contestant = 1;
+    int trials = kPictureTrials;
+    bool fresh = false;        // the animation's file touched first, so the program decodes it again
+    bool first_frame = false;  // to the picture's first frame, not the one it settles on
+    unsigned linger_s = 0;     // how long the picture stays up
+};
+
+// A contestant's buzzes, one a question, each at any phase of the cursor's blink: the press's
+// stamp to the frame that shows the picture, and the picture's decode and draw (from the buzz's
+// tone).
+BuzzTimes buzz_times(Show& show, const Buzzes& buzzes, std::mt19937& random) {
+    const int contestant = buzzes.contestant;
+    BuzzTimes times;
+    for (int i = 0; i < buzzes.trials; ++i) {
+        if (buzzes.fresh) ::utimensat(AT_FDCWD, bench::kAnimation, nullptr, 0);
+        ::usleep(static_cast<useconds_t>(150000 + random() % 300000));
+        const std::int64_t stamp = now_us();
+        write_report(show.fifo(contestant), true, stamp);
+        std::string line;
+        show.next_event("buzz", line);
+        write_report(show.fifo(contestant), false, now_us());
+        const auto [tone, frame] =
+            buzzes.first_frame ? bench::tone_then_first_frame(show, stamp) : bench::tone_then_picture(show, stamp);
+        if (frame > 0) {
+            times.to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
+            times.drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
+        }
+        ::sleep(buzzes.linger_s);
+        show.next_question();
+    }
+    return times;
+}
+#endif
+
 #if QB_BUZZER_BENCH == 3
 #ifdef QB_BUZZ_PHOTO
 constexpr double kSettleMs = 2;
@@ -160,22 +200,7 @@ void BM_BuzzToPicture(benchmark::State& state) {
     }
     std::mt19937 random(7);
     for (auto _ : state) {
-        std::vector<double> to_frame_ms, drawing_ms;
-        for (int i = 0; i < kPictureTrials; ++i) {
-            // At any phase of the cursor's blink.
-            ::usleep(static_cast<useconds_t>(150000 + random() % 300000));
-            const std::int64_t stamp = now_us();
-            write_report(show.fifo(1), true, stamp);
-            std::string line;
-            show.next_event("buzz", line);
-            write_report(show.fifo(1), false, now_us());
-            const auto [tone, frame] = bench::tone_then_picture(show, stamp);
-            if (frame > 0) {
-                to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
-                drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
-            }
-            show.next_question();
-        }
+        const auto [to_frame_ms, drawing_ms] = buzz_times(show, Buzzes{}, random);
         state.SetIterationTime(median(to_frame_ms) / 1000.0);
         state.counters["median_ms"] = median(to_frame_ms);
         state.counters["worst_ms"] = worst(to_frame_ms);
@@ -201,34 +226,6 @@ BENCHMARK(BM_BuzzToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 #endif
 
 #if QB_BUZZER_BENCH >= 5
-struct BuzzTimes {
-    std::vector<double> to_frame_ms, drawing_ms;
-};
-
-// Contestant's buzzes, one a question: the press's stamp to the first frame of the picture, and
-// the picture's decode and draw (from the buzz's tone). fresh: the animation's file is touched
-// first, so the program decodes it again; linger_s: how long the picture stays up.
-BuzzTimes buzz_times(Show& show, int contestant, int trials, bool fresh, std::mt19937& random, unsigned linger_s = 0) {
-    BuzzTimes times;
-    for (int i = 0; i < trials; ++i) {
-        if (fresh) ::utimensat(AT_FDCWD, bench::kAnimation, nullptr, 0);
-        ::usleep(static_cast<useconds_t>(150000 + random() % 300000));
-        const std::int64_t stamp = now_us();
-        write_report(show.fifo(contestant), true, stamp);
-        std::string line;
-        show.next_event("buzz", line);
-        write_report(show.fifo(contestant), false, now_us());
-        const auto [tone, frame] = bench::tone_then_first_frame(show, stamp);
-        if (frame > 0) {
-            times.to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
-            times.drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
-        }
-        ::sleep(linger_s);
-        show.next_question();
-    }
-    return times;
-}
-
 // The animation from a buzz, decoded afresh and kept from its last showing, beside its first frame
 // as a still (the floor). decode_draw runs from the buzz's tone to the frame, so it holds the
 // display frame the blank screen of the mode set may cost.
@@ -240,11 +237,12 @@ void BM_BuzzToAnimation(benchmark::State& state) {
     }
     std::mt19937 random(7);
     for (auto _ : state) {
-        const BuzzTimes floor = buzz_times(show, 1, kPictureTrials, false, random);
-        const BuzzTimes fresh = buzz_times(show, 2, kPictureTrials, true, random);
+        const BuzzTimes floor = buzz_times(show, {.contestant = 1, .first_frame = true}, random);
+        const BuzzTimes fresh = buzz_times(show, {.contestant = 2, .fresh = true, .first_frame = true}, random);
         // Once shown and left up until every frame is decoded, it is kept.
-        (void)buzz_times(show, 2, 1, true, random, 5);
-        const BuzzTimes kept = buzz_times(show, 2, kPictureTrials, false, random);
+        (void)buzz_times(show, {.contestant = 2, .trials = 1, .fresh = true, .first_frame = true, .linger_s = 5},
+                         random);
+        const BuzzTimes kept = buzz_times(show, {.contestant = 2, .first_frame = true}, random);
         state.SetIterationTime(median(fresh.to_frame_ms) / 1000.0);
         state.counters["floor_median_ms"] = median(floor.to_frame_ms);
         state.counters["floor_worst_ms"] = worst(floor.to_frame_ms);

@@ -183,22 +183,32 @@ void update_source_columns(FrameScaler& scaler, const FitRect& fit, bool same_wi
         scaler.source_x[to_size(x)] = static_cast<int>(static_cast<std::int64_t>(x) * scaler.image_w / fit.w);
 }
 
+// Takes image's size and layout for the frame to come. False, the kept frame forgotten, when the
+// image holds fewer pixels than its size says. same_shape: the kept frame has this size and layout.
+bool take_shape(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, std::size_t& count,
+                bool& same_width, bool& same_shape) {
+    count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
+    if (count == 0 || image.pixels.size() < count * 4) {
+        forget_frame(scaler);
+        return false;
+    }
+    same_width = image.width == scaler.image_w;
+    same_shape = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout);
+    scaler.image_w = image.width;
+    scaler.image_h = image.height;
+    scaler.layout = layout;
+    return true;
+}
+
 }  // namespace
 
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
                        int max_rects) {
     scaler.changes.clear();
-    const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
-    if (count == 0 || image.pixels.size() < count * 4) {
-        forget_frame(scaler);
-        return false;
-    }
-    const bool same_width = image.width == scaler.image_w;
-    const bool comparable = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout) &&
-                            scaler.rgba_kept && scaler.rgba.size() == count * 4;
-    scaler.image_w = image.width;
-    scaler.image_h = image.height;
-    scaler.layout = layout;
+    std::size_t count = 0;
+    bool same_width = false, same_shape = false;
+    if (!take_shape(scaler, image, layout, count, same_width, same_shape)) return false;
+    const bool comparable = same_shape && scaler.rgba_kept && scaler.rgba.size() == count * 4;
     scaler.pixels.resize(count);
     scaler.rgba.resize(count * 4);
     scaler.rgba_kept = true;
@@ -217,17 +227,10 @@ bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const 
                          const PixelLayout& layout, const FitRect& fit, int max_rects,
                          const pc::PixelRect* one_colour_outside) {
     scaler.changes.clear();
-    const std::size_t count = to_size(std::max(0, image.width)) * to_size(std::max(0, image.height));
-    if (count == 0 || image.pixels.size() < count * 4) {
-        forget_frame(scaler);
-        return false;
-    }
-    const bool same_width = image.width == scaler.image_w;
-    const bool follows = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout) &&
-                         scaler.pixels.size() == count;
-    scaler.image_w = image.width;
-    scaler.image_h = image.height;
-    scaler.layout = layout;
+    std::size_t count = 0;
+    bool same_width = false, same_shape = false;
+    if (!take_shape(scaler, image, layout, count, same_width, same_shape)) return false;
+    const bool follows = same_shape && scaler.pixels.size() == count;
     scaler.rgba.clear();
     scaler.rgba_kept = false;
     scaler.pixels.resize(count);
