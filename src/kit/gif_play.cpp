@@ -177,7 +177,7 @@ bool first_frame_alike(const GifBlocks& blocks) {
            f.top + f.height <= blocks.screen_h;
 }
 
-// Part of a larger file read, holding the first two frames' blocks: the first frame shows now, and
+// The opening bytes of a larger file, holding the first two frames' blocks: the first frame shows now, and
 // the rest of the file is read in the adapter's steps.
 int play_while_reading(std::unique_ptr<Decoding> d, const GifBlocks& first_two) {
     const IndexedFit fit = fit_indexed(static_cast<int>(first_two.screen_w), static_cast<int>(first_two.screen_h));

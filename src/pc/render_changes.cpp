@@ -126,23 +126,23 @@ void update_text(LiveFrame& live, const Target& t, bool blink_on, const Colours&
 }
 
 // Where the indices of columns [x0, x1) of row y of the picture come from: the framebuffer, and
-// over its rectangle the animation's frame. Each part's base is indexed by the picture's column.
-struct Part {
+// over its rectangle the animation's frame. Each span's base is indexed by the picture's column.
+struct RowSpan {
     int from, to;
     const std::uint8_t* base;
 };
 
-int row_parts(int y, int x0, int x1, const Animation* a, const std::uint8_t* frame, Part (&parts)[3]) {
+int row_spans(int y, int x0, int x1, const Animation* a, const std::uint8_t* frame, RowSpan (&spans)[3]) {
     const std::uint8_t* row = framebuffer() + std::ptrdiff_t{y} * framebuffer_width();
     if (frame == nullptr || y < a->y || y >= a->y + a->height) {
-        parts[0] = {x0, x1, row};
+        spans[0] = {x0, x1, row};
         return 1;
     }
     const std::uint8_t* over = frame + std::ptrdiff_t{y - a->y} * a->width - a->x;
     const int ax0 = std::clamp(a->x, x0, x1), ax1 = std::clamp(a->x + a->width, x0, x1);
     int count = 0;
-    for (const Part& p : {Part{x0, ax0, row}, Part{ax0, ax1, over}, Part{ax1, x1, row}})
-        if (p.to > p.from) parts[count++] = p;
+    for (const RowSpan& p : {RowSpan{x0, ax0, row}, RowSpan{ax0, ax1, over}, RowSpan{ax1, x1, row}})
+        if (p.to > p.from) spans[count++] = p;
     return count;
 }
 
@@ -161,23 +161,23 @@ void update_graphics(LiveFrame& live, const Target& t, std::int64_t now_ms, cons
         y0 = a->y, y1 = a->y + a->height, x0 = a->x, x1 = a->x + a->width;
     }
     RunCollector runs{live.changes, t.x, t.y};
-    Part parts[3];
+    RowSpan spans[3];
     for (int y = y0; y < y1; ++y) {
-        const int count = row_parts(y, x0, x1, a, frame, parts);
+        const int count = row_spans(y, x0, x1, a, frame, spans);
         std::uint8_t* before = drawn.memory.data() + std::ptrdiff_t{y} * width;
         int first = x1, last = x0;
         for (int i = 0; i < count; ++i) {
-            int f = parts[i].from, l = parts[i].to;
-            if (!recolour && !changed_span(parts[i].base, before, parts[i].from, parts[i].to, 1, f, l)) continue;
+            int f = spans[i].from, l = spans[i].to;
+            if (!recolour && !changed_span(spans[i].base, before, spans[i].from, spans[i].to, 1, f, l)) continue;
             first = std::min(first, f);
             last = std::max(last, l);
         }
         if (last <= first) continue;
         for (int i = 0; i < count; ++i) {
-            const int from = std::max(first, parts[i].from), to = std::min(last, parts[i].to);
+            const int from = std::max(first, spans[i].from), to = std::min(last, spans[i].to);
             if (to <= from) continue;
-            std::memcpy(before + from, parts[i].base + from, to_size(to - from));
-            draw::indexed_span(t, parts[i].base, y, from, to, colours);
+            std::memcpy(before + from, spans[i].base + from, to_size(to - from));
+            draw::indexed_span(t, spans[i].base, y, from, to, colours);
         }
         runs.add(y, first, last);
     }
@@ -221,12 +221,12 @@ void render_whole(LiveFrame& live, bool blink_on, std::int64_t now_ms) {
                                         : nullptr;
         const int width = framebuffer_width();
         drawn.memory.resize(to_size(width) * to_size(framebuffer_height()));
-        Part parts[3];
+        RowSpan spans[3];
         for (int y = 0; y < framebuffer_height(); ++y) {
-            const int count = row_parts(y, 0, width, a, frame, parts);
+            const int count = row_spans(y, 0, width, a, frame, spans);
             for (int i = 0; i < count; ++i)
-                std::memcpy(drawn.memory.data() + std::ptrdiff_t{y} * width + parts[i].from,
-                            parts[i].base + parts[i].from, to_size(parts[i].to - parts[i].from));
+                std::memcpy(drawn.memory.data() + std::ptrdiff_t{y} * width + spans[i].from,
+                            spans[i].base + spans[i].from, to_size(spans[i].to - spans[i].from));
         }
     } else if (mode.kind == ModeKind::DirectColour && direct_framebuffer() != nullptr) {
         drawn.memory.assign(
