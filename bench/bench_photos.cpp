@@ -10,10 +10,8 @@
 #include <SDL2/SDL_image.h>
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,37 +20,21 @@
 
 #include "frontend/script/virtual_machine.h"
 #include "media/show_file.h"
+#include "photo_files.h"
+#include "stats.h"
 
 namespace {
 
 constexpr int kRounds = 15;
 constexpr int kWidth = 4000, kHeight = 3000;
 
-struct Files {
-    std::filesystem::path dir;
-    bool made = false;
-    Files() {
-        dir = std::filesystem::temp_directory_path() / ("quizbell-bench-photos-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string d = dir.string();
-        // A smooth plasma enlarged to 12 MP, as detailed as a phone photo is at the screen's size.
-        // ImageMagick keeps a JPEG's chroma whole at quality 90; phones halve it (CHROMA.JPG).
-        const std::string make = "convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " + d +
-                                 "/PHONE.JPG && convert " + d + "/PHONE.JPG " + d + "/PHONE.PNG && convert " + d +
-                                 "/PHONE.JPG -quality 85 " + d + "/PHONE.WEBP && convert " + d +
-                                 "/PHONE.PNG -sampling-factor 2x2 -quality 90 " + d + "/CHROMA.JPG";
-        made = std::system((make + " >/dev/null 2>&1").c_str()) == 0;
-        enable_svga();
-    }
-    ~Files() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string path(const char* name) const { return (dir / name).string(); }
-};
-
-Files& files() {
-    static Files f;
+// ImageMagick keeps a JPEG's chroma whole at quality 90; phones halve it (CHROMA.JPG).
+const bench::PhotoFiles& files() {
+    static const bench::PhotoFiles f("photos", [](const std::string& d) {
+        return bench::phone_photo_command(d + "/PHONE.JPG") + " && convert " + d + "/PHONE.JPG " + d +
+               "/PHONE.PNG && convert " + d + "/PHONE.JPG -quality 85 " + d + "/PHONE.WEBP && convert " + d +
+               "/PHONE.PNG -sampling-factor 2x2 -quality 90 " + d + "/CHROMA.JPG";
+    });
     return f;
 }
 
@@ -68,11 +50,8 @@ double milliseconds(F&& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+using bench::median;
+using bench::worst;
 
 // The resident peak in MB since the last reset (the kernel's VmHWM; writing 5 to clear_refs
 // resets it to what is resident now).
@@ -110,7 +89,7 @@ void img_load(const std::vector<unsigned char>& bytes) {
 // Times show_file and the floor, interleaved, and reports both with their ratios.
 template <typename Floor>
 void against_floor(benchmark::State& state, const char* name, double decoded_mb, Floor floor) {
-    if (!files().made) {
+    if (!files().made()) {
         state.SkipWithError("ImageMagick's convert (with WebP) is needed to make the photos");
         return;
     }

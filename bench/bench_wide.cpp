@@ -4,12 +4,8 @@
 // decoded at the same half size for both screens (2000 x 1500 still fills 1440 x 1080), so the
 // wide mode costs only its larger reduction and screen; a 16:9 JPEG fills the whole wide screen.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,43 +13,26 @@
 #include "media/show_file.h"
 #include "pc/video.h"
 #include "pc/wide_display.h"
+#include "photo_files.h"
+#include "stats.h"
 
 namespace {
 
 constexpr int kRounds = 15;
 constexpr pc::WideDisplay kProjector{1920, 1080};
 
-struct Files {
-    std::filesystem::path dir;
-    bool made = false;
-    Files() {
-        dir = std::filesystem::temp_directory_path() / ("quizbell-bench-wide-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string d = dir.string();
-        // Smooth plasma enlarged to a phone's 12 MP, in its 4:3 shape and cut to 16:9.
-        const std::string make = "convert -seed 4 -size 800x600 plasma: -resize 4000x3000! -quality 90 " + d +
-                                 "/PHONE.JPG && convert " + d + "/PHONE.JPG -gravity center -crop 4000x2250+0+0 " +
-                                 "-quality 90 " + d + "/WIDE.JPG && convert " + d + "/PHONE.JPG " + d + "/PHONE.PNG";
-        made = std::system((make + " >/dev/null 2>&1").c_str()) == 0;
-        enable_svga();
-    }
-    ~Files() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string path(const char* name) const { return (dir / name).string(); }
-};
-
-Files& files() {
-    static Files f;
+// A phone's photo in its 4:3 shape and cut to 16:9.
+const bench::PhotoFiles& files() {
+    static const bench::PhotoFiles f("wide", [](const std::string& d) {
+        return bench::phone_photo_command(d + "/PHONE.JPG") + " && convert " + d +
+               "/PHONE.JPG -gravity center -crop 4000x2250+0+0 -quality 90 " + d + "/WIDE.JPG && convert " + d +
+               "/PHONE.JPG " + d + "/PHONE.PNG";
+    });
     return f;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+using bench::median;
+using bench::worst;
 
 // One show of path on a display of display (none: the 4:3 mode): milliseconds, and the size of the
 // screen it was drawn on.
@@ -69,7 +48,7 @@ double timed_show(const std::string& path, pc::WideDisplay display, double& scre
 }
 
 void wide_against_four_three(benchmark::State& state, const char* name) {
-    if (!files().made) {
+    if (!files().made()) {
         state.SkipWithError("ImageMagick's convert is needed to make the photos");
         return;
     }

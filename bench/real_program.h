@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "stats.h"
 #include "support/record_follow.h"
 
 namespace bench {
@@ -42,16 +43,6 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
-}
-
-inline double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-inline double worst(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
 // Starts args (the program found on PATH) with stdout and stderr to the files named.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "buzzers/table_event.h"
 #include "frontend/buzzers/device_record.h"
 #include "frontend/record/press_record.h"
 #include "frontend/sources/event_device/event_device.h"
@@ -20,17 +21,7 @@ namespace {
 using buzzers::TableEvent;
 using Kind = TableEvent::Kind;
 
-TableEvent event(Kind kind, std::int64_t t_us, int slot, int device_button, int line,
-                 std::shared_ptr<const sources::SourceInfo> info) {
-    TableEvent e;
-    e.kind = kind;
-    e.t_us = t_us;
-    e.slot = slot;
-    e.device_button = device_button;
-    e.port_button = line;
-    e.info = std::move(info);
-    return e;
-}
+using buzzertest::event;
 
 class DeviceRecord : public ::testing::Test {
 protected:

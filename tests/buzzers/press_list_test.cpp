@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buzzers/table_event.h"
 #include "frontend/buzzers/press_list.h"
 #include "frontend/sources/fifo/fifo_device.h"
 #include "frontend/sources/keyboard_set/keyboard_set.h"
@@ -31,17 +32,7 @@ const auto kFifo = device(sources::fifo::kKind, "FIFO event0", "/in/event0", 20)
 const auto kPad = device(sources::sdl_joystick::kKind, "Pad\x01\x7F", "", 12);
 const auto kSet = device(sources::keyboard_set::kKind, "Buzz Keys", "/dev/input/event7", 4);
 
-TableEvent event(Kind kind, std::int64_t t_us, int slot, int device_button, int button,
-                 std::shared_ptr<const sources::SourceInfo> info) {
-    TableEvent e;
-    e.kind = kind;
-    e.t_us = t_us;
-    e.slot = slot;
-    e.device_button = device_button;
-    e.port_button = button;
-    e.info = std::move(info);
-    return e;
-}
+using buzzertest::event;
 
 TableEvent with(TableEvent e, buzzers::NoBuzzer why) {
     e.no_buzzer = why;

@@ -9,6 +9,7 @@
 set -u
 TEST_NAME="host view fill test"
 . "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/../phones/phones_session.sh"
 QUIZBELL=$(absolute "$1")
 VIEW=$(absolute "$2")
 PROBE=$(absolute "$3")
@@ -36,20 +37,8 @@ printf '%s\r\n' \
     'NAME 1 = "Ada"' 'PLAYER 1 = P1.PCX' 'UNLOCKED = OPEN.BIN' >QUIZBELL.INI
 "$PROBE" bin OPEN.BIN 20 && "$PROBE" pcx P1.PCX C83090 || fail "cannot make the media files"
 
-# A port of the test's own: the first that the program can listen on.
-port=$((20000 + $$ % 20000))
-for try in 1 2 3 4 5 6 7 8 9 10; do
-    XDG_STATE_HOME="$WORK/state" QUIZBELL_INPUT_DIR="$WORK/input" SDL_AUDIODRIVER=dummy \
-        "$QUIZBELL" --host-window --phones "127.0.0.1:$port" --no-record >"$WORK/out" 2>"$WORK/err" &
-    QB_PID=$!
-    retry 50 grep -q '^phones: \|^QuizBell' "$WORK/out" "$WORK/err"
-    grep -q '^phones: ' "$WORK/out" && break
-    wait "$QB_PID"
-    QB_PID=
-    grep -q "cannot listen for phones" "$WORK/err" || fail "the program did not start"
-    port=$((port + 1))
-done
-URL=$(grep '^phones: ' "$WORK/out" | head -n 1 | cut -c9-)
+XDG_STATE_HOME="$WORK/state" QUIZBELL_INPUT_DIR="$WORK/input" SDL_AUDIODRIVER=dummy \
+    listen_for_phones --host-window --no-record
 [ -n "$URL" ] || fail "no phones line"
 
 HOST=$(timeout 10 xdotool search --sync --onlyvisible --name '^QuizBell host view$' | head -n 1)

@@ -202,27 +202,11 @@ struct Oriented {
 
 void PrintTo(const Oriented& c, std::ostream* os) { *os << c.name; }
 
-class OrientedPhotos : public kittest::PictureTest, public ::testing::WithParamInterface<Oriented> {
-protected:
-    static void SetUpTestSuite() {
-        plasma_ = new qbtest::TempDir;
-        made_ = convert("-seed 11 -size 400x300 plasma: -depth 8 " + plasma_path());
-    }
-    static void TearDownTestSuite() {
-        delete plasma_;
-        plasma_ = nullptr;
-    }
-    static std::string plasma_path() { return (plasma_->path() / "plasma.png").string(); }
-    std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
-
-    static inline qbtest::TempDir* plasma_ = nullptr;
-    static inline bool made_ = false;
-    qbtest::TempDir dir_;
-};
+class OrientedPhotos : public kittest::PlasmaPictureTest<11>, public ::testing::WithParamInterface<Oriented> {};
 
 TEST_P(OrientedPhotos, ShowUprightThenFittedAsImageMagickTurnsThem) {
     const Oriented& c = GetParam();
-    if (!made_) GTEST_SKIP() << "ImageMagick's convert is needed";
+    if (!made()) GTEST_SKIP() << "ImageMagick's convert is needed";
     const std::string plain = at(std::string("PLAIN") + c.file), path = at(c.file);
     const std::string size = std::to_string(c.stored_w) + "x" + std::to_string(c.stored_h) + "!";
     ASSERT_TRUE(convert(plasma_path() + " -resize " + size + " -depth 8 -quality 92 " + plain));

@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "pc/video.h"
 #include "support/ppm.h"
+#include "support/program_run.h"
 
 namespace kittest {
 
@@ -78,6 +79,29 @@ inline int mismatches(const Ppm& picture, int left, int top, int scale = 1) {
 inline bool convert(const std::string& arguments) {
     return std::system(("convert " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+// Picture tests whose cases all start from one 400 x 300 plasma of this seed (plasmas are slow to
+// make), resized to each case's size; made() is false without ImageMagick's convert.
+template <int Seed>
+class PlasmaPictureTest : public PictureTest {
+protected:
+    static void SetUpTestSuite() {
+        plasma_ = new qbtest::TempDir;
+        made_ = convert("-seed " + std::to_string(Seed) + " -size 400x300 plasma: -depth 8 " + plasma_path());
+    }
+    static void TearDownTestSuite() {
+        delete plasma_;
+        plasma_ = nullptr;
+    }
+    static std::string plasma_path() { return (plasma_->path() / "plasma.png").string(); }
+    static bool made() { return made_; }
+    std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
+
+private:
+    static inline qbtest::TempDir* plasma_ = nullptr;
+    static inline bool made_ = false;
+    qbtest::TempDir dir_;
+};
 
 // How the direct-colour screen differs from a picture placed with its top-left at (left, top):
 // the largest difference of a channel, and how many pixels differ by more than tolerance.

@@ -33,28 +33,11 @@ struct Photo {
 
 void PrintTo(const Photo& p, std::ostream* os) { *os << p.name; }
 
-class TrueColourPictures : public kittest::PictureTest, public ::testing::WithParamInterface<Photo> {
-protected:
-    // One plasma for every case, resized to each case's size: plasmas are slow to make.
-    static void SetUpTestSuite() {
-        plasma_ = new qbtest::TempDir;
-        made_ = convert("-seed 7 -size 400x300 plasma: -depth 8 " + plasma_path());
-    }
-    static void TearDownTestSuite() {
-        delete plasma_;
-        plasma_ = nullptr;
-    }
-    static std::string plasma_path() { return (plasma_->path() / "plasma.png").string(); }
-    std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
-
-    static inline qbtest::TempDir* plasma_ = nullptr;
-    static inline bool made_ = false;
-    qbtest::TempDir dir_;
-};
+class TrueColourPictures : public kittest::PlasmaPictureTest<7>, public ::testing::WithParamInterface<Photo> {};
 
 TEST_P(TrueColourPictures, ShowTheWholePictureFittedAsImageMagickDecodesIt) {
     const Photo& p = GetParam();
-    if (!made_) GTEST_SKIP() << "ImageMagick's convert is needed";
+    if (!made()) GTEST_SKIP() << "ImageMagick's convert is needed";
     const std::string size = std::to_string(p.source_w) + "x" + std::to_string(p.source_h) + "!";
     const std::string path = at(p.file);
     ASSERT_TRUE(convert(plasma_path() + " -resize " + size + " -depth 8 " + p.options + " " + p.format + path))
