@@ -1,7 +1,7 @@
 // The kit's use of libjpeg-turbo: decoding a JPEG held in memory at the smallest of its DCT
 // scalings (1/8, 1/4, 1/2, or whole) that is still at least the size it will be shown at, so a
 // 12-megapixel photo is decoded at a quarter of its pixels or fewer. turbojpeg's types stay
-// inside jpeg_decode.cpp.
+// inside jpeg_decode.cpp, libjpeg's inside jpeg_planes.cpp.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,12 @@ struct JpegPlanes {
 };
 
 // Decodes a YCbCr or grey JPEG into its planes, before any conversion into red, green and blue, at
-// the scaling jpeg_decode would take for at_least_w x at_least_h. False when the file holds its
-// colours in another way (RGB, CMYK), or its chroma planes at that scaling are smaller than that
-// (chroma at half resolution, decoded at its own samples to fill the fit): error is then empty,
-// and jpeg_decode shows it. False with error set when the decoder fails.
+// the scaling jpeg_decode would take for at_least_w x at_least_h. Chroma stored at half
+// resolution comes out at the luma's size at a half, a quarter or an eighth (libjpeg decodes it
+// with the larger transform), at its own samples when whole. False when the file holds its
+// colours in another way (RGB, CMYK), or a plane at that scaling is smaller than that (chroma at
+// half resolution, decoded whole to be shown at more than its samples): error is then empty, and
+// jpeg_decode shows it. False with error set when the decoder fails.
 bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, JpegPlanes& out,
                         std::string& error);
 
