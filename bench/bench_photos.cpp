@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL_image.h>
+#include <sys/resource.h>
 #include <turbojpeg.h>
 
 #include <chrono>
@@ -41,6 +42,13 @@ const bench::PhotoFiles& files() {
 std::vector<unsigned char> read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The minor page faults of the process so far (a fresh page's first touch).
+double minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 template <typename F>
@@ -97,14 +105,18 @@ void against_floor(benchmark::State& state, const char* name, double decoded_mb,
     const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
     benchmark::DoNotOptimize(show_file(path.c_str()));  // the mode is set, the caches warm
     script::clear_log();
-    std::vector<double> shows, floors;
+    std::vector<double> shows, floors, show_faults, floor_faults;
     double added_mb = 0;
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
+            double faults = minor_faults();
             floors.push_back(milliseconds(floor));
+            floor_faults.push_back(minor_faults() - faults);
             const double before = resident_mb();
             reset_peak();
+            faults = minor_faults();
             shows.push_back(milliseconds([&] { benchmark::DoNotOptimize(show_file(path.c_str())); }));
+            show_faults.push_back(minor_faults() - faults);
             added_mb = std::max(added_mb, peak_mb() - before);
             script::clear_log();
         }
@@ -116,6 +128,8 @@ void against_floor(benchmark::State& state, const char* name, double decoded_mb,
     state.counters["ratio_median"] = median(shows) / median(floors);
     state.counters["ratio_worst"] = worst(shows) / median(floors);
     state.counters["peak_added_MB"] = added_mb;
+    state.counters["show_faults_median"] = median(show_faults);
+    state.counters["floor_faults_median"] = median(floor_faults);
     state.counters["allowed_MB"] = file_mb + 1.2 * decoded_mb;
 }
 

@@ -62,8 +62,15 @@ void sum_down(const std::uint8_t* rows, std::size_t pitch, std::size_t row_bytes
     }
 }
 
-// Rounded half up (a library call for each channel cost as much as the sums).
-std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+// Rounded half up (a library call for each channel cost as much as the sums), kept within 0 to
+// 255 by comparisons the compiler turns into min and max, not branches, so loops of it run on
+// vectors.
+std::uint8_t to_channel(float v) {
+    float c = v + 0.5f;
+    c = c > 0.0f ? c : 0.0f;
+    c = c < 255.0f ? c : 255.0f;
+    return static_cast<std::uint8_t>(c);
+}
 
 // One row of sums reduced across to the output width, each divided by the area it stands for and
 // rounded. The products reach past a float's exact range: the average is within a few millionths
@@ -102,12 +109,34 @@ void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_
     }
 }
 
+// A reduction's spans across with as many weights for every output position, the widest's count,
+// those past its own count 0: the sums then run without a branch on each position's count (which
+// alternates, and was mispredicted). The columns they read hold `taps` zeros past their end.
+struct Taps {
+    std::size_t taps = 0;
+    std::vector<std::size_t> first;
+    std::vector<float> weights;  // taps for each output position
+};
+
+Taps fixed_taps(const Spans& s) {
+    Taps t;
+    for (const int c : s.count) t.taps = std::max(t.taps, static_cast<std::size_t>(c));
+    t.weights.assign(s.first.size() * t.taps, 0.0f);
+    for (std::size_t o = 0; o < s.first.size(); ++o) {
+        t.first.push_back(static_cast<std::size_t>(s.first[o]));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(s.count[o]); ++i)
+            t.weights[o * t.taps + i] = s.weights[s.start[o] + i];
+    }
+    return t;
+}
+
 // Planes of the same size and resolution (Y, Cb and Cr of a picture stored whole; Cb and Cr at
 // half resolution) share their spans and are averaged across together, as a picture's channels
 // are.
 struct PlaneGroup {
     int first = 0, count = 0;  // the planes
-    Spans across, down;
+    Spans down;
+    Taps across;
     float per_area = 0;
 };
 
@@ -115,17 +144,28 @@ bool same_geometry(const PlaneView& a, const PlaneView& b) {
     return a.width == b.width && a.height == b.height && a.step_x == b.step_x && a.step_y == b.step_y;
 }
 
-// Each output position's average of the group's N columns, one a plane.
-template <std::size_t N>
+// Each output position's average of the group's N columns, one a plane, over K taps (0: the
+// group's own count).
+template <std::size_t N, std::size_t K>
 void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
-    const std::size_t width = g.across.first.size();
-    for (std::size_t o = 0; o < width; ++o) {
-        const auto first = static_cast<std::size_t>(g.across.first[o]);
-        const float* w = g.across.weights.data() + g.across.start[o];
+    const std::size_t width = g.across.first.size(), taps = K > 0 ? K : g.across.taps;
+    const float* w = g.across.weights.data();
+    for (std::size_t o = 0; o < width; ++o, w += taps) {
+        const std::size_t first = g.across.first[o];
         float sums[N] = {};
-        for (std::size_t i = 0; i < static_cast<std::size_t>(g.across.count[o]); ++i)
+        for (std::size_t i = 0; i < taps; ++i)
             for (std::size_t n = 0; n < N; ++n) sums[n] += w[i] * columns[n][first + i];
         for (std::size_t n = 0; n < N; ++n) averages[n][o] = sums[n] * g.per_area;
+    }
+}
+
+template <std::size_t N>
+void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
+    switch (g.across.taps) {
+        case 2: average_across<N, 2>(g, columns, averages); break;
+        case 3: average_across<N, 3>(g, columns, averages); break;
+        case 4: average_across<N, 4>(g, columns, averages); break;
+        default: average_across<N, 0>(g, columns, averages); break;
     }
 }
 
@@ -153,14 +193,18 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
         PlaneGroup& g = groups[group_count++];
         g.first = p;
         g.count = 1;
-        g.across = plane_spans(plane.width, plane.step_x, picture.width, fit.width);
+        g.across = fixed_taps(plane_spans(plane.width, plane.step_x, picture.width, fit.width));
         g.down = plane_spans(plane.height, plane.step_y, picture.height, fit.height);
         g.per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     }
     std::vector<float> columns[3], averages[3];
     const auto width = static_cast<std::size_t>(fit.width);
+    std::vector<std::uint8_t> channels(width * kChannels);
+    std::size_t taps[3] = {};
+    for (int gi = 0; gi < group_count; ++gi)
+        for (int p = groups[gi].first; p < groups[gi].first + groups[gi].count; ++p) taps[p] = groups[gi].across.taps;
     for (int p = 0; p < count; ++p) {
-        columns[p].resize(static_cast<std::size_t>(picture.plane[p].width));
+        columns[p].resize(static_cast<std::size_t>(picture.plane[p].width) + taps[p]);
         averages[p].resize(width);
     }
     for (int oy = 0; oy < fit.height; ++oy) {
@@ -168,8 +212,8 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
             const PlaneGroup& g = groups[gi];
             for (int p = g.first; p < g.first + g.count; ++p) {
                 const PlaneView& plane = picture.plane[p];
-                sum_down(plane.pixels, plane.pitch, columns[p].size(), g.down, static_cast<std::size_t>(oy),
-                         columns[p].data());
+                sum_down(plane.pixels, plane.pitch, static_cast<std::size_t>(plane.width), g.down,
+                         static_cast<std::size_t>(oy), columns[p].data());
             }
             average_across(g, columns + g.first, averages + g.first);
         }
@@ -181,14 +225,38 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
             for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
             continue;
         }
+        // Each channel in a loop of its own over the row, which runs on vectors; then interleaved.
         const float* cb = averages[1].data();
         const float* cr = averages[2].data();
+        std::uint8_t* red = channels.data();
+        std::uint8_t* green = red + width;
+        std::uint8_t* blue = green + width;
+        for (std::size_t o = 0; o < width; ++o) red[o] = to_channel(y[o] + 1.402f * (cr[o] - 128.0f));
+        for (std::size_t o = 0; o < width; ++o)
+            green[o] = to_channel(y[o] - 0.34414f * (cb[o] - 128.0f) - 0.71414f * (cr[o] - 128.0f));
+        for (std::size_t o = 0; o < width; ++o) blue[o] = to_channel(y[o] + 1.772f * (cb[o] - 128.0f));
         for (std::size_t o = 0; o < width; ++o, to += kChannels) {
-            const float b = cb[o] - 128.0f, r = cr[o] - 128.0f;
-            to[0] = to_channel(y[o] + 1.402f * r);
-            to[1] = to_channel(y[o] - 0.34414f * b - 0.71414f * r);
-            to[2] = to_channel(y[o] + 1.772f * b);
+            to[0] = red[o];
+            to[1] = green[o];
+            to[2] = blue[o];
         }
+    }
+}
+
+// Blacks the screen outside the fit (which the reduction then fills whole: the screen is written
+// once, not cleared first).
+void clear_around(const TrueColourFit& fit, std::uint8_t* screen, int screen_w, int screen_h) {
+    const auto row = static_cast<std::size_t>(screen_w) * kChannels;
+    std::memset(screen, 0, static_cast<std::size_t>(fit.y) * row);
+    const auto below = static_cast<std::size_t>(fit.y + fit.height);
+    std::memset(screen + below * row, 0, (static_cast<std::size_t>(screen_h) - below) * row);
+    const auto left = static_cast<std::size_t>(fit.x) * kChannels;
+    const auto right = static_cast<std::size_t>(screen_w - fit.x - fit.width) * kChannels;
+    if (left == 0 && right == 0) return;
+    for (int y = fit.y; y < fit.y + fit.height; ++y) {
+        std::uint8_t* line = screen + static_cast<std::size_t>(y) * row;
+        std::memset(line, 0, left);
+        std::memset(line + row - right, 0, right);
     }
 }
 
@@ -250,10 +318,13 @@ void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, i
 }
 
 void fit_planes_into(const PlanesView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
-    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    if (fit.width > 0 && fit.factor <= 1 && picture.count > 0 && picture.plane[0].pixels != nullptr)
-        reduce_planes(picture, fit, screen, screen_w);
+    if (fit.width == 0 || fit.factor > 1 || picture.count < 1 || picture.plane[0].pixels == nullptr) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+        return;
+    }
+    clear_around(fit, screen, screen_w, screen_h);
+    reduce_planes(picture, fit, screen, screen_w);
 }
 
 void draw_planes(const PlanesView& picture) {

@@ -39,7 +39,7 @@ struct PlaneView {
 struct PlanesView {
     PlaneView plane[3];
     int count = 0;              // 3, or 1 for grey
-    int width = 0, height = 0;  // the picture's size, the first plane's
+    int width = 0, height = 0;  // the picture's size
 };
 
 // The view of a decoded picture's pixels (none when it holds fewer than its size says).

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/photo.h"
@@ -160,6 +161,29 @@ TEST(ExactAreaAverage, OfAJpegCutShortIsItsDecodedPartOverGrey) {
     truth.resize(at(0, kScreenH / 4, kScreenW));
     EXPECT_LE(largest_difference(screen, truth), 2);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(screen[at(kScreenW / 2, kScreenH - 1, kScreenW, c)], 128, 1);
+}
+
+// What the fit leaves of a screen that held something else is black, on every side. (These waves
+// are steep for the size; the whole decode interpolates the halved chroma between its samples,
+// which the fit, averaging the samples, does not follow: a few pixels come out 3 off.)
+TEST(ExactAreaAverage, LeavesTheScreenAroundTheFitBlack) {
+    constexpr int kScreenW = 160, kScreenH = 120;
+    for (const auto& [w, h] : {std::pair{300, 400}, std::pair{400, 200}}) {
+        const Bytes jpeg = compress(waves(w, h), w, h, TJSAMP_420, 90);
+        const kit::TrueColourFit fit = kit::fit_true_colour(w, h, kScreenW, kScreenH);
+        Bytes screen(static_cast<std::size_t>(kScreenW) * kScreenH * 3, 0xff);
+        std::string error;
+        ASSERT_TRUE(kit::fit_photo_into(jpeg, kit::read_photo_header(jpeg), screen.data(), kScreenW, kScreenH, error));
+        const std::vector<double> truth = area_average(decompress_whole(jpeg, w, h), w, h, fit.width, fit.height);
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) {
+                const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+                for (int c = 0; c < 3; ++c) {
+                    const double want = inside ? std::round(truth[at(x - fit.x, y - fit.y, fit.width, c)]) : 0.0;
+                    ASSERT_NEAR(screen[at(x, y, kScreenW, c)], want, inside ? 3 : 0) << x << ", " << y;
+                }
+            }
+    }
 }
 
 }  // namespace
