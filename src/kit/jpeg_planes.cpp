@@ -17,9 +17,9 @@
 namespace kit {
 namespace {
 
-// libjpeg reports an error by calling error_exit, which must not return: it jumps back to
-// decode_raw's setjmp. A warning (data cut short, a corrupt segment) is not printed and still
-// gives the whole picture, its missing part grey, as jpeg_decode shows it.
+// libjpeg reports an error by calling error_exit, which must not return: it jumps back to the
+// setjmp of the call into libjpeg (start, read_band). A warning (data cut short, a corrupt segment) is not printed and
+// still gives the whole picture, its missing part grey, as jpeg_decode shows it.
 struct ErrorJump {
     jpeg_error_mgr manager;
     std::jmp_buf back;
@@ -36,44 +36,49 @@ void stay_silent(j_common_ptr) {}
 // The scalings tried, smallest first, as jpeg_decode takes them.
 constexpr unsigned kDenominators[] = {8, 4, 2, 1};
 
-enum class Raw { Decoded, NotPlanes, Failed };
+enum class Start { Decoding, NotPlanes, Failed };
 
-// Each plane's rows as libjpeg writes them: whole blocks across, whole block rows down.
-struct PlaneRows {
-    std::size_t pitch = 0, rows = 0, at = 0;
+}  // namespace
+
+// libjpeg's state, its error's way back beside it (info.err points there: it does not move).
+struct JpegPlaneDecoder {
+    jpeg_decompress_struct info{};
+    ErrorJump error{};
+    bool created = false;
 };
 
-// Only trivially destructible objects live here: libjpeg's errors jump across it. out.bytes is
-// the caller's, and is resized before the decoding starts.
-Raw decode_raw(const std::uint8_t* data, unsigned long size, int at_least_w, int at_least_h, JpegPlanes& out,
-               ErrorJump& error) {
-    jpeg_decompress_struct info;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jump_back;
-    error.manager.output_message = stay_silent;
-    error.message[0] = '\0';
-    if (setjmp(error.back) != 0) {
-        jpeg_destroy_decompress(&info);
-        return Raw::Failed;
-    }
+void JpegPlaneDecoderEnd::operator()(JpegPlaneDecoder* d) const {
+    if (d != nullptr && d->created) jpeg_destroy_decompress(&d->info);
+    delete d;
+}
+
+namespace {
+
+// Only trivially destructible objects live in the two functions below: libjpeg's errors jump
+// back across them.
+Start start(JpegPlaneDecoder& d, const std::uint8_t* data, unsigned long size, int at_least_w, int at_least_h,
+            PlaneBands& bands) {
+    jpeg_decompress_struct& info = d.info;
+    info.err = jpeg_std_error(&d.error.manager);
+    d.error.manager.error_exit = jump_back;
+    d.error.manager.output_message = stay_silent;
+    d.error.message[0] = '\0';
+    if (setjmp(d.error.back) != 0) return Start::Failed;
     jpeg_create_decompress(&info);
+    d.created = true;
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
+    if (!photo_size_ok(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
+        std::snprintf(d.error.message, sizeof d.error.message, "the picture is larger than its header said");
+        return Start::Failed;
+    }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
     const bool ycc = info.jpeg_color_space == JCS_YCbCr && info.num_components == 3;
-    if (!photo_size_ok(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
-        std::snprintf(error.message, sizeof error.message, "the picture is larger than its header said");
-        jpeg_destroy_decompress(&info);
-        return Raw::Failed;
-    }
-    if (!grey && !ycc) {
-        jpeg_destroy_decompress(&info);
-        return Raw::NotPlanes;
-    }
+    if (!grey && !ycc) return Start::NotPlanes;
     info.raw_data_out = TRUE;
     info.scale_num = 1;
-    for (const unsigned d : kDenominators) {
-        info.scale_denom = d;
+    for (const unsigned denominator : kDenominators) {
+        info.scale_denom = denominator;
         jpeg_calc_output_dimensions(&info);
         if (static_cast<int>(info.output_width) >= at_least_w && static_cast<int>(info.output_height) >= at_least_h)
             break;
@@ -82,73 +87,67 @@ Raw decode_raw(const std::uint8_t* data, unsigned long size, int at_least_w, int
     // and down (the last ones reaching past its edge where its sides are no multiple of that).
     const auto across = static_cast<unsigned>(info.max_h_samp_factor * DCTSIZE);
     const auto down = static_cast<unsigned>(info.max_v_samp_factor * DCTSIZE);
-    PlaneRows rows[3];
-    std::size_t total = 0;
+    bands.shape.count = info.num_components;
+    bands.shape.width = static_cast<int>(info.image_width);
+    bands.shape.height = static_cast<int>(info.image_height);
     for (int c = 0; c < info.num_components; ++c) {
         const jpeg_component_info& comp = info.comp_info[c];
         const auto h = static_cast<unsigned>(comp.h_samp_factor * comp.DCT_scaled_size);
         const auto v = static_cast<unsigned>(comp.v_samp_factor * comp.DCT_scaled_size);
-        if (v > 16 || across % h != 0 || down % v != 0 || static_cast<int>(comp.downsampled_width) < at_least_w ||
-            static_cast<int>(comp.downsampled_height) < at_least_h) {
-            jpeg_destroy_decompress(&info);
-            return Raw::NotPlanes;
-        }
-        const std::size_t rows_a_call = v;
-        PlaneView& plane = out.view.plane[c];
+        if (v > static_cast<unsigned>(kMaxBandRows) || across % h != 0 || down % v != 0 ||
+            static_cast<int>(comp.downsampled_width) < at_least_w ||
+            static_cast<int>(comp.downsampled_height) < at_least_h)
+            return Start::NotPlanes;
+        PlaneView& plane = bands.shape.plane[c];
         plane.width = static_cast<int>(comp.downsampled_width);
         plane.height = static_cast<int>(comp.downsampled_height);
         plane.step_x = static_cast<int>(across / h);
         plane.step_y = static_cast<int>(down / v);
-        rows[c].pitch = static_cast<std::size_t>(comp.width_in_blocks) * static_cast<std::size_t>(comp.DCT_scaled_size);
-        rows[c].rows = (comp.downsampled_height + rows_a_call - 1) / rows_a_call * rows_a_call + rows_a_call;
-        rows[c].at = total;
-        total += rows[c].pitch * rows[c].rows;
+        // libjpeg writes whole blocks across.
+        plane.pitch = static_cast<std::size_t>(comp.width_in_blocks) * static_cast<std::size_t>(comp.DCT_scaled_size);
+        bands.band_rows[c] = static_cast<int>(v);
     }
-    out.bytes.resize(total);
     jpeg_start_decompress(&info);
-    // One call reads one row of blocks of every plane: at most 2 x 8 rows each.
-    JSAMPROW pointers[3][16];
-    JSAMPARRAY planes[3] = {pointers[0], pointers[1], pointers[2]};
-    const auto lines = static_cast<JDIMENSION>(info.max_v_samp_factor * info.min_DCT_scaled_size);
-    for (std::size_t call = 0; info.output_scanline < info.output_height; ++call) {
-        for (int c = 0; c < info.num_components; ++c) {
-            const auto v = static_cast<std::size_t>(info.comp_info[c].v_samp_factor) *
-                           static_cast<std::size_t>(info.comp_info[c].DCT_scaled_size);
-            const std::size_t first = std::min(call * v, rows[c].rows - v);
-            for (std::size_t r = 0; r < v; ++r)
-                pointers[c][r] = out.bytes.data() + rows[c].at + (first + r) * rows[c].pitch;
-        }
-        if (jpeg_read_raw_data(&info, planes, lines) == 0) break;  // suspended: not with a memory source
+    return Start::Decoding;
+}
+
+// One band: a row of blocks of every plane. False when the decoder fails or has no more rows.
+bool read_band(void* decoder, std::uint8_t** rows[3]) {
+    JpegPlaneDecoder& d = *static_cast<JpegPlaneDecoder*>(decoder);
+    if (setjmp(d.error.back) != 0) return false;
+    if (d.info.output_scanline >= d.info.output_height) {
+        std::snprintf(d.error.message, sizeof d.error.message, "no more rows");
+        return false;
     }
-    jpeg_finish_decompress(&info);
-    out.view.count = info.num_components;
-    out.view.width = static_cast<int>(info.image_width);
-    out.view.height = static_cast<int>(info.image_height);
-    for (int c = 0; c < info.num_components; ++c) {
-        out.view.plane[c].pixels = out.bytes.data() + rows[c].at;
-        out.view.plane[c].pitch = rows[c].pitch;
-    }
-    jpeg_destroy_decompress(&info);
-    return Raw::Decoded;
+    const auto lines = static_cast<JDIMENSION>(d.info.max_v_samp_factor * d.info.min_DCT_scaled_size);
+    return jpeg_read_raw_data(&d.info, rows, lines) > 0;  // none: suspended, never from memory
 }
 
 }  // namespace
 
-bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, JpegPlanes& out,
-                        std::string& error) {
-    out = JpegPlanes{};
+JpegPlanes open_jpeg_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, PlaneBands& bands,
+                            std::string& error) {
+    bands = PlaneBands{};
     error.clear();
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(ULONG_MAX)) {
         error = bytes.empty() ? "empty" : "too large";
-        return false;
+        return nullptr;
     }
-    ErrorJump jump;
-    const Raw raw =
-        decode_raw(bytes.data(), static_cast<unsigned long>(bytes.size()), at_least_w, at_least_h, out, jump);
-    if (raw == Raw::Decoded) return true;
-    if (raw == Raw::Failed) error = jump.message[0] != '\0' ? jump.message : "the decoder failed";
-    out = JpegPlanes{};
-    return false;
+    JpegPlanes decoder(new JpegPlaneDecoder);
+    const Start started =
+        start(*decoder, bytes.data(), static_cast<unsigned long>(bytes.size()), at_least_w, at_least_h, bands);
+    if (started == Start::Decoding) {
+        bands.read = read_band;
+        bands.decoder = decoder.get();
+        return decoder;
+    }
+    if (started == Start::Failed) error = jpeg_planes_error(*decoder);
+    bands = PlaneBands{};
+    return nullptr;
+}
+
+std::string jpeg_planes_error(const JpegPlaneDecoder& decoder) {
+    return decoder.error.message[0] != '\0' ? decoder.error.message : "the decoder failed";
 }
 
 }  // namespace kit

@@ -50,9 +50,9 @@ Spans plane_spans(int positions, int step, std::int64_t span, int output_len) {
 // The weighted sum of the source rows one output row covers, at the source's width (a loop the
 // compiler runs on vectors; whole sums below 255 x 8192, exact in a float).
 void sum_down(const std::uint8_t* rows, std::size_t pitch, std::size_t row_bytes, const Spans& down, std::size_t o,
-              float* sum) {
+              float* sum, std::size_t origin = 0) {
     for (int i = 0; i < down.count[o]; ++i) {
-        const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
+        const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i) - origin;
         const std::uint8_t* from = rows + sy * pitch;
         const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
         if (i == 0)
@@ -178,9 +178,62 @@ void average_across(const PlaneGroup& g, const std::vector<float>* columns, std:
         average_across<3>(g, columns, averages);
 }
 
+// The rows of each plane that the output rows being reduced need, decoded a band at a time: a
+// window of the last rows, those no longer needed dropped before each band.
+class BandWindows {
+public:
+    BandWindows(const PlaneBands& bands, const PlaneGroup* groups, int group_count) : bands_(bands) {
+        for (int gi = 0; gi < group_count; ++gi)
+            for (int p = groups[gi].first; p < groups[gi].first + groups[gi].count; ++p) {
+                down_[p] = &groups[gi].down;
+                const int most = *std::max_element(groups[gi].down.count.begin(), groups[gi].down.count.end());
+                // The planes keep pace with each other, but for a row's rounding: room for two bands.
+                capacity_[p] = static_cast<std::size_t>(most + 2 * bands.band_rows[p]);
+                rows_[p].resize(capacity_[p] * bands.shape.plane[p].pitch);
+            }
+    }
+    // Whether every plane holds the rows output row oy needs (false: the decoder failed).
+    bool reach(std::size_t oy) {
+        const int count = bands_.shape.count;
+        for (;;) {
+            bool all = true;
+            for (int p = 0; p < count; ++p)
+                all = all &&
+                      origin_[p] + filled_[p] >= static_cast<std::size_t>(down_[p]->first[oy] + down_[p]->count[oy]);
+            if (all) return true;
+            std::uint8_t* pointers[3][kMaxBandRows];
+            std::uint8_t** band[3] = {pointers[0], pointers[1], pointers[2]};
+            for (int p = 0; p < count; ++p) {
+                const std::size_t pitch = bands_.shape.plane[p].pitch;
+                const std::size_t drop =
+                    std::min(filled_[p], static_cast<std::size_t>(down_[p]->first[oy]) -
+                                             std::min(origin_[p], static_cast<std::size_t>(down_[p]->first[oy])));
+                std::memmove(rows_[p].data(), rows_[p].data() + drop * pitch, (filled_[p] - drop) * pitch);
+                origin_[p] += drop;
+                filled_[p] -= drop;
+                if (filled_[p] + static_cast<std::size_t>(bands_.band_rows[p]) > capacity_[p]) return false;
+                for (int r = 0; r < bands_.band_rows[p]; ++r)
+                    pointers[p][r] = rows_[p].data() + (filled_[p] + static_cast<std::size_t>(r)) * pitch;
+            }
+            if (!bands_.read(bands_.decoder, band)) return false;
+            for (int p = 0; p < count; ++p) filled_[p] += static_cast<std::size_t>(bands_.band_rows[p]);
+        }
+    }
+    const std::uint8_t* rows(int p) const { return rows_[p].data(); }
+    std::size_t origin(int p) const { return origin_[p]; }
+
+private:
+    const PlaneBands& bands_;
+    const Spans* down_[3] = {};
+    std::vector<std::uint8_t> rows_[3];
+    std::size_t capacity_[3] = {}, origin_[3] = {}, filled_[3] = {};
+};
+
 // Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned from
 // YCbCr into red, green and blue as JFIF defines it (a grey picture's one plane is all three).
-void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+// False when the decoder fails (the rows not reached are left as they were).
+bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+    const PlanesView& picture = bands.shape;
     const int count = std::clamp(picture.count, 1, 3);
     PlaneGroup groups[3];
     int group_count = 0;
@@ -197,6 +250,7 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
         g.down = plane_spans(plane.height, plane.step_y, picture.height, fit.height);
         g.per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     }
+    BandWindows windows(bands, groups, group_count);
     std::vector<float> columns[3], averages[3];
     const auto width = static_cast<std::size_t>(fit.width);
     std::vector<std::uint8_t> channels(width * kChannels);
@@ -208,12 +262,13 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
         averages[p].resize(width);
     }
     for (int oy = 0; oy < fit.height; ++oy) {
+        if (!windows.reach(static_cast<std::size_t>(oy))) return false;
         for (int gi = 0; gi < group_count; ++gi) {
             const PlaneGroup& g = groups[gi];
             for (int p = g.first; p < g.first + g.count; ++p) {
                 const PlaneView& plane = picture.plane[p];
-                sum_down(plane.pixels, plane.pitch, static_cast<std::size_t>(plane.width), g.down,
-                         static_cast<std::size_t>(oy), columns[p].data());
+                sum_down(windows.rows(p), plane.pitch, static_cast<std::size_t>(plane.width), g.down,
+                         static_cast<std::size_t>(oy), columns[p].data(), windows.origin(p));
             }
             average_across(g, columns + g.first, averages + g.first);
         }
@@ -241,6 +296,7 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
             to[2] = blue[o];
         }
     }
+    return true;
 }
 
 // Blacks the screen outside the fit (which the reduction then fills whole: the screen is written
@@ -317,21 +373,21 @@ void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, i
     }
 }
 
-void fit_planes_into(const PlanesView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
+bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int screen_w, int screen_h) {
+    const PlanesView& picture = bands.shape;
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    if (fit.width == 0 || fit.factor > 1 || picture.count < 1 || picture.plane[0].pixels == nullptr) {
+    bool sound = picture.count > 0 && bands.read != nullptr;
+    for (int p = 0; p < picture.count && p < 3; ++p)
+        sound = sound && bands.band_rows[p] > 0 && bands.band_rows[p] <= kMaxBandRows &&
+                picture.plane[p].pitch >= static_cast<std::size_t>(picture.plane[p].width);
+    if (fit.width == 0 || fit.factor > 1 || !sound) {
         std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
-        return;
+        return false;
     }
     clear_around(fit, screen, screen_w, screen_h);
-    reduce_planes(picture, fit, screen, screen_w);
-}
-
-void draw_planes(const PlanesView& picture) {
-    std::uint8_t* screen = pc::direct_framebuffer();
-    if (screen == nullptr) return;
-    fit_planes_into(picture, screen, pc::framebuffer_width(), pc::framebuffer_height());
-    pc::display_changed();
+    if (reduce_planes(bands, fit, screen, screen_w)) return true;
+    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+    return false;
 }
 
 void draw_true_colour(const TrueColourView& picture) {
