@@ -178,6 +178,32 @@ void average_across(const PlaneGroup& g, const std::vector<float>* columns, std:
         average_across<3>(g, columns, averages);
 }
 
+// One output row's plane averages turned from YCbCr into red, green and blue as JFIF defines it
+// (a grey picture's one plane is all three): each channel in a loop of its own over the row, which
+// runs on vectors, into channels (3 x width), then interleaved into to.
+void to_rgb(const std::vector<float>* averages, int count, std::size_t width, std::uint8_t* channels,
+            std::uint8_t* to) {
+    const float* y = averages[0].data();
+    if (count < 3) {
+        for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
+        return;
+    }
+    const float* cb = averages[1].data();
+    const float* cr = averages[2].data();
+    std::uint8_t* red = channels;
+    std::uint8_t* green = red + width;
+    std::uint8_t* blue = green + width;
+    for (std::size_t o = 0; o < width; ++o) red[o] = to_channel(y[o] + 1.402f * (cr[o] - 128.0f));
+    for (std::size_t o = 0; o < width; ++o)
+        green[o] = to_channel(y[o] - 0.34414f * (cb[o] - 128.0f) - 0.71414f * (cr[o] - 128.0f));
+    for (std::size_t o = 0; o < width; ++o) blue[o] = to_channel(y[o] + 1.772f * (cb[o] - 128.0f));
+    for (std::size_t o = 0; o < width; ++o, to += kChannels) {
+        to[0] = red[o];
+        to[1] = green[o];
+        to[2] = blue[o];
+    }
+}
+
 // The rows of each plane that the output rows being reduced need, decoded a band at a time: a
 // window of the last rows, those no longer needed dropped before each band.
 class BandWindows {
@@ -188,7 +214,7 @@ public:
                 down_[p] = &groups[gi].down;
                 const int most = *std::max_element(groups[gi].down.count.begin(), groups[gi].down.count.end());
                 // The planes keep pace with each other, but for a row's rounding: room for two bands.
-                capacity_[p] = static_cast<std::size_t>(most + 2 * bands.band_rows[p]);
+                capacity_[p] = static_cast<std::size_t>(most) + 2 * static_cast<std::size_t>(bands.band_rows[p]);
                 rows_[p].resize(capacity_[p] * bands.shape.plane[p].pitch);
             }
     }
@@ -198,8 +224,8 @@ public:
         for (;;) {
             bool all = true;
             for (int p = 0; p < count; ++p)
-                all = all &&
-                      origin_[p] + filled_[p] >= static_cast<std::size_t>(down_[p]->first[oy] + down_[p]->count[oy]);
+                all = all && origin_[p] + filled_[p] >= static_cast<std::size_t>(down_[p]->first[oy]) +
+                                                            static_cast<std::size_t>(down_[p]->count[oy]);
             if (all) return true;
             std::uint8_t* pointers[3][kMaxBandRows];
             std::uint8_t** band[3] = {pointers[0], pointers[1], pointers[2]};
@@ -229,9 +255,8 @@ private:
     std::size_t capacity_[3] = {}, origin_[3] = {}, filled_[3] = {};
 };
 
-// Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned from
-// YCbCr into red, green and blue as JFIF defines it (a grey picture's one plane is all three).
-// False when the decoder fails (the rows not reached are left as they were).
+// Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned into
+// red, green and blue. False when the decoder fails (the rows not reached are left as they were).
 bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
     const PlanesView& picture = bands.shape;
     const int count = std::clamp(picture.count, 1, 3);
@@ -275,26 +300,7 @@ bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
                                      static_cast<std::size_t>(fit.x)) *
                                         kChannels;
-        const float* y = averages[0].data();
-        if (count < 3) {
-            for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
-            continue;
-        }
-        // Each channel in a loop of its own over the row, which runs on vectors; then interleaved.
-        const float* cb = averages[1].data();
-        const float* cr = averages[2].data();
-        std::uint8_t* red = channels.data();
-        std::uint8_t* green = red + width;
-        std::uint8_t* blue = green + width;
-        for (std::size_t o = 0; o < width; ++o) red[o] = to_channel(y[o] + 1.402f * (cr[o] - 128.0f));
-        for (std::size_t o = 0; o < width; ++o)
-            green[o] = to_channel(y[o] - 0.34414f * (cb[o] - 128.0f) - 0.71414f * (cr[o] - 128.0f));
-        for (std::size_t o = 0; o < width; ++o) blue[o] = to_channel(y[o] + 1.772f * (cb[o] - 128.0f));
-        for (std::size_t o = 0; o < width; ++o, to += kChannels) {
-            to[0] = red[o];
-            to[1] = green[o];
-            to[2] = blue[o];
-        }
+        to_rgb(averages, count, width, channels.data(), to);
     }
     return true;
 }
@@ -304,7 +310,7 @@ bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8
 void clear_around(const TrueColourFit& fit, std::uint8_t* screen, int screen_w, int screen_h) {
     const auto row = static_cast<std::size_t>(screen_w) * kChannels;
     std::memset(screen, 0, static_cast<std::size_t>(fit.y) * row);
-    const auto below = static_cast<std::size_t>(fit.y + fit.height);
+    const std::size_t below = static_cast<std::size_t>(fit.y) + static_cast<std::size_t>(fit.height);
     std::memset(screen + below * row, 0, (static_cast<std::size_t>(screen_h) - below) * row);
     const auto left = static_cast<std::size_t>(fit.x) * kChannels;
     const auto right = static_cast<std::size_t>(screen_w - fit.x - fit.width) * kChannels;
