@@ -62,53 +62,6 @@ void sum_down(const std::uint8_t* rows, std::size_t pitch, std::size_t row_bytes
     }
 }
 
-// Rounded half up (a library call for each channel cost as much as the sums), kept within 0 to
-// 255 by comparisons the compiler turns into min and max, not branches, so loops of it run on
-// vectors.
-std::uint8_t to_channel(float v) {
-    float c = v + 0.5f;
-    c = c > 0.0f ? c : 0.0f;
-    c = c < 255.0f ? c : 255.0f;
-    return static_cast<std::uint8_t>(c);
-}
-
-// One row of sums reduced across to the output width, each divided by the area it stands for and
-// rounded. The products reach past a float's exact range: the average is within a few millionths
-// of the exact one, so it rounds the other way only when it lies that close to a half.
-void reduce_row(const float* row, const Spans& across, float per_area, std::uint8_t* to) {
-    const std::size_t width = across.first.size();
-    for (std::size_t o = 0; o < width; ++o, to += kChannels) {
-        float r = 0, g = 0, b = 0;
-        const float* p = row + static_cast<std::size_t>(across.first[o]) * kChannels;
-        const float* w = across.weights.data() + across.start[o];
-        for (int i = 0; i < across.count[o]; ++i, p += kChannels) {
-            r += w[i] * p[0];
-            g += w[i] * p[1];
-            b += w[i] * p[2];
-        }
-        to[0] = to_channel(r * per_area);
-        to[1] = to_channel(g * per_area);
-        to[2] = to_channel(b * per_area);
-    }
-}
-
-// Down first, the source rows of each output row summed at the picture's width, then across, once
-// for each output row.
-void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
-    const Spans across = reduction_spans(picture.width, fit.width);
-    const Spans down = reduction_spans(picture.height, fit.height);
-    const float per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
-    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
-    std::vector<float> column(row_bytes);
-    for (int oy = 0; oy < fit.height; ++oy) {
-        sum_down(picture.rgb, picture.pitch, row_bytes, down, static_cast<std::size_t>(oy), column.data());
-        std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
-                                     static_cast<std::size_t>(fit.x)) *
-                                        kChannels;
-        reduce_row(column.data(), across, per_area, to);
-    }
-}
-
 // A reduction's spans across with as many weights for every output position, the widest's count,
 // those past its own count 0: the sums then run without a branch on each position's count (which
 // alternates, and was mispredicted). The columns they read hold `taps` zeros past their end.
@@ -128,6 +81,64 @@ Taps fixed_taps(const Spans& s) {
             t.weights[o * t.taps + i] = s.weights[s.start[o] + i];
     }
     return t;
+}
+
+// Rounded half up (a library call for each channel cost as much as the sums), kept within 0 to
+// 255 by comparisons the compiler turns into min and max, not branches, so loops of it run on
+// vectors.
+std::uint8_t to_channel(float v) {
+    float c = v + 0.5f;
+    c = c > 0.0f ? c : 0.0f;
+    c = c < 255.0f ? c : 255.0f;
+    return static_cast<std::uint8_t>(c);
+}
+
+// One row of sums reduced across to the output width over K taps (0: the spans' own count), each
+// divided by the area it stands for and rounded. The products reach past a float's exact range:
+// the average is within a few millionths of the exact one, so it rounds the other way only when
+// it lies that close to a half.
+template <std::size_t K>
+void reduce_row(const float* row, const Taps& across, float per_area, std::uint8_t* to) {
+    const std::size_t width = across.first.size(), taps = K > 0 ? K : across.taps;
+    const float* w = across.weights.data();
+    for (std::size_t o = 0; o < width; ++o, to += kChannels, w += taps) {
+        float r = 0, g = 0, b = 0;
+        const float* p = row + across.first[o] * kChannels;
+        for (std::size_t i = 0; i < taps; ++i, p += kChannels) {
+            r += w[i] * p[0];
+            g += w[i] * p[1];
+            b += w[i] * p[2];
+        }
+        to[0] = to_channel(r * per_area);
+        to[1] = to_channel(g * per_area);
+        to[2] = to_channel(b * per_area);
+    }
+}
+
+void reduce_row(const float* row, const Taps& across, float per_area, std::uint8_t* to) {
+    switch (across.taps) {
+        case 2: reduce_row<2>(row, across, per_area, to); break;
+        case 3: reduce_row<3>(row, across, per_area, to); break;
+        case 4: reduce_row<4>(row, across, per_area, to); break;
+        default: reduce_row<0>(row, across, per_area, to); break;
+    }
+}
+
+// Down first, the source rows of each output row summed at the picture's width, then across, once
+// for each output row.
+void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+    const Taps across = fixed_taps(reduction_spans(picture.width, fit.width));
+    const Spans down = reduction_spans(picture.height, fit.height);
+    const float per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
+    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
+    std::vector<float> column(row_bytes + across.taps * kChannels);  // zeros past the row for the taps
+    for (int oy = 0; oy < fit.height; ++oy) {
+        sum_down(picture.rgb, picture.pitch, row_bytes, down, static_cast<std::size_t>(oy), column.data());
+        std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
+                                     static_cast<std::size_t>(fit.x)) *
+                                        kChannels;
+        reduce_row(column.data(), across, per_area, to);
+    }
 }
 
 // Planes of the same size and resolution (Y, Cb and Cr of a picture stored whole; Cb and Cr at
@@ -368,15 +379,17 @@ TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int sc
 }
 
 void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
-    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    if (fit.width > 0 && picture.rgb != nullptr &&
-        picture.pitch >= static_cast<std::size_t>(picture.width) * kChannels) {
-        if (fit.factor > 0)
-            enlarge(picture, fit, screen, screen_w);
-        else
-            reduce(picture, fit, screen, screen_w);
+    if (fit.width == 0 || picture.rgb == nullptr ||
+        picture.pitch < static_cast<std::size_t>(picture.width) * kChannels) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+        return;
     }
+    clear_around(fit, screen, screen_w, screen_h);
+    if (fit.factor > 0)
+        enlarge(picture, fit, screen, screen_w);
+    else
+        reduce(picture, fit, screen, screen_w);
 }
 
 bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int screen_w, int screen_h) {
