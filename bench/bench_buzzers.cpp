@@ -9,9 +9,10 @@
 //                           black one of its mode before it), and the tone to that frame
 //   BM_WaitingWithHostView  as BM_WaitingOnTextScreen with the host view's window open beside the
 //                           show (--host-window): its running time is drawn once a second
-//   BM_BuzzToPhoto          (QB_BUZZ_PHOTO) BM_BuzzToPicture with a 12-megapixel phone JPEG, beside
-//                           the goal: the settle window, the photo's decode and draw (timed in this
-//                           process, as bench_photos does), one display frame and 3 ms
+//   BM_BuzzToPhoto          (QB_BUZZ_PHOTO) BM_BuzzToPicture with a 12-megapixel phone JPEG, each
+//                           press beside its own bound: the settle window, the decode and draw of
+//                           the photo that press showed (the program's own, from its trace), one
+//                           display frame and 3 ms; and show_file's decode and draw in this process
 //   BM_BuzzToAnimation      (5: 10 frames of 640 x 480; 6: 100 frames of 1024 x 768, shown in
 //                           640 x 480) a press's stamp to the animation's first frame: decoded
 //                           afresh (its file touched before each buzz) and kept from the last
@@ -133,6 +134,7 @@ BENCHMARK(BM_StampToPort)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 #if QB_BUZZER_BENCH == 3 || QB_BUZZER_BENCH >= 5
 struct BuzzTimes {
     std::vector<double> to_frame_ms, drawing_ms;
+    std::vector<double> picture_ms;  // the program's decode and draw of the picture each press showed
 };
 
 struct Buzzes {
@@ -157,11 +159,12 @@ BuzzTimes buzz_times(Show& show, const Buzzes& buzzes, std::mt19937& random) {
         std::string line;
         show.next_event("buzz", line);
         write_report(show.fifo(contestant), false, now_us());
-        const auto [tone, frame] =
+        const auto [tone, frame, picture] =
             buzzes.first_frame ? bench::tone_then_first_frame(show, stamp) : bench::tone_then_picture(show, stamp);
         if (frame > 0) {
             times.to_frame_ms.push_back(static_cast<double>(frame - stamp) / 1000.0);
             times.drawing_ms.push_back(static_cast<double>(frame - tone) / 1000.0);
+            times.picture_ms.push_back(static_cast<double>(picture) / 1000.0);
         }
         ::sleep(buzzes.linger_s);
         show.next_question();
@@ -200,21 +203,30 @@ void BM_BuzzToPicture(benchmark::State& state) {
     }
     std::mt19937 random(7);
     for (auto _ : state) {
-        const auto [to_frame_ms, drawing_ms] = buzz_times(show, Buzzes{}, random);
+        const auto [to_frame_ms, drawing_ms, picture_ms] = buzz_times(show, Buzzes{}, random);
         state.SetIterationTime(median(to_frame_ms) / 1000.0);
         state.counters["median_ms"] = median(to_frame_ms);
         state.counters["worst_ms"] = worst(to_frame_ms);
         state.counters["decode_draw_median_ms"] = median(drawing_ms);
         state.counters["trials"] = static_cast<double>(to_frame_ms.size());
 #ifdef QB_BUZZ_PHOTO
-        // The photo's own decode and draw, by the program's code in this process.
+        // Each press against its own bound: the decode and draw of the photo it showed, as the
+        // program took it in the same run (a slow decode raises its bound; a wait behind
+        // something else before the decode does not).
+        std::vector<double> goals, ratios;
+        for (std::size_t i = 0; i < to_frame_ms.size(); ++i) {
+            goals.push_back(kSettleMs + picture_ms[i] + kDisplayFrameMs + 3);
+            ratios.push_back(to_frame_ms[i] / goals.back());
+        }
+        state.counters["program_decode_draw_median_ms"] = median(picture_ms);
+        state.counters["program_decode_draw_worst_ms"] = worst(picture_ms);
+        state.counters["goal_median_ms"] = median(goals);
+        state.counters["ratio_median"] = median(ratios);
+        state.counters["ratio_worst"] = worst(ratios);
+        // The photo's decode and draw by the same code in this process, for comparison.
         const std::vector<double> own = photo_decode_draw_ms();
-        const double goal = kSettleMs + median(own) + kDisplayFrameMs + 3;
         state.counters["photo_decode_draw_median_ms"] = median(own);
         state.counters["photo_decode_draw_worst_ms"] = worst(own);
-        state.counters["goal_ms"] = goal;
-        state.counters["ratio_median"] = median(to_frame_ms) / goal;
-        state.counters["ratio_worst"] = worst(to_frame_ms) / goal;
 #endif
     }
 }

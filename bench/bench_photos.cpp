@@ -1,20 +1,22 @@
 // A 12-megapixel phone photo shown by show_file beside its floors, run in the same process one
 // after the other: libjpeg-turbo's decode at the scaling the screen needs (1/2 for 4000 x 3000 on
 // 1024 x 768) for a JPEG (chroma whole, and halved as phones write it), SDL2_image's decode of the
-// same file for a PNG and a WebP, both from
-// memory. Each benchmark times its show and its floor kRounds times, interleaved, and reports the
-// median and worst of each and their ratios (show / floor), with the peak memory a show adds
-// beside the file and the decoded picture it is allowed (file + 1.2 x decoded).
+// same file for a PNG and a WebP. Like the show, each floor reads the file first (from the page
+// cache: the show cannot start from memory), into a buffer of its own each time. Each benchmark
+// times its show and its floor kRounds times, interleaved, and reports the median and worst of
+// each and their ratios (show / floor), with the peak memory a show adds beside the file and the
+// decoded picture it is allowed (file + 1.2 x decoded), and the minor page faults of each run.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL_image.h>
+#include <sys/resource.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,18 @@ const bench::PhotoFiles& files() {
 }
 
 std::vector<unsigned char> read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// The minor page faults of the process so far (a fresh page's first touch).
+double minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 template <typename F>
@@ -97,14 +109,18 @@ void against_floor(benchmark::State& state, const char* name, double decoded_mb,
     const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
     benchmark::DoNotOptimize(show_file(path.c_str()));  // the mode is set, the caches warm
     script::clear_log();
-    std::vector<double> shows, floors;
+    std::vector<double> shows, floors, show_faults, floor_faults;
     double added_mb = 0;
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
+            double faults = minor_faults();
             floors.push_back(milliseconds(floor));
+            floor_faults.push_back(minor_faults() - faults);
             const double before = resident_mb();
             reset_peak();
+            faults = minor_faults();
             shows.push_back(milliseconds([&] { benchmark::DoNotOptimize(show_file(path.c_str())); }));
+            show_faults.push_back(minor_faults() - faults);
             added_mb = std::max(added_mb, peak_mb() - before);
             script::clear_log();
         }
@@ -116,38 +132,40 @@ void against_floor(benchmark::State& state, const char* name, double decoded_mb,
     state.counters["ratio_median"] = median(shows) / median(floors);
     state.counters["ratio_worst"] = worst(shows) / median(floors);
     state.counters["peak_added_MB"] = added_mb;
+    state.counters["show_faults_median"] = median(show_faults);
+    state.counters["floor_faults_median"] = median(floor_faults);
     state.counters["allowed_MB"] = file_mb + 1.2 * decoded_mb;
 }
 
 void BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf(benchmark::State& state) {
-    const std::vector<unsigned char> jpeg = read(files().path("PHONE.JPG"));
+    const std::string path = files().path("PHONE.JPG");
     std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
     against_floor(state, "PHONE.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
-                  [&] { turbojpeg_half(jpeg, out); });
+                  [&] { turbojpeg_half(read(path), out); });
 }
 
-// Chroma at half resolution is decoded at its own samples, the planes whole: 1.5 bytes a pixel.
+// Chroma at half resolution, decoded at the luma's size (the show holds a few rows of its planes).
 void BM_ShowFile_Jpeg12MPChromaHalved_vs_TurbojpegHalf(benchmark::State& state) {
-    const std::vector<unsigned char> jpeg = read(files().path("CHROMA.JPG"));
+    const std::string path = files().path("CHROMA.JPG");
     std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
     against_floor(state, "CHROMA.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
-                  [&] { turbojpeg_half(jpeg, out); });
+                  [&] { turbojpeg_half(read(path), out); });
 }
 
 void BM_ShowFile_Jpeg12MP_vs_ImgLoad(benchmark::State& state) {
-    const std::vector<unsigned char> jpeg = read(files().path("PHONE.JPG"));
+    const std::string path = files().path("PHONE.JPG");
     against_floor(state, "PHONE.JPG", static_cast<double>(kWidth) * kHeight * 3 / 4 / (1024.0 * 1024.0),
-                  [&] { img_load(jpeg); });
+                  [&] { img_load(read(path)); });
 }
 
 void BM_ShowFile_Png12MP_vs_ImgLoad(benchmark::State& state) {
-    const std::vector<unsigned char> png = read(files().path("PHONE.PNG"));
-    against_floor(state, "PHONE.PNG", kWidth * kHeight * 3 / (1024.0 * 1024.0), [&] { img_load(png); });
+    const std::string path = files().path("PHONE.PNG");
+    against_floor(state, "PHONE.PNG", kWidth * kHeight * 3 / (1024.0 * 1024.0), [&] { img_load(read(path)); });
 }
 
 void BM_ShowFile_Webp12MP_vs_ImgLoad(benchmark::State& state) {
-    const std::vector<unsigned char> webp = read(files().path("PHONE.WEBP"));
-    against_floor(state, "PHONE.WEBP", kWidth * kHeight * 3 / (1024.0 * 1024.0), [&] { img_load(webp); });
+    const std::string path = files().path("PHONE.WEBP");
+    against_floor(state, "PHONE.WEBP", kWidth * kHeight * 3 / (1024.0 * 1024.0), [&] { img_load(read(path)); });
 }
 
 BENCHMARK(BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -226,8 +226,9 @@ private:
 };
 
 struct ToneThenPicture {
-    long long tone_us = -1;   // the buzz's tone starting after the stamp
-    long long frame_us = -1;  // the frame that shows the picture; -1 for none
+    long long tone_us = -1;     // the buzz's tone starting after the stamp
+    long long frame_us = -1;    // the frame that shows the picture; -1 for none
+    long long picture_us = -1;  // that picture's decode and draw in the program (its mode set to drawn)
 };
 
 // A picture's mode is set, and presented black, before its file is read: the frame that shows
@@ -245,8 +246,10 @@ inline ToneThenPicture tone_then_picture(Show& show, std::int64_t stamp) {
             if (at <= stamp) continue;
             if (seen.tone_us < 0 && t.find(" tone 1000 ") != std::string::npos) seen.tone_us = at;
             if (seen.tone_us >= 0 && t.find(" present ") != std::string::npos &&
-                t.find(" mode 3 ") == std::string::npos)
-                seen.frame_us = std::max(seen.frame_us, at);
+                t.find(" mode 3 ") == std::string::npos && at > seen.frame_us) {
+                seen.frame_us = at;
+                seen.picture_us = number_after(t, " picture_us ");
+            }
         }
         if (seen.frame_us >= 0 && now_us() - seen.frame_us > kStillUs) break;
     }

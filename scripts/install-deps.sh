@@ -10,6 +10,7 @@ program_packages=(
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
   libheif-dev                               # HEIC and AVIF pictures
   libturbojpeg0-dev                         # JPEG photos decoded at the size they are shown
+  libjpeg62-turbo-dev                       # JPEG photos' planes, chroma at the luma's size
   libwebp-dev                               # WebP photos decoded directly
   libcli11-dev                              # the command line
   nlohmann-json3-dev                        # reading press records back (--resume)

@@ -48,65 +48,6 @@ bool decoded(void* handle, int result, std::string& error) {
 
 }  // namespace
 
-bool jpeg_decode_planes(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, JpegPlanes& out,
-                        std::string& error) {
-    out = JpegPlanes{};
-    error.clear();
-    const Handle handle(tjInitDecompress());
-    if (!handle) {
-        error = tjGetErrorStr2(nullptr);
-        return false;
-    }
-    Header h;
-    if (!read_header(handle.get(), bytes, h, error)) return false;
-    const bool grey = h.colourspace == TJCS_GRAY && h.subsampling == TJSAMP_GRAY;
-    if ((h.colourspace != TJCS_YCbCr && !grey) || h.subsampling < 0 || h.subsampling >= TJ_NUMSAMP) return false;
-    const int count = grey ? 1 : 3;
-    // The smallest scaling whose luma still covers the fit, as jpeg_decode takes it; its chroma
-    // planes must cover it too. (Chroma at half resolution would need twice the scaling: a 12 MP
-    // phone photo's planes decoded whole take 1.7 times as long as its RGB at a half.)
-    int w = 0, ht = 0;
-    for (const tjscalingfactor s : kScalings) {
-        w = TJSCALED(h.width, s);
-        ht = TJSCALED(h.height, s);
-        if (w >= at_least_w && ht >= at_least_h) break;
-    }
-    for (int c = 1; c < count; ++c)
-        if (tjPlaneWidth(c, w, h.subsampling) < at_least_w || tjPlaneHeight(c, ht, h.subsampling) < at_least_h)
-            return false;
-    unsigned char* planes[3] = {};
-    int strides[3] = {};
-    std::size_t sizes[3] = {}, total = 0;
-    for (int c = 0; c < count; ++c) {
-        strides[c] = tjPlaneWidth(c, w, h.subsampling);
-        sizes[c] = static_cast<std::size_t>(strides[c]) * static_cast<std::size_t>(tjPlaneHeight(c, ht, h.subsampling));
-        total += sizes[c];
-    }
-    out.bytes.resize(total);
-    for (std::size_t c = 0, at = 0; c < static_cast<std::size_t>(count); at += sizes[c], ++c)
-        planes[c] = out.bytes.data() + at;
-    if (!decoded(handle.get(),
-                 tjDecompressToYUVPlanes(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), planes,
-                                         w, strides, ht, 0),
-                 error)) {
-        out = JpegPlanes{};
-        return false;
-    }
-    out.view.count = count;
-    out.view.width = w;
-    out.view.height = ht;
-    for (int c = 0; c < count; ++c) {
-        PlaneView& plane = out.view.plane[c];
-        plane.pixels = planes[c];
-        plane.width = strides[c];
-        plane.height = tjPlaneHeight(c, ht, h.subsampling);
-        plane.pitch = static_cast<std::size_t>(strides[c]);
-        plane.step_x = c == 0 ? 1 : tjMCUWidth[h.subsampling] / 8;
-        plane.step_y = c == 0 ? 1 : tjMCUHeight[h.subsampling] / 8;
-    }
-    return true;
-}
-
 bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out,
                  std::string& error) {
     out = TrueColourPicture{};

@@ -101,10 +101,12 @@ bool fit_jpeg_planes(std::span<const std::uint8_t> bytes, const PhotoHeader& hea
     const TrueColourFit fit =
         fit_true_colour(static_cast<int>(header.width), static_cast<int>(header.height), screen_w, screen_h);
     if (fit.width == 0 || fit.factor > 1 || !photo_data_suffices(bytes, header)) return false;
-    JpegPlanes planes;
-    if (!jpeg_decode_planes(bytes, fit.width, fit.height, planes, error)) return false;
-    fit_planes_into(planes.view, screen, screen_w, screen_h);
-    return true;
+    PlaneBands bands;
+    const JpegPlanes decoder = open_jpeg_planes(bytes, fit.width, fit.height, bands, error);
+    if (!decoder) return false;
+    if (fit_plane_bands_into(bands, screen, screen_w, screen_h)) return true;
+    error = jpeg_planes_error(*decoder);
+    return false;
 }
 
 }  // namespace

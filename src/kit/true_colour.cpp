@@ -50,9 +50,9 @@ Spans plane_spans(int positions, int step, std::int64_t span, int output_len) {
 // The weighted sum of the source rows one output row covers, at the source's width (a loop the
 // compiler runs on vectors; whole sums below 255 x 8192, exact in a float).
 void sum_down(const std::uint8_t* rows, std::size_t pitch, std::size_t row_bytes, const Spans& down, std::size_t o,
-              float* sum) {
+              float* sum, std::size_t origin = 0) {
     for (int i = 0; i < down.count[o]; ++i) {
-        const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i);
+        const std::size_t sy = static_cast<std::size_t>(down.first[o]) + static_cast<std::size_t>(i) - origin;
         const std::uint8_t* from = rows + sy * pitch;
         const float w = down.weights[down.start[o] + static_cast<std::size_t>(i)];
         if (i == 0)
@@ -62,19 +62,49 @@ void sum_down(const std::uint8_t* rows, std::size_t pitch, std::size_t row_bytes
     }
 }
 
-// Rounded half up (a library call for each channel cost as much as the sums).
-std::uint8_t to_channel(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+// A reduction's spans across with as many weights for every output position, the widest's count,
+// those past its own count 0: the sums then run without a branch on each position's count (which
+// alternates, and was mispredicted). The columns they read hold `taps` zeros past their end.
+struct Taps {
+    std::size_t taps = 0;
+    std::vector<std::size_t> first;
+    std::vector<float> weights;  // taps for each output position
+};
 
-// One row of sums reduced across to the output width, each divided by the area it stands for and
-// rounded. The products reach past a float's exact range: the average is within a few millionths
-// of the exact one, so it rounds the other way only when it lies that close to a half.
-void reduce_row(const float* row, const Spans& across, float per_area, std::uint8_t* to) {
-    const std::size_t width = across.first.size();
-    for (std::size_t o = 0; o < width; ++o, to += kChannels) {
+Taps fixed_taps(const Spans& s) {
+    Taps t;
+    for (const int c : s.count) t.taps = std::max(t.taps, static_cast<std::size_t>(c));
+    t.weights.assign(s.first.size() * t.taps, 0.0f);
+    for (std::size_t o = 0; o < s.first.size(); ++o) {
+        t.first.push_back(static_cast<std::size_t>(s.first[o]));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(s.count[o]); ++i)
+            t.weights[o * t.taps + i] = s.weights[s.start[o] + i];
+    }
+    return t;
+}
+
+// Rounded half up (a library call for each channel cost as much as the sums), kept within 0 to
+// 255 by comparisons the compiler turns into min and max, not branches, so loops of it run on
+// vectors.
+std::uint8_t to_channel(float v) {
+    float c = v + 0.5f;
+    c = c > 0.0f ? c : 0.0f;
+    c = c < 255.0f ? c : 255.0f;
+    return static_cast<std::uint8_t>(c);
+}
+
+// One row of sums reduced across to the output width over K taps (0: the spans' own count), each
+// divided by the area it stands for and rounded. The products reach past a float's exact range:
+// the average is within a few millionths of the exact one, so it rounds the other way only when
+// it lies that close to a half.
+template <std::size_t K>
+void reduce_row(const float* row, const Taps& across, float per_area, std::uint8_t* to) {
+    const std::size_t width = across.first.size(), taps = K > 0 ? K : across.taps;
+    const float* w = across.weights.data();
+    for (std::size_t o = 0; o < width; ++o, to += kChannels, w += taps) {
         float r = 0, g = 0, b = 0;
-        const float* p = row + static_cast<std::size_t>(across.first[o]) * kChannels;
-        const float* w = across.weights.data() + across.start[o];
-        for (int i = 0; i < across.count[o]; ++i, p += kChannels) {
+        const float* p = row + across.first[o] * kChannels;
+        for (std::size_t i = 0; i < taps; ++i, p += kChannels) {
             r += w[i] * p[0];
             g += w[i] * p[1];
             b += w[i] * p[2];
@@ -85,14 +115,23 @@ void reduce_row(const float* row, const Spans& across, float per_area, std::uint
     }
 }
 
+void reduce_row(const float* row, const Taps& across, float per_area, std::uint8_t* to) {
+    switch (across.taps) {
+        case 2: reduce_row<2>(row, across, per_area, to); break;
+        case 3: reduce_row<3>(row, across, per_area, to); break;
+        case 4: reduce_row<4>(row, across, per_area, to); break;
+        default: reduce_row<0>(row, across, per_area, to); break;
+    }
+}
+
 // Down first, the source rows of each output row summed at the picture's width, then across, once
 // for each output row.
 void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
-    const Spans across = reduction_spans(picture.width, fit.width);
+    const Taps across = fixed_taps(reduction_spans(picture.width, fit.width));
     const Spans down = reduction_spans(picture.height, fit.height);
     const float per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
-    std::vector<float> column(row_bytes);
+    std::vector<float> column(row_bytes + across.taps * kChannels);  // zeros past the row for the taps
     for (int oy = 0; oy < fit.height; ++oy) {
         sum_down(picture.rgb, picture.pitch, row_bytes, down, static_cast<std::size_t>(oy), column.data());
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
@@ -107,7 +146,8 @@ void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_
 // are.
 struct PlaneGroup {
     int first = 0, count = 0;  // the planes
-    Spans across, down;
+    Spans down;
+    Taps across;
     float per_area = 0;
 };
 
@@ -115,17 +155,28 @@ bool same_geometry(const PlaneView& a, const PlaneView& b) {
     return a.width == b.width && a.height == b.height && a.step_x == b.step_x && a.step_y == b.step_y;
 }
 
-// Each output position's average of the group's N columns, one a plane.
-template <std::size_t N>
+// Each output position's average of the group's N columns, one a plane, over K taps (0: the
+// group's own count).
+template <std::size_t N, std::size_t K>
 void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
-    const std::size_t width = g.across.first.size();
-    for (std::size_t o = 0; o < width; ++o) {
-        const auto first = static_cast<std::size_t>(g.across.first[o]);
-        const float* w = g.across.weights.data() + g.across.start[o];
+    const std::size_t width = g.across.first.size(), taps = K > 0 ? K : g.across.taps;
+    const float* w = g.across.weights.data();
+    for (std::size_t o = 0; o < width; ++o, w += taps) {
+        const std::size_t first = g.across.first[o];
         float sums[N] = {};
-        for (std::size_t i = 0; i < static_cast<std::size_t>(g.across.count[o]); ++i)
+        for (std::size_t i = 0; i < taps; ++i)
             for (std::size_t n = 0; n < N; ++n) sums[n] += w[i] * columns[n][first + i];
         for (std::size_t n = 0; n < N; ++n) averages[n][o] = sums[n] * g.per_area;
+    }
+}
+
+template <std::size_t N>
+void average_across(const PlaneGroup& g, const std::vector<float>* columns, std::vector<float>* averages) {
+    switch (g.across.taps) {
+        case 2: average_across<N, 2>(g, columns, averages); break;
+        case 3: average_across<N, 3>(g, columns, averages); break;
+        case 4: average_across<N, 4>(g, columns, averages); break;
+        default: average_across<N, 0>(g, columns, averages); break;
     }
 }
 
@@ -138,9 +189,87 @@ void average_across(const PlaneGroup& g, const std::vector<float>* columns, std:
         average_across<3>(g, columns, averages);
 }
 
-// Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned from
-// YCbCr into red, green and blue as JFIF defines it (a grey picture's one plane is all three).
-void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+// One output row's plane averages turned from YCbCr into red, green and blue as JFIF defines it
+// (a grey picture's one plane is all three): each channel in a loop of its own over the row, which
+// runs on vectors, into channels (3 x width), then interleaved into to.
+void to_rgb(const std::vector<float>* averages, int count, std::size_t width, std::uint8_t* channels,
+            std::uint8_t* to) {
+    const float* y = averages[0].data();
+    if (count < 3) {
+        for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
+        return;
+    }
+    const float* cb = averages[1].data();
+    const float* cr = averages[2].data();
+    std::uint8_t* red = channels;
+    std::uint8_t* green = red + width;
+    std::uint8_t* blue = green + width;
+    for (std::size_t o = 0; o < width; ++o) red[o] = to_channel(y[o] + 1.402f * (cr[o] - 128.0f));
+    for (std::size_t o = 0; o < width; ++o)
+        green[o] = to_channel(y[o] - 0.34414f * (cb[o] - 128.0f) - 0.71414f * (cr[o] - 128.0f));
+    for (std::size_t o = 0; o < width; ++o) blue[o] = to_channel(y[o] + 1.772f * (cb[o] - 128.0f));
+    for (std::size_t o = 0; o < width; ++o, to += kChannels) {
+        to[0] = red[o];
+        to[1] = green[o];
+        to[2] = blue[o];
+    }
+}
+
+// The rows of each plane that the output rows being reduced need, decoded a band at a time: a
+// window of the last rows, those no longer needed dropped before each band.
+class BandWindows {
+public:
+    BandWindows(const PlaneBands& bands, const PlaneGroup* groups, int group_count) : bands_(bands) {
+        for (int gi = 0; gi < group_count; ++gi)
+            for (int p = groups[gi].first; p < groups[gi].first + groups[gi].count; ++p) {
+                down_[p] = &groups[gi].down;
+                const int most = *std::max_element(groups[gi].down.count.begin(), groups[gi].down.count.end());
+                // The planes keep pace with each other, but for a row's rounding: room for two bands.
+                capacity_[p] = static_cast<std::size_t>(most) + 2 * static_cast<std::size_t>(bands.band_rows[p]);
+                rows_[p].resize(capacity_[p] * bands.shape.plane[p].pitch);
+            }
+    }
+    // Whether every plane holds the rows output row oy needs (false: the decoder failed).
+    bool reach(std::size_t oy) {
+        const int count = bands_.shape.count;
+        for (;;) {
+            bool all = true;
+            for (int p = 0; p < count; ++p)
+                all = all && origin_[p] + filled_[p] >= static_cast<std::size_t>(down_[p]->first[oy]) +
+                                                            static_cast<std::size_t>(down_[p]->count[oy]);
+            if (all) return true;
+            std::uint8_t* pointers[3][kMaxBandRows];
+            std::uint8_t** band[3] = {pointers[0], pointers[1], pointers[2]};
+            for (int p = 0; p < count; ++p) {
+                const std::size_t pitch = bands_.shape.plane[p].pitch;
+                const std::size_t drop =
+                    std::min(filled_[p], static_cast<std::size_t>(down_[p]->first[oy]) -
+                                             std::min(origin_[p], static_cast<std::size_t>(down_[p]->first[oy])));
+                std::memmove(rows_[p].data(), rows_[p].data() + drop * pitch, (filled_[p] - drop) * pitch);
+                origin_[p] += drop;
+                filled_[p] -= drop;
+                if (filled_[p] + static_cast<std::size_t>(bands_.band_rows[p]) > capacity_[p]) return false;
+                for (int r = 0; r < bands_.band_rows[p]; ++r)
+                    pointers[p][r] = rows_[p].data() + (filled_[p] + static_cast<std::size_t>(r)) * pitch;
+            }
+            if (!bands_.read(bands_.decoder, band)) return false;
+            for (int p = 0; p < count; ++p) filled_[p] += static_cast<std::size_t>(bands_.band_rows[p]);
+        }
+    }
+    const std::uint8_t* rows(int p) const { return rows_[p].data(); }
+    std::size_t origin(int p) const { return origin_[p]; }
+
+private:
+    const PlaneBands& bands_;
+    const Spans* down_[3] = {};
+    std::vector<std::uint8_t> rows_[3];
+    std::size_t capacity_[3] = {}, origin_[3] = {}, filled_[3] = {};
+};
+
+// Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned into
+// red, green and blue. False when the decoder fails (the rows not reached are left as they were).
+bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+    const PlanesView& picture = bands.shape;
     const int count = std::clamp(picture.count, 1, 3);
     PlaneGroup groups[3];
     int group_count = 0;
@@ -153,42 +282,54 @@ void reduce_planes(const PlanesView& picture, const TrueColourFit& fit, std::uin
         PlaneGroup& g = groups[group_count++];
         g.first = p;
         g.count = 1;
-        g.across = plane_spans(plane.width, plane.step_x, picture.width, fit.width);
+        g.across = fixed_taps(plane_spans(plane.width, plane.step_x, picture.width, fit.width));
         g.down = plane_spans(plane.height, plane.step_y, picture.height, fit.height);
         g.per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     }
+    BandWindows windows(bands, groups, group_count);
     std::vector<float> columns[3], averages[3];
     const auto width = static_cast<std::size_t>(fit.width);
+    std::vector<std::uint8_t> channels(width * kChannels);
+    std::size_t taps[3] = {};
+    for (int gi = 0; gi < group_count; ++gi)
+        for (int p = groups[gi].first; p < groups[gi].first + groups[gi].count; ++p) taps[p] = groups[gi].across.taps;
     for (int p = 0; p < count; ++p) {
-        columns[p].resize(static_cast<std::size_t>(picture.plane[p].width));
+        columns[p].resize(static_cast<std::size_t>(picture.plane[p].width) + taps[p]);
         averages[p].resize(width);
     }
     for (int oy = 0; oy < fit.height; ++oy) {
+        if (!windows.reach(static_cast<std::size_t>(oy))) return false;
         for (int gi = 0; gi < group_count; ++gi) {
             const PlaneGroup& g = groups[gi];
             for (int p = g.first; p < g.first + g.count; ++p) {
                 const PlaneView& plane = picture.plane[p];
-                sum_down(plane.pixels, plane.pitch, columns[p].size(), g.down, static_cast<std::size_t>(oy),
-                         columns[p].data());
+                sum_down(windows.rows(p), plane.pitch, static_cast<std::size_t>(plane.width), g.down,
+                         static_cast<std::size_t>(oy), columns[p].data(), windows.origin(p));
             }
             average_across(g, columns + g.first, averages + g.first);
         }
         std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
                                      static_cast<std::size_t>(fit.x)) *
                                         kChannels;
-        const float* y = averages[0].data();
-        if (count < 3) {
-            for (std::size_t o = 0; o < width; ++o, to += kChannels) to[0] = to[1] = to[2] = to_channel(y[o]);
-            continue;
-        }
-        const float* cb = averages[1].data();
-        const float* cr = averages[2].data();
-        for (std::size_t o = 0; o < width; ++o, to += kChannels) {
-            const float b = cb[o] - 128.0f, r = cr[o] - 128.0f;
-            to[0] = to_channel(y[o] + 1.402f * r);
-            to[1] = to_channel(y[o] - 0.34414f * b - 0.71414f * r);
-            to[2] = to_channel(y[o] + 1.772f * b);
-        }
+        to_rgb(averages, count, width, channels.data(), to);
+    }
+    return true;
+}
+
+// Blacks the screen outside the fit (which the reduction then fills whole: the screen is written
+// once, not cleared first).
+void clear_around(const TrueColourFit& fit, std::uint8_t* screen, int screen_w, int screen_h) {
+    const auto row = static_cast<std::size_t>(screen_w) * kChannels;
+    std::memset(screen, 0, static_cast<std::size_t>(fit.y) * row);
+    const std::size_t below = static_cast<std::size_t>(fit.y) + static_cast<std::size_t>(fit.height);
+    std::memset(screen + below * row, 0, (static_cast<std::size_t>(screen_h) - below) * row);
+    const auto left = static_cast<std::size_t>(fit.x) * kChannels;
+    const auto right = static_cast<std::size_t>(screen_w - fit.x - fit.width) * kChannels;
+    if (left == 0 && right == 0) return;
+    for (int y = fit.y; y < fit.y + fit.height; ++y) {
+        std::uint8_t* line = screen + static_cast<std::size_t>(y) * row;
+        std::memset(line, 0, left);
+        std::memset(line + row - right, 0, right);
     }
 }
 
@@ -238,29 +379,34 @@ TrueColourFit fit_true_colour(int picture_w, int picture_h, int screen_w, int sc
 }
 
 void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
-    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    if (fit.width > 0 && picture.rgb != nullptr &&
-        picture.pitch >= static_cast<std::size_t>(picture.width) * kChannels) {
-        if (fit.factor > 0)
-            enlarge(picture, fit, screen, screen_w);
-        else
-            reduce(picture, fit, screen, screen_w);
+    if (fit.width == 0 || picture.rgb == nullptr ||
+        picture.pitch < static_cast<std::size_t>(picture.width) * kChannels) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+        return;
     }
+    clear_around(fit, screen, screen_w, screen_h);
+    if (fit.factor > 0)
+        enlarge(picture, fit, screen, screen_w);
+    else
+        reduce(picture, fit, screen, screen_w);
 }
 
-void fit_planes_into(const PlanesView& picture, std::uint8_t* screen, int screen_w, int screen_h) {
-    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int screen_w, int screen_h) {
+    const PlanesView& picture = bands.shape;
     const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
-    if (fit.width > 0 && fit.factor <= 1 && picture.count > 0 && picture.plane[0].pixels != nullptr)
-        reduce_planes(picture, fit, screen, screen_w);
-}
-
-void draw_planes(const PlanesView& picture) {
-    std::uint8_t* screen = pc::direct_framebuffer();
-    if (screen == nullptr) return;
-    fit_planes_into(picture, screen, pc::framebuffer_width(), pc::framebuffer_height());
-    pc::display_changed();
+    bool sound = picture.count > 0 && bands.read != nullptr;
+    for (int p = 0; p < picture.count && p < 3; ++p)
+        sound = sound && bands.band_rows[p] > 0 && bands.band_rows[p] <= kMaxBandRows &&
+                picture.plane[p].pitch >= static_cast<std::size_t>(picture.plane[p].width);
+    if (fit.width == 0 || fit.factor > 1 || !sound) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+        return false;
+    }
+    clear_around(fit, screen, screen_w, screen_h);
+    if (reduce_planes(bands, fit, screen, screen_w)) return true;
+    std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+    return false;
 }
 
 void draw_true_colour(const TrueColourView& picture) {

@@ -28,10 +28,10 @@ struct TrueColourView {
 };
 
 // A picture as a decoder's planes of one channel each: a JPEG's Y, Cb and Cr, or Y alone for a
-// grey one. Each plane pixel stands for step_x x step_y picture pixels (chroma stored at half
-// resolution: 2 x 2), its last ones reaching past the picture's edge where the size is odd.
+// grey one. Each plane pixel stands for step_x x step_y picture pixels (a JPEG reduced at a half:
+// 2 x 2), its last ones reaching past the picture's edge where its sides are no multiple of that;
+// each row of a plane is pitch bytes long, its first width bytes its pixels.
 struct PlaneView {
-    const std::uint8_t* pixels = nullptr;
     int width = 0, height = 0;
     std::size_t pitch = 0;
     int step_x = 1, step_y = 1;
@@ -39,7 +39,20 @@ struct PlaneView {
 struct PlanesView {
     PlaneView plane[3];
     int count = 0;              // 3, or 1 for grey
-    int width = 0, height = 0;  // the picture's size, the first plane's
+    int width = 0, height = 0;  // the picture's size
+};
+
+// The most rows of a plane in one band.
+constexpr int kMaxBandRows = 16;
+
+// A picture's planes as a decoder gives them, a band of rows of every plane at a time from the
+// top: read writes the next band_rows[p] rows of plane p to rows[p][0], rows[p][1], ... (each
+// pitch bytes), and returns false when the decoder fails.
+struct PlaneBands {
+    PlanesView shape;
+    int band_rows[3] = {};
+    bool (*read)(void* decoder, std::uint8_t** rows[3]) = nullptr;
+    void* decoder = nullptr;
 };
 
 // The view of a decoded picture's pixels (none when it holds fewer than its size says).
@@ -49,11 +62,12 @@ TrueColourView view_of(const TrueColourPicture& picture);
 // fit_true_colour places it, the rest black.
 void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h);
 
-// As fit_true_colour_into, from planes, for a picture no smaller than its fit (reduced, or shown
+// As fit_true_colour_into, from planes decoded a band at a time as the fit reaches their rows
+// (only a few rows of each held at once), for a picture no smaller than its fit (reduced, or shown
 // as it is): each plane averaged over the area a screen pixel covers, then turned into red, green
-// and blue, so the colours are rounded once. A picture to be enlarged leaves the screen black.
-void fit_planes_into(const PlanesView& picture, std::uint8_t* screen, int screen_w, int screen_h);
-void draw_planes(const PlanesView& picture);
+// and blue, so the colours are rounded once. False, the screen black, when the decoder fails or
+// the picture would be enlarged.
+bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int screen_w, int screen_h);
 
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
 // the screen black (all black for no pixels). Nothing outside a direct-colour mode.

@@ -24,7 +24,9 @@ bool webp_decode(std::span<const std::uint8_t> bytes, TrueColourPicture& out, st
     }
     const std::size_t row_bytes = static_cast<std::size_t>(f.width) * 3;
     PixelBytes rgb(row_bytes * static_cast<std::size_t>(f.height));
-    config.options.use_threads = 1;
+    // On the decoding thread alone: a worker thread of libwebp's own bought nothing on the median
+    // and, waiting for a core on a busy machine, made the slowest shows a third slower.
+    config.options.use_threads = 0;
     config.output.colorspace = MODE_RGB;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = rgb.data();

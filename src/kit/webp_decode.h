@@ -1,5 +1,5 @@
 // The kit's use of libwebp: decoding an opaque still WebP held in memory straight into a
-// true-colour picture, its lossy filtering on a thread of the decoder's own. libwebp's types stay
+// true-colour picture. libwebp's types stay
 // inside webp_decode.cpp.
 #pragma once
 

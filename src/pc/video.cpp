@@ -1,6 +1,7 @@
 #include "pc/video.h"
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "pc/animation.h"
@@ -66,6 +67,8 @@ int g_cursor_row = 0, g_cursor_column = 0;
 std::uint8_t g_overscan = 0;
 std::uint32_t g_generation = 0;
 std::int64_t g_picture_drawing_since_ms = -1;
+std::chrono::steady_clock::time_point g_picture_drawing_start;
+std::int64_t g_last_picture_drawing_us = -1;
 
 }  // namespace
 
@@ -155,7 +158,16 @@ int framebuffer_height() { return g_framebuffer.empty() ? 0 : g_mode.height; }
 void display_changed() { ++g_generation; }
 std::uint32_t display_generation() { return g_generation; }
 
-void set_picture_drawing(bool drawing) { g_picture_drawing_since_ms = drawing ? platform::clock_ms() : -1; }
+void set_picture_drawing(bool drawing) {
+    const auto now = std::chrono::steady_clock::now();
+    if (drawing)
+        g_picture_drawing_start = now;
+    else if (g_picture_drawing_since_ms >= 0)
+        g_last_picture_drawing_us =
+            std::chrono::duration_cast<std::chrono::microseconds>(now - g_picture_drawing_start).count();
+    g_picture_drawing_since_ms = drawing ? platform::clock_ms() : -1;
+}
 std::int64_t picture_drawing_since_ms() { return g_picture_drawing_since_ms; }
+std::int64_t last_picture_drawing_us() { return g_last_picture_drawing_us; }
 
 }  // namespace pc

@@ -120,5 +120,8 @@ std::uint32_t display_generation();
 // (platform::clock_ms); -1 while no picture is being drawn.
 void set_picture_drawing(bool drawing);
 std::int64_t picture_drawing_since_ms();
+// How long the last picture took from its mode set to drawn, in microseconds (-1: none drawn
+// yet), for a measurement to set beside the frame that showed it.
+std::int64_t last_picture_drawing_us();
 
 }  // namespace pc

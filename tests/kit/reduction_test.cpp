@@ -3,11 +3,13 @@
 // by how much of each picture pixel lies in it. A picture handed over as pixels is only rounded,
 // once. A JPEG's truth is libjpeg-turbo's decode of the whole picture; it is shown at the
 // smallest DCT scaling that still fills the fit, from its planes (Y, Cb, Cr averaged before they
-// are turned into red, green and blue, so rounded once) where every plane fills the fit, else from
-// the decoder's RGB. At an eighth each pixel is its block's exact average: within 2. The reduced
-// transforms of a half and a quarter are no exact averages of the pixels they stand for, and
-// chroma at half resolution decoded at its samples is not interpolated as the whole decode does:
-// on these steep waves, shown after a small further reduction, a few pixels come out 3 off.
+// are turned into red, green and blue, so rounded once), chroma at half resolution decoded at the
+// luma's size at a half and a quarter. At an eighth each pixel is its block's exact average, at a
+// half and a quarter the average of the pixels it stands for, each rounded: within 2 where the
+// chroma is halved (its samples decoded whole) or the picture reduced further by about 2, as a
+// phone photo on the screen is. Chroma kept whole is rounded at the reduced size too, its rounding
+// carried 1.77 times into blue: shown after a small further reduction, a few pixels of these steep
+// waves come out 3 off.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/photo.h"
@@ -131,14 +134,56 @@ INSTANTIATE_TEST_SUITE_P(Table, ExactAreaAverage,
                              Reduction{"PixelsAtAnOddRatio", 1301, 977, 1024, 769, -1, 1},
                              Reduction{"PixelsByMoreThanThree", 997, 743, 300, 224, -1, 1},
                              Reduction{"PixelsWideStrip", 4001, 50, 1024, 13, -1, 1},
-                             // 1/2, 1/4 and 1/8 of the picture; chroma at half resolution from the RGB at a half, from
-                             // the planes at a quarter.
+                             // 1/2, 1/4 and 1/8 of the picture, reduced a little further.
                              Reduction{"JpegAtAHalf", 400, 300, 160, 120, TJSAMP_444, 3},
                              Reduction{"JpegAtAQuarter", 800, 600, 160, 120, TJSAMP_444, 3},
                              Reduction{"JpegAtAnEighth", 1280, 960, 160, 120, TJSAMP_444, 2},
-                             Reduction{"JpegChromaHalvedAtAHalf", 400, 300, 160, 120, TJSAMP_420, 3},
+                             Reduction{"JpegChromaHalvedAtAHalf", 400, 300, 160, 120, TJSAMP_420, 2},
                              Reduction{"JpegChromaHalvedAtAQuarter", 1280, 960, 160, 120, TJSAMP_420, 2},
-                             Reduction{"GreyAtAHalf", 400, 300, 160, 120, TJSAMP_GRAY, 2}),
+                             Reduction{"JpegChromaHalvedOddSides", 401, 299, 160, 119, TJSAMP_420, 2},
+                             Reduction{"GreyAtAHalf", 400, 300, 160, 120, TJSAMP_GRAY, 2},
+                             // A 12 MP photo at a half on 1024 x 768, as phones write it and with its chroma whole.
+                             Reduction{"PhoneAtAHalf", 4000, 3000, 1024, 768, TJSAMP_420, 2},
+                             Reduction{"PhoneChromaWholeAtAHalf", 4000, 3000, 1024, 768, TJSAMP_444, 2}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A JPEG cut short is shown whole from its planes, what was lost grey, as other readers show it.
+TEST(ExactAreaAverage, OfAJpegCutShortIsItsDecodedPartOverGrey) {
+    constexpr int kW = 400, kH = 300, kScreenW = 160, kScreenH = 120;
+    const Bytes whole = compress(waves(kW, kH), kW, kH, TJSAMP_420, 90);
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    const kit::PhotoHeader header = kit::read_photo_header(cut);
+    Bytes screen(static_cast<std::size_t>(kScreenW) * kScreenH * 3);
+    std::string error;
+    ASSERT_TRUE(kit::fit_photo_into(cut, header, screen.data(), kScreenW, kScreenH, error)) << error;
+    // Above the cut (the blocks where it falls clamp their noise differently at each size).
+    std::vector<double> truth = area_average(decompress_whole(cut, kW, kH), kW, kH, kScreenW, kScreenH);
+    truth.resize(at(0, kScreenH / 4, kScreenW));
+    EXPECT_LE(largest_difference(screen, truth), 2);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(screen[at(kScreenW / 2, kScreenH - 1, kScreenW, c)], 128, 1);
+}
+
+// What the fit leaves of a screen that held something else is black, on every side. (These waves
+// are steep for the size; the whole decode interpolates the halved chroma between its samples,
+// which the fit, averaging the samples, does not follow: a few pixels come out 3 off.)
+TEST(ExactAreaAverage, LeavesTheScreenAroundTheFitBlack) {
+    constexpr int kScreenW = 160, kScreenH = 120;
+    for (const auto& [w, h] : {std::pair{300, 400}, std::pair{400, 200}}) {
+        const Bytes jpeg = compress(waves(w, h), w, h, TJSAMP_420, 90);
+        const kit::TrueColourFit fit = kit::fit_true_colour(w, h, kScreenW, kScreenH);
+        Bytes screen(static_cast<std::size_t>(kScreenW) * kScreenH * 3, 0xff);
+        std::string error;
+        ASSERT_TRUE(kit::fit_photo_into(jpeg, kit::read_photo_header(jpeg), screen.data(), kScreenW, kScreenH, error));
+        const std::vector<double> truth = area_average(decompress_whole(jpeg, w, h), w, h, fit.width, fit.height);
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) {
+                const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+                for (int c = 0; c < 3; ++c) {
+                    const double want = inside ? std::round(truth[at(x - fit.x, y - fit.y, fit.width, c)]) : 0.0;
+                    ASSERT_NEAR(screen[at(x, y, kScreenW, c)], want, inside ? 3 : 0) << x << ", " << y;
+                }
+            }
+    }
+}
 
 }  // namespace

@@ -78,9 +78,10 @@ void present(std::uint32_t now_ms) {
         4;
     static constexpr std::uint8_t kNoPixel[3] = {};
     const std::uint8_t* rgb = centre + 2 < f.image.pixels.size() ? f.image.pixels.data() + centre : kNoPixel;
-    linux_system::trace(SDL_GetTicks(), "present generation %u mode %d (%u ms) centre %02x%02x%02x at_us %lld",
-                        show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
-                        rgb[0], rgb[1], rgb[2], static_cast<long long>(sources::monotonic_us()));
+    linux_system::trace(
+        SDL_GetTicks(), "present generation %u mode %d (%u ms) centre %02x%02x%02x picture_us %lld at_us %lld",
+        show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms, rgb[0], rgb[1],
+        rgb[2], static_cast<long long>(pc::last_picture_drawing_us()), static_cast<long long>(sources::monotonic_us()));
 }
 
 }  // namespace
