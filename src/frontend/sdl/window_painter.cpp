@@ -80,8 +80,9 @@ void present_rects(WindowPainter& painter, SDL_Window* window, SDL_Surface* wind
                    const std::vector<SDL_Rect>& updates, int fills, std::uint32_t fill_pixel) {
     if (updates.empty()) return;
     const auto count = static_cast<int>(updates.size());
-    if (!x11_present_rects(painter.x11, window, window_surface, updates.data(), count, fills, fill_pixel))
-        SDL_UpdateWindowSurfaceRects(window, updates.data(), count);
+    painter.sent_directly =
+        x11_present_rects(painter.x11, window, window_surface, updates.data(), count, fills, fill_pixel);
+    if (!painter.sent_directly) SDL_UpdateWindowSurfaceRects(window, updates.data(), count);
 }
 
 }  // namespace
@@ -135,6 +136,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
         }
         fills = 0;  // the margin's pixel is the staging surface's, not the window's
     }
+    painter.sent_directly = false;
     if (full)
         SDL_UpdateWindowSurface(window);
     else

@@ -27,8 +27,10 @@ struct WindowPainter {
     // The margin's pixel and the picture's place drawn last: another needs a full frame.
     std::uint32_t margin = 0;
     display::FitRect fit;
-    // The window's own resources for small presents on X11.
+    // The window's own resources for small presents on X11, and whether the last frame went
+    // that way (for the trace).
     X11Present x11;
+    bool sent_directly = false;
 };
 
 // Where in an output of w x h pixels the picture goes.
