@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +44,8 @@ std::uint32_t pattern(int x, int y, int frame) {
 }
 
 std::uint32_t& pixel(SDL_Surface* s, int x, int y) {
-    return *reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    const std::ptrdiff_t offset = (std::ptrdiff_t{y} * s->pitch) + (std::ptrdiff_t{x} * 4);
+    return *reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + offset);
 }
 
 // The window's pixels as the X server has them.
@@ -86,6 +89,48 @@ std::vector<std::uint32_t> surface_pixels(SDL_Surface* s) {
     return pixels;
 }
 
+constexpr std::uint32_t kBorderPixel = 0x0055AA;
+
+// Draws the case's rectangles into the surface: its fills in kBorderPixel, the rest in the
+// frame's pattern; expected follows when the case is to be sent.
+void draw_case(SDL_Surface* surface, const Case& c, int frame, std::vector<std::uint32_t>& expected) {
+    for (std::size_t i = 0; i < c.rects.size(); ++i) {
+        const SDL_Rect& r = c.rects[i];
+        const bool fill = static_cast<int>(i) < c.fills;
+        for (int y = r.y; y < std::min(r.y + r.h, kHeight); ++y)
+            for (int x = r.x; x < std::min(r.x + r.w, kWidth); ++x) {
+                const std::uint32_t p = fill ? kBorderPixel : pattern(x, y, frame);
+                pixel(surface, x, y) = p;
+                if (c.sent) expected[(static_cast<std::size_t>(y) * kWidth) + static_cast<std::size_t>(x)] = p;
+            }
+    }
+}
+
+void invert(SDL_Surface* surface) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) pixel(surface, x, y) ^= 0xFFFFFF;
+}
+
+// One case presented and read back; expected is what the window shows afterwards.
+void run_case(sdl::X11Present& present, SDL_Window* window, SDL_Surface* surface, const Case& c, int frame,
+              std::vector<std::uint32_t>& expected) {
+    const std::vector<std::uint32_t> before = expected;
+    draw_case(surface, c, frame, expected);
+    const bool sent = sdl::x11_present_rects(present, window, surface, c.rects.data(), static_cast<int>(c.rects.size()),
+                                             c.fills, kBorderPixel);
+    if (sent != c.sent) fail(std::string(c.name) + (sent ? ": sent" : ": not sent"));
+    // Written again at once: what the server shows must be what was presented.
+    invert(surface);
+    compare(window, sent ? expected : before, c.name);
+    invert(surface);
+    if (!sent) {
+        // What SDL's path shows of the same surface, to go on from.
+        SDL_UpdateWindowSurface(window);
+        expected = surface_pixels(surface);
+        compare(window, expected, "SDL's frame after a refusal");
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -112,7 +157,6 @@ int main() {
     std::vector<std::uint32_t> expected = surface_pixels(surface);
     compare(window, expected, "the first frame through SDL");
 
-    constexpr std::uint32_t kBorderPixel = 0x0055AA;
     // Rows of the window's width just over what the small present takes; the border's strips are
     // over it too, but fills send no pixels.
     const int big_rows = static_cast<int>(sdl::kX11CoreBytes / (std::size_t{4} * kWidth)) + 1;
@@ -135,34 +179,7 @@ int main() {
     };
     sdl::X11Present present;
     int frame = 1;
-    for (const Case& c : cases) {
-        const std::vector<std::uint32_t> before = expected;
-        for (std::size_t i = 0; i < c.rects.size(); ++i) {
-            const SDL_Rect& r = c.rects[i];
-            for (int y = r.y; y < r.y + r.h && y < kHeight; ++y)
-                for (int x = r.x; x < r.x + r.w && x < kWidth; ++x) {
-                    const std::uint32_t p = static_cast<int>(i) < c.fills ? kBorderPixel : pattern(x, y, frame);
-                    pixel(surface, x, y) = p;
-                    if (c.sent) expected[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = p;
-                }
-        }
-        const bool sent = sdl::x11_present_rects(present, window, surface, c.rects.data(),
-                                                 static_cast<int>(c.rects.size()), c.fills, kBorderPixel);
-        if (sent != c.sent) fail(std::string(c.name) + (sent ? ": sent" : ": not sent"));
-        // Written again at once: what the server shows must be what was presented.
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) pixel(surface, x, y) ^= 0xFFFFFF;
-        compare(window, sent ? expected : before, c.name);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) pixel(surface, x, y) ^= 0xFFFFFF;
-        if (!sent) {
-            // What SDL's path shows of the same surface, to go on from.
-            SDL_UpdateWindowSurface(window);
-            expected = surface_pixels(surface);
-            compare(window, expected, "SDL's frame after a refusal");
-        }
-        ++frame;
-    }
+    for (const Case& c : cases) run_case(present, window, surface, c, frame++, expected);
     sdl::x11_present_reset(present);
     SDL_DestroyWindow(window);
     SDL_Quit();
