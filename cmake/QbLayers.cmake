@@ -27,8 +27,9 @@ set(QB_EXTERNAL_turbojpeg "turbojpeg.h;jpeglib.h")
 set(QB_EXTERNAL_webp "webp/")
 set(QB_EXTERNAL_csv "csv.h")
 set(QB_EXTERNAL_sndfile "sndfile.h")
+set(QB_EXTERNAL_x11 "X11/")
 
-set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json boost qrencode heif turbojpeg webp csv sndfile)
+set(QB_EXTERNAL_GROUPS sdl zlib cli11 evdev udev json boost qrencode heif turbojpeg webp csv sndfile x11)
 
 set_property(GLOBAL PROPERTY QB_LAYER_ROWS "")
 

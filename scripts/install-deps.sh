@@ -8,6 +8,7 @@ set -euo pipefail
 program_packages=(
   build-essential cmake pkg-config          # the build
   libsdl2-dev libsdl2-image-dev zlib1g-dev  # window, sound, input; picture decoding; the font
+  libx11-dev                                # small frames sent to the X server without a round trip
   libheif-dev                               # HEIC and AVIF pictures
   libturbojpeg0-dev                         # JPEG photos decoded at the size they are shown
   libjpeg62-turbo-dev                       # JPEG photos' planes, chroma at the luma's size
@@ -25,7 +26,6 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick netpbm giflib-tools           # independent encoders for the picture tests
   xvfb xdotool x11-utils xfonts-base        # the desktop tests (xwininfo; fonts for message windows)
-  libx11-dev                                # the host view's test closes a window as a window manager does
   sox                                       # measuring the captured tones
   clang libclang-rt-14-dev                  # the clang build, libFuzzer and the sanitizer runtimes
   clang-format clang-tidy                   # the house style checked (scripts/check-style.sh)

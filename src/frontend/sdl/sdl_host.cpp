@@ -140,10 +140,13 @@ void end_intake(bool stop_point) {
 }
 
 // Takes in every pending event (after the one a wait took in, when any is true: it was input),
-// and notes when input came.
+// and notes when input came. The window system is read once, then SDL's queue is emptied: each
+// SDL_PollEvent would read the display's socket again.
 void take_in_pending(bool any) {
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) any = sdl::handle_event(event) || any;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        any = sdl::handle_event(event) || any;
     if (any) g_last_input_us = now_us();
 }
 

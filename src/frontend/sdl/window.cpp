@@ -78,10 +78,15 @@ void present(std::uint32_t now_ms) {
         4;
     static constexpr std::uint8_t kNoPixel[3] = {};
     const std::uint8_t* rgb = centre + 2 < f.image.pixels.size() ? f.image.pixels.data() + centre : kNoPixel;
-    linux_system::trace(
-        SDL_GetTicks(), "present generation %u mode %d (%u ms) centre %02x%02x%02x picture_us %lld at_us %lld",
-        show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms, rgb[0], rgb[1],
-        rgb[2], static_cast<long long>(pc::last_picture_drawing_us()), static_cast<long long>(sources::monotonic_us()));
+    // How it went out tells a desktop test which frames to compare: whole or changes, sent
+    // directly to X or through SDL, in which blink phase.
+    linux_system::trace(SDL_GetTicks(),
+                        "present generation %u mode %d (%u ms) centre %02x%02x%02x picture_us %lld at_us %lld whole %d "
+                        "direct %d blink %d",
+                        show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
+                        rgb[0], rgb[1], rgb[2], static_cast<long long>(pc::last_picture_drawing_us()),
+                        static_cast<long long>(sources::monotonic_us()), whole ? 1 : 0,
+                        show_window.painter.sent_directly ? 1 : 0, blink_on ? 1 : 0);
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ bool overlaps(const display::FitRect& a, const pc::PixelRect& b) {
 
 // What changed since the frame before: the margin when its colour did, and the scaler's changes.
 // A new border colour (active given) fills everything outside the active area's output rectangle,
-// where every pixel shows the border, and the changes in the border are not drawn again.
-void draw_changes(const WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
-                  std::uint32_t margin, const pc::PixelRect* active, std::vector<SDL_Rect>& updates) {
+// where every pixel shows the border, and the changes in the border are not drawn again. Returns
+// how many of the first update rectangles are all of the margin's pixel.
+int draw_changes(const WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
+                 std::uint32_t margin, const pc::PixelRect* active, std::vector<SDL_Rect>& updates) {
     bool border_filled = false;
     if (margin != painter.margin) {
         display::FitRect inside = fit;
@@ -64,11 +65,24 @@ void draw_changes(const WindowPainter& painter, const display::PixelTarget& targ
         display::fill_border(target, inside, margin);
         add_margin(updates, inside, target.width, target.height);
     }
+    const auto fills = static_cast<int>(updates.size());
     for (const display::FitRect& change : painter.scaler.changes) {
         if (border_filled && !overlaps(change, *active)) continue;
         const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
         if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
     }
+    return fills;
+}
+
+// A frame's changed rectangles to the display: a small one without waiting for the X server
+// (x11_present.h), anything else through SDL.
+void present_rects(WindowPainter& painter, SDL_Window* window, SDL_Surface* window_surface,
+                   const std::vector<SDL_Rect>& updates, int fills, std::uint32_t fill_pixel) {
+    if (updates.empty()) return;
+    const auto count = static_cast<int>(updates.size());
+    painter.sent_directly =
+        x11_present_rects(painter.x11, window, window_surface, updates.data(), count, fills, fill_pixel);
+    if (!painter.sent_directly) SDL_UpdateWindowSurfaceRects(window, updates.data(), count);
 }
 
 }  // namespace
@@ -105,24 +119,28 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     std::uint32_t margin = display::pack_pixel(layout, 0, 0, 0);
     if (has_image && active != nullptr) margin = painter.scaler.pixels.front();
     std::vector<SDL_Rect> updates;
+    int fills = 0;  // the first update rectangles that are all of the margin's pixel
     if (full || !has_image) {
         display::fill_border(target, has_image ? fit : display::FitRect{}, margin);
         if (has_image) display::scaler_draw(painter.scaler, display::scaler_whole_image(painter.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
-        draw_changes(painter, target, fit, margin, active, updates);
+        fills = draw_changes(painter, target, fit, margin, active, updates);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
-    if (surface != window_surface)
+    if (surface != window_surface) {
         for (SDL_Rect& rect : updates) {
             SDL_Rect to = rect;
             SDL_BlitSurface(surface, &rect, window_surface, &to);
         }
+        fills = 0;  // the margin's pixel is the staging surface's, not the window's
+    }
+    painter.sent_directly = false;
     if (full)
         SDL_UpdateWindowSurface(window);
-    else if (!updates.empty())
-        SDL_UpdateWindowSurfaceRects(window, updates.data(), static_cast<int>(updates.size()));
+    else
+        present_rects(painter, window, window_surface, updates, fills, margin);
     painter.surface_w = window_surface->w;
     painter.surface_h = window_surface->h;
     painter.surface_format = window_surface->format->format;
@@ -131,6 +149,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
 }
 
 void painter_reset(WindowPainter& painter) {
+    x11_present_reset(painter.x11);
     painter.staging.reset();
     painter.scaler = display::FrameScaler{};
     painter.surface_w = painter.surface_h = 0;

@@ -11,6 +11,7 @@
 #include "frontend/display/display_fit.h"
 #include "frontend/display/frame_scaler.h"
 #include "frontend/sdl/sdl_handles.h"
+#include "frontend/sdl/x11_present.h"
 #include "pc/render.h"
 
 namespace sdl {
@@ -26,6 +27,10 @@ struct WindowPainter {
     // The margin's pixel and the picture's place drawn last: another needs a full frame.
     std::uint32_t margin = 0;
     display::FitRect fit;
+    // The window's own resources for small presents on X11, and whether the last frame went
+    // that way (for the trace).
+    X11Present x11;
+    bool sent_directly = false;
 };
 
 // Where in an output of w x h pixels the picture goes.
@@ -42,7 +47,7 @@ using FitFunction = display::FitRect (*)(int output_w, int output_h);
 bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImage& image,
                   const std::vector<pc::PixelRect>* changes, FitFunction fit, bool full, const pc::PixelRect* active);
 
-// Forgets everything drawn (the window is gone).
+// Forgets everything drawn, and frees the window's X resources (before the window goes).
 void painter_reset(WindowPainter& painter);
 
 }  // namespace sdl
