@@ -12,15 +12,36 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "pc/video.h"
+
 namespace pc {
+
+// Where the colour channels lie in a pixel's 32-bit word (in the machine's byte order): each
+// channel's shift up from the lowest bit; fill_bits are set in every pixel (alpha, say).
+struct PixelPacking {
+    int r_shift = 0, g_shift = 8, b_shift = 16;
+    std::uint32_t fill_bits = 0xFF000000u;
+    bool operator==(const PixelPacking&) const = default;
+};
+
+// The bytes R, G, B, A in memory.
+inline constexpr PixelPacking kRgbaPacking =
+    std::endian::native == std::endian::little ? PixelPacking{0, 8, 16, 0xFF000000u} : PixelPacking{24, 16, 8, 0xFFu};
+
+std::uint32_t pack_pixel(const PixelPacking& packing, Rgb colour);
+Rgb unpack_pixel(const PixelPacking& packing, std::uint32_t pixel);
 
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes: R, G, B, A
+    std::vector<std::uint8_t> pixels;  // width * height 32-bit pixels in packing
+    // R, G, B, A bytes unless the image's owner asks for another before it is rendered into: a
+    // window's own, say, so that its pixels need no conversion on the way there.
+    PixelPacking packing = kRgbaPacking;
 };
 
 // A rectangle of an image, in pixels.

@@ -26,6 +26,8 @@ struct WindowPainter {
     // The margin's pixel and the picture's place drawn last: another needs a full frame.
     std::uint32_t margin = 0;
     display::FitRect fit;
+    // The layout of the pixels drawn last: a frame rendered in it is drawn without conversion.
+    display::PixelLayout layout;
 };
 
 // Where in an output of w x h pixels the picture goes.
