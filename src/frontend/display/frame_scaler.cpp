@@ -204,6 +204,21 @@ bool take_shape(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayo
     return true;
 }
 
+// count output pixels of a row, each the line's pixel at its column. Four a step, their loads
+// ahead of their stores: the compiler keeps a plain loop to one pixel at a time.
+void scale_row(const std::uint32_t* line, const int* columns, std::uint32_t* dest, int count) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const std::uint32_t a = line[columns[x]], b = line[columns[x + 1]];
+        const std::uint32_t c = line[columns[x + 2]], d = line[columns[x + 3]];
+        dest[x] = a;
+        dest[x + 1] = b;
+        dest[x + 2] = c;
+        dest[x + 3] = d;
+    }
+    for (; x < count; ++x) dest[x] = line[columns[x]];
+}
+
 }  // namespace
 
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
@@ -311,7 +326,7 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
         if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
             std::fill_n(dest, out.w, *first);
         else
-            for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
+            scale_row(line, columns, dest, out.w);
         drawn_source_y = source_y;
     }
     return out;
