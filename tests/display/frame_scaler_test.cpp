@@ -235,6 +235,61 @@ TEST(TakenChanges, ConvertOnlyTheListedRectanglesAndKeepTheRest) {
     expect_rect(scaler.changes.at(0), 0, 0, 4, 4);
 }
 
+// Wider images, as windows show them: every output pixel of each source rectangle drawn (whole,
+// or starting at an odd column) is the image pixel at floor(o * image / fit) of its offset o in
+// the fit, in any step of columns (enlarged, one to one, reduced) and at the row's last columns.
+TEST(Scale, WideRowsShowTheirNearestImagePixelInEveryRectangle) {
+    struct Case {
+        int image_w, image_h;
+        display::FitRect fit;
+        int output_w, output_h;
+    };
+    const Case cases[] = {
+        {720, 540, {0, 0, 1024, 768}, 1024, 768},  // a bordered 640 x 480 mode in a 1024 x 768 window
+        {640, 400, {3, 1, 1021, 766}, 1027, 768},  // odd widths and offsets
+        {13, 5, {2, 1, 29, 11}, 33, 13},           // more than double
+        {37, 9, {0, 0, 37, 9}, 37, 9},             // one to one
+        {64, 8, {1, 0, 41, 6}, 43, 6},             // reduced: columns more than one apart
+        {7, 3, {0, 0, 7, 3}, 7, 3},                // narrower than a step of four
+    };
+    // Each pixel its own colour in images up to 4096 pixels a side.
+    const auto colour = [](int x, int y) {
+        return pc::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                       static_cast<std::uint8_t>((x >> 8) | (y >> 8) << 4)};
+    };
+    for (const Case& c : cases) {
+        pc::RgbaImage image;
+        image.width = c.image_w;
+        image.height = c.image_h;
+        for (int y = 0; y < c.image_h; ++y)
+            for (int x = 0; x < c.image_w; ++x) {
+                const pc::Rgb p = colour(x, y);
+                image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, 255});
+            }
+        display::FrameScaler scaler;
+        ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, c.fit, 4));
+        const display::FitRect sources[] = {display::scaler_whole_image(scaler),
+                                            {c.image_w / 3 | 1, 1, c.image_w - (c.image_w / 3 | 1), c.image_h - 1}};
+        for (const display::FitRect& source : sources) {
+            Output out(c.output_w, c.output_h);
+            const display::FitRect drawn = display::scaler_draw(scaler, source, out.target());
+            int wrong = 0;
+            for (int y = 0; y < c.output_h; ++y)
+                for (int x = 0; x < c.output_w; ++x) {
+                    const bool inside = x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
+                    const int sx = static_cast<int>(static_cast<std::int64_t>(x - c.fit.x) * c.image_w / c.fit.w);
+                    const int sy = static_cast<int>(static_cast<std::int64_t>(y - c.fit.y) * c.image_h / c.fit.h);
+                    const bool shown = inside && sx >= source.x && sx < source.x + source.w && sy >= source.y &&
+                                       sy < source.y + source.h;
+                    const std::uint32_t expected = inside ? pc::pack_pixel(kXrgb, colour(sx, sy)) : kUntouched;
+                    if ((out.at(x, y) != expected || inside != shown) && ++wrong <= 3)
+                        ADD_FAILURE() << c.image_w << " wide into " << c.fit.w << ", source from column " << source.x
+                                      << ": wrong pixel at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(Scale, ARowOfOneColourDrawsAsTheRowsAroundIt) {
     pc::RgbaImage image = numbered_image(3, 3);
     for (std::size_t x = 0; x < 3; ++x)

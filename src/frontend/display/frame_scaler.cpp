@@ -4,6 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
+// On x86-64 a row is scaled by byte shuffles where the processor has them (nearly every one made
+// since 2006), chosen at run time: the program is built for the baseline instruction set.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#define QB_SCALER_SHUFFLE 1
+#endif
+
 namespace display {
 namespace {
 
@@ -219,6 +226,76 @@ void scale_row(const std::uint32_t* line, const int* columns, std::uint32_t* des
     for (; x < count; ++x) dest[x] = line[columns[x]];
 }
 
+// Output columns in steps of four, each step's four pixels taken from the four image pixels
+// from start on: a shuffle of them (start -1: a step of columns further apart, taken one by one).
+struct ShuffleStep {
+    int start = -1;
+    std::uint8_t bytes[16] = {};
+};
+
+#if defined(QB_SCALER_SHUFFLE)
+bool has_shuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+
+// The steps of count output columns whose image columns are columns, on image rows image_w long.
+std::vector<ShuffleStep> shuffle_steps(const int* columns, int count, int image_w) {
+    std::vector<ShuffleStep> steps(to_size(count / 4));
+    for (std::size_t g = 0; g < steps.size(); ++g) {
+        const int* four = columns + 4 * g;
+        ShuffleStep& step = steps[g];
+        if (four[3] - four[0] > 3 || four[0] + 4 > image_w) continue;
+        step.start = four[0];
+        for (int k = 0; k < 4; ++k)
+            for (int b = 0; b < 4; ++b) step.bytes[4 * k + b] = static_cast<std::uint8_t>(4 * (four[k] - four[0]) + b);
+    }
+    return steps;
+}
+
+__attribute__((target("ssse3"))) void shuffle_row(const std::uint32_t* line, const std::vector<ShuffleStep>& steps,
+                                                  const int* columns, std::uint32_t* dest, int count) {
+    for (std::size_t g = 0; g < steps.size(); ++g) {
+        const ShuffleStep& step = steps[g];
+        std::uint32_t* four = dest + 4 * g;
+        if (step.start < 0) {
+            scale_row(line, columns + 4 * g, four, 4);
+            continue;
+        }
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + step.start));
+        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(four), _mm_shuffle_epi8(pixels, order));
+    }
+    const int done = static_cast<int>(4 * steps.size());
+    scale_row(line, columns + done, dest + done, count - done);
+}
+#endif
+
+// How scaler_draw scales each row of its rectangle: by shuffles where it can, else pixel by pixel.
+struct RowScaler {
+    const int* columns;
+    int count;
+    std::vector<ShuffleStep> steps;  // none: pixel by pixel
+};
+
+RowScaler row_scaler(const int* columns, int count, [[maybe_unused]] int image_w) {
+    RowScaler rows{columns, count, {}};
+#if defined(QB_SCALER_SHUFFLE)
+    if (has_shuffle()) rows.steps = shuffle_steps(columns, count, image_w);
+#endif
+    return rows;
+}
+
+void scale(const RowScaler& rows, const std::uint32_t* line, std::uint32_t* dest) {
+#if defined(QB_SCALER_SHUFFLE)
+    if (!rows.steps.empty()) {
+        shuffle_row(line, rows.steps, rows.columns, dest, rows.count);
+        return;
+    }
+#endif
+    scale_row(line, rows.columns, dest, rows.count);
+}
+
 }  // namespace
 
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
@@ -311,6 +388,7 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
     if (out.w == 0 || scaler.shown == nullptr) return {};
 
     const int* columns = scaler.source_x.data() + (out.x - fit.x);
+    const RowScaler rows = row_scaler(columns, out.w, scaler.image_w);
     int drawn_source_y = -1;
     for (int y = out.y; y < out.y + out.h; ++y) {
         std::uint32_t* dest = row_at(target, y) + out.x;
@@ -326,7 +404,7 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
         if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
             std::fill_n(dest, out.w, *first);
         else
-            scale_row(line, columns, dest, out.w);
+            scale(rows, line, dest);
         drawn_source_y = source_y;
     }
     return out;
