@@ -229,8 +229,8 @@ void scale_row(const std::uint32_t* line, const int* columns, std::uint32_t* des
 // Output columns in steps of four, each step's four pixels taken from the four image pixels
 // from start on: a shuffle of them (start -1: a step of columns further apart, taken one by one).
 struct ShuffleStep {
+    alignas(16) std::uint8_t bytes[16] = {};
     int start = -1;
-    std::uint8_t bytes[16] = {};
 };
 
 #if defined(QB_SCALER_SHUFFLE)
@@ -255,19 +255,19 @@ std::vector<ShuffleStep> shuffle_steps(const int* columns, int count, int image_
 
 __attribute__((target("ssse3"))) void shuffle_row(const std::uint32_t* line, const std::vector<ShuffleStep>& steps,
                                                   const int* columns, std::uint32_t* dest, int count) {
-    for (std::size_t g = 0; g < steps.size(); ++g) {
-        const ShuffleStep& step = steps[g];
-        std::uint32_t* four = dest + 4 * g;
-        if (step.start < 0) {
-            scale_row(line, columns + 4 * g, four, 4);
+    // Taken out of the vector first: the stores could alias anything, its members among them.
+    const ShuffleStep* step = steps.data();
+    const int step_count = static_cast<int>(steps.size());
+    for (int g = 0; g < step_count; ++g, ++step, dest += 4, columns += 4) {
+        if (step->start < 0) {
+            scale_row(line, columns, dest, 4);
             continue;
         }
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + step.start));
-        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(four), _mm_shuffle_epi8(pixels, order));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + step->start));
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(step->bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_shuffle_epi8(pixels, order));
     }
-    const int done = static_cast<int>(4 * steps.size());
-    scale_row(line, columns + done, dest + done, count - done);
+    scale_row(line, columns, dest, count - 4 * step_count);
 }
 #endif
 
