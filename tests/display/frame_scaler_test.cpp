@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "frontend/display/frame_scaler.h"
@@ -287,6 +288,57 @@ TEST(Scale, WideRowsShowTheirNearestImagePixelInEveryRectangle) {
                                       << ": wrong pixel at " << x << "," << y;
                 }
         }
+    }
+}
+
+// numbered_image repacked: the same colours in another packing.
+pc::RgbaImage repacked(const pc::RgbaImage& image, const pc::PixelPacking& packing) {
+    pc::RgbaImage out = image;
+    out.packing = packing;
+    for (std::size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
+        const std::uint32_t pixel =
+            pc::pack_pixel(packing, pc::Rgb{image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]});
+        std::memcpy(&out.pixels[at], &pixel, 4);
+    }
+    return out;
+}
+
+// Frames taken by their changes in whatever packing they come (the window's own, drawn from as
+// they are; RGBA; another, converted), the packing changing from frame to frame: each frame's
+// window shows what a new scaler draws of it whole, and the border's fill takes its colour.
+TEST(TakenChanges, EveryPackingDrawsTheSameWindow) {
+    const pc::PixelPacking bgrx{8, 16, 24, 0xFFu};
+    struct Frame {
+        const char* name;
+        pc::PixelPacking packing;
+        std::vector<pc::PixelRect> changes;  // where it differs from the frame before
+        std::uint8_t red;                    // of pixel (2, 1)
+    };
+    const std::vector<Frame> frames = {
+        {"first, in the window's layout", kXrgb, {}, 10},       {"a pixel", kXrgb, {{2, 1, 1, 1}}, 20},
+        {"RGBA, whole", pc::kRgbaPacking, {{0, 0, 9, 5}}, 30},  {"RGBA, a pixel", pc::kRgbaPacking, {{2, 1, 1, 1}}, 40},
+        {"the layout again", kXrgb, {{0, 0, 9, 5}}, 50},        {"another packing", bgrx, {{0, 0, 9, 5}}, 60},
+        {"another packing, a pixel", bgrx, {{2, 1, 1, 1}}, 70},
+    };
+    const display::FitRect fit{1, 0, 22, 12};
+    const pc::PixelRect active{1, 1, 7, 3};
+    display::FrameScaler kept;
+    Output window(24, 12);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        pc::RgbaImage rgba = numbered_image(9, 5);
+        rgba.pixels[(9 + 2) * 4] = frame.red;
+        const pc::RgbaImage image = repacked(rgba, frame.packing);
+        ASSERT_TRUE(display::scaler_take_changes(kept, image, frame.changes, kXrgb, fit, 4, &active));
+        for (const display::FitRect& change : kept.changes) display::scaler_draw(kept, change, window.target());
+        EXPECT_EQ(display::scaler_pixel(kept, 0, 0), numbered(0, 0));
+        EXPECT_EQ(display::scaler_pixel(kept, 2, 1), display::pack_pixel(kXrgb, frame.red, 1, 7));
+
+        display::FrameScaler fresh;
+        Output whole(24, 12);
+        ASSERT_TRUE(display::scaler_take_frame(fresh, rgba, kXrgb, fit, 4));
+        display::scaler_draw(fresh, display::scaler_whole_image(fresh), whole.target());
+        EXPECT_EQ(window.pixels, whole.pixels);
     }
 }
 
