@@ -4,12 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-// On x86-64 a row is scaled by byte shuffles where the processor has them (nearly every one made
-// since 2006), chosen at run time: the program is built for the baseline instruction set.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <tmmintrin.h>
-#define QB_SCALER_SHUFFLE 1
-#endif
+#include "frontend/display/row_scale.h"
 
 namespace display {
 namespace {
@@ -211,91 +206,6 @@ bool take_shape(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayo
     return true;
 }
 
-// count output pixels of a row, each the line's pixel at its column. Four a step, their loads
-// ahead of their stores: the compiler keeps a plain loop to one pixel at a time.
-void scale_row(const std::uint32_t* line, const int* columns, std::uint32_t* dest, int count) {
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        const std::uint32_t a = line[columns[x]], b = line[columns[x + 1]];
-        const std::uint32_t c = line[columns[x + 2]], d = line[columns[x + 3]];
-        dest[x] = a;
-        dest[x + 1] = b;
-        dest[x + 2] = c;
-        dest[x + 3] = d;
-    }
-    for (; x < count; ++x) dest[x] = line[columns[x]];
-}
-
-// Output columns in steps of four, each step's four pixels taken from the four image pixels
-// from start on: a shuffle of them (start -1: a step of columns further apart, taken one by one).
-struct ShuffleStep {
-    alignas(16) std::uint8_t bytes[16] = {};
-    int start = -1;
-};
-
-#if defined(QB_SCALER_SHUFFLE)
-bool has_shuffle() {
-    static const bool has = __builtin_cpu_supports("ssse3") != 0;
-    return has;
-}
-
-// The steps of count output columns whose image columns are columns, on image rows image_w long.
-std::vector<ShuffleStep> shuffle_steps(const int* columns, int count, int image_w) {
-    std::vector<ShuffleStep> steps(to_size(count / 4));
-    for (std::size_t g = 0; g < steps.size(); ++g) {
-        const int* four = columns + 4 * g;
-        ShuffleStep& step = steps[g];
-        if (four[3] - four[0] > 3 || four[0] + 4 > image_w) continue;
-        step.start = four[0];
-        for (int k = 0; k < 4; ++k)
-            for (int b = 0; b < 4; ++b) step.bytes[4 * k + b] = static_cast<std::uint8_t>(4 * (four[k] - four[0]) + b);
-    }
-    return steps;
-}
-
-__attribute__((target("ssse3"))) void shuffle_row(const std::uint32_t* line, const std::vector<ShuffleStep>& steps,
-                                                  const int* columns, std::uint32_t* dest, int count) {
-    // Taken out of the vector first: the stores could alias anything, its members among them.
-    const ShuffleStep* step = steps.data();
-    const int step_count = static_cast<int>(steps.size());
-    for (int g = 0; g < step_count; ++g, ++step, dest += 4, columns += 4) {
-        if (step->start < 0) {
-            scale_row(line, columns, dest, 4);
-            continue;
-        }
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + step->start));
-        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(step->bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_shuffle_epi8(pixels, order));
-    }
-    scale_row(line, columns, dest, count - 4 * step_count);
-}
-#endif
-
-// How scaler_draw scales each row of its rectangle: by shuffles where it can, else pixel by pixel.
-struct RowScaler {
-    const int* columns;
-    int count;
-    std::vector<ShuffleStep> steps;  // none: pixel by pixel
-};
-
-RowScaler row_scaler(const int* columns, int count, [[maybe_unused]] int image_w) {
-    RowScaler rows{columns, count, {}};
-#if defined(QB_SCALER_SHUFFLE)
-    if (has_shuffle()) rows.steps = shuffle_steps(columns, count, image_w);
-#endif
-    return rows;
-}
-
-void scale(const RowScaler& rows, const std::uint32_t* line, std::uint32_t* dest) {
-#if defined(QB_SCALER_SHUFFLE)
-    if (!rows.steps.empty()) {
-        shuffle_row(line, rows.steps, rows.columns, dest, rows.count);
-        return;
-    }
-#endif
-    scale_row(line, rows.columns, dest, rows.count);
-}
-
 }  // namespace
 
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
@@ -389,24 +299,25 @@ FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const Pixe
 
     const int* columns = scaler.source_x.data() + (out.x - fit.x);
     const RowScaler rows = row_scaler(columns, out.w, scaler.image_w);
+    // Each image row is scaled once, into row, and put on every output row that shows it.
+    std::vector<std::uint32_t> row(to_size(out.w));
     int drawn_source_y = -1;
     for (int y = out.y; y < out.y + out.h; ++y) {
-        std::uint32_t* dest = row_at(target, y) + out.x;
         const int source_y = static_cast<int>(static_cast<std::int64_t>(y - fit.y) * scaler.image_h / fit.h);
-        if (source_y == drawn_source_y) {
-            std::memcpy(dest, row_at(target, y - 1) + out.x, to_size(out.w) * sizeof(std::uint32_t));
-            continue;
+        if (source_y != drawn_source_y) {
+            const std::uint32_t* line = scaler.shown + to_size(source_y) * to_size(scaler.image_w);
+            // A row of one colour (a border, a blank text row) is a fill.
+            const std::uint32_t* first = line + columns[0];
+            const std::uint32_t* end = line + columns[out.w - 1] + 1;
+            if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
+                std::fill(row.begin(), row.end(), *first);
+            else
+                scale_row(rows, line, row.data());
+            drawn_source_y = source_y;
         }
-        const std::uint32_t* line = scaler.shown + to_size(source_y) * to_size(scaler.image_w);
-        // A row of one colour (a border, a blank text row) is a fill.
-        const std::uint32_t* first = line + columns[0];
-        const std::uint32_t* end = line + columns[out.w - 1] + 1;
-        if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
-            std::fill_n(dest, out.w, *first);
-        else
-            scale(rows, line, dest);
-        drawn_source_y = source_y;
+        put_row(row_at(target, y) + out.x, row.data(), out.w);
     }
+    end_rows();
     return out;
 }
 

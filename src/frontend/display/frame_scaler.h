@@ -24,8 +24,9 @@ struct PixelTarget {
     int width = 0, height = 0;
 };
 
-// The frame as taken (RGBA) and in the target's layout, what changed since the frame before, and
-// which image column each output column of the fit rectangle shows. Reused from frame to frame.
+// The frame as taken (its image's bytes) and in the target's layout, what changed since the frame
+// before, and which image column each output column of the fit rectangle shows. Reused from frame
+// to frame.
 struct FrameScaler {
     int image_w = 0, image_h = 0;
     FitRect fit;
@@ -45,8 +46,8 @@ struct FrameScaler {
     const std::uint32_t* shown = nullptr;
 };
 
-// Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, converting only the
-// rows that changed. False (and nothing to draw) when the image is empty or short.
+// Takes in a new frame (width * height pixels in image.packing) to be shown in fit, converting
+// only the rows that changed. False (and nothing to draw) when the image is empty or short.
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
                        int max_rects);
 
