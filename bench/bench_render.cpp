@@ -128,7 +128,7 @@ void BM_AnimationFrameToWindow(benchmark::State& state) {
         std::vector<std::uint8_t> indices(std::size_t{640} * 480);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
-                indices[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(
+                indices[(static_cast<std::size_t>(y) * 640) + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(
                     127.5 + 64 * std::sin((x + f * 13) / 37.0) + 63 * std::cos((y - f * 7) / 23.0));
         a.frames.push_back({indices, 100});
     }

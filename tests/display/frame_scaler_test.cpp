@@ -236,6 +236,44 @@ TEST(TakenChanges, ConvertOnlyTheListedRectanglesAndKeepTheRest) {
     expect_rect(scaler.changes.at(0), 0, 0, 4, 4);
 }
 
+// Each pixel its own colour in images up to 4096 pixels a side.
+pc::Rgb own_colour(int x, int y) {
+    return pc::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                   static_cast<std::uint8_t>((x >> 8) | (y >> 8) << 4)};
+}
+
+pc::RgbaImage own_colour_image(int width, int height) {
+    pc::RgbaImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const pc::Rgb p = own_colour(x, y);
+            image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, 255});
+        }
+    return image;
+}
+
+// The output pixels of out that are not what drawing source of image_w x image_h in fit puts
+// there (drawn: where it said it drew), as a count; the first few reported.
+int wrong_pixels(const Output& out, const display::FitRect& fit, int image_w, int image_h,
+                 const display::FitRect& source, const display::FitRect& drawn) {
+    int wrong = 0;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const bool inside = x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
+            const int sx = static_cast<int>(static_cast<std::int64_t>(x - fit.x) * image_w / fit.w);
+            const int sy = static_cast<int>(static_cast<std::int64_t>(y - fit.y) * image_h / fit.h);
+            const bool shown =
+                inside && sx >= source.x && sx < source.x + source.w && sy >= source.y && sy < source.y + source.h;
+            const std::uint32_t expected = inside ? pc::pack_pixel(kXrgb, own_colour(sx, sy)) : kUntouched;
+            if ((out.at(x, y) != expected || inside != shown) && ++wrong <= 3)
+                ADD_FAILURE() << image_w << " wide into " << fit.w << ", source from column " << source.x
+                              << ": wrong pixel at " << x << "," << y;
+        }
+    return wrong;
+}
+
 // Wider images, as windows show them: every output pixel of each source rectangle drawn (whole,
 // or starting at an odd column) is the image pixel at floor(o * image / fit) of its offset o in
 // the fit, in any step of columns (enlarged, one to one, reduced) and at the row's last columns.
@@ -253,40 +291,15 @@ TEST(Scale, WideRowsShowTheirNearestImagePixelInEveryRectangle) {
         {64, 8, {1, 0, 41, 6}, 43, 6},             // reduced: columns more than one apart
         {7, 3, {0, 0, 7, 3}, 7, 3},                // narrower than a step of four
     };
-    // Each pixel its own colour in images up to 4096 pixels a side.
-    const auto colour = [](int x, int y) {
-        return pc::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                       static_cast<std::uint8_t>((x >> 8) | (y >> 8) << 4)};
-    };
     for (const Case& c : cases) {
-        pc::RgbaImage image;
-        image.width = c.image_w;
-        image.height = c.image_h;
-        for (int y = 0; y < c.image_h; ++y)
-            for (int x = 0; x < c.image_w; ++x) {
-                const pc::Rgb p = colour(x, y);
-                image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, 255});
-            }
         display::FrameScaler scaler;
-        ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, c.fit, 4));
-        const display::FitRect sources[] = {display::scaler_whole_image(scaler),
-                                            {c.image_w / 3 | 1, 1, c.image_w - (c.image_w / 3 | 1), c.image_h - 1}};
-        for (const display::FitRect& source : sources) {
+        ASSERT_TRUE(display::scaler_take_frame(scaler, own_colour_image(c.image_w, c.image_h), kXrgb, c.fit, 4));
+        const int odd = c.image_w / 3 | 1;
+        for (const display::FitRect& source :
+             {display::scaler_whole_image(scaler), display::FitRect{odd, 1, c.image_w - odd, c.image_h - 1}}) {
             Output out(c.output_w, c.output_h);
             const display::FitRect drawn = display::scaler_draw(scaler, source, out.target());
-            int wrong = 0;
-            for (int y = 0; y < c.output_h; ++y)
-                for (int x = 0; x < c.output_w; ++x) {
-                    const bool inside = x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
-                    const int sx = static_cast<int>(static_cast<std::int64_t>(x - c.fit.x) * c.image_w / c.fit.w);
-                    const int sy = static_cast<int>(static_cast<std::int64_t>(y - c.fit.y) * c.image_h / c.fit.h);
-                    const bool shown = inside && sx >= source.x && sx < source.x + source.w && sy >= source.y &&
-                                       sy < source.y + source.h;
-                    const std::uint32_t expected = inside ? pc::pack_pixel(kXrgb, colour(sx, sy)) : kUntouched;
-                    if ((out.at(x, y) != expected || inside != shown) && ++wrong <= 3)
-                        ADD_FAILURE() << c.image_w << " wide into " << c.fit.w << ", source from column " << source.x
-                                      << ": wrong pixel at " << x << "," << y;
-                }
+            EXPECT_EQ(wrong_pixels(out, c.fit, c.image_w, c.image_h, source, drawn), 0);
         }
     }
 }
@@ -327,7 +340,7 @@ TEST(TakenChanges, EveryPackingDrawsTheSameWindow) {
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.name);
         pc::RgbaImage rgba = numbered_image(9, 5);
-        rgba.pixels[(9 + 2) * 4] = frame.red;
+        rgba.pixels[std::size_t{9 + 2} * 4] = frame.red;
         const pc::RgbaImage image = repacked(rgba, frame.packing);
         ASSERT_TRUE(display::scaler_take_changes(kept, image, frame.changes, kXrgb, fit, 4, &active));
         for (const display::FitRect& change : kept.changes) display::scaler_draw(kept, change, window.target());
