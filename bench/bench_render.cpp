@@ -120,7 +120,9 @@ BENCHMARK(BM_RenderChangesAnimationFrame)->Unit(benchmark::kMicrosecond);
 
 // A playing animation's frame all the way into a 1024 x 768 window surface (XRGB): the changed
 // spans drawn, taken into the window's layout and scaled, as the window draws it. Ten frames of
-// smooth colour over the whole of a 640 x 480 picture with its border, shown in turn.
+// smooth colour over the whole of a 640 x 480 picture with its border, shown in turn. No display
+// server reads this window from another core, so the wide rows stored around the caches cost more
+// here than they save in the real program (bench_waiting state 6 measures that).
 void BM_AnimationFrameToWindow(benchmark::State& state) {
     pc::set_video_mode(pc::VideoMode{101, pc::ModeKind::Graphics, 640, 480, 256});
     pc::Animation a{0, 0, 640, 480, {}, 0};
