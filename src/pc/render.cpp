@@ -12,10 +12,21 @@
 #include "pc/video.h"
 
 namespace pc {
+
+std::uint32_t pack_pixel(const PixelPacking& packing, Rgb colour) {
+    return static_cast<std::uint32_t>(colour.r) << packing.r_shift |
+           static_cast<std::uint32_t>(colour.g) << packing.g_shift |
+           static_cast<std::uint32_t>(colour.b) << packing.b_shift | packing.fill_bits;
+}
+
+Rgb unpack_pixel(const PixelPacking& packing, std::uint32_t pixel) {
+    return Rgb{static_cast<std::uint8_t>(pixel >> packing.r_shift), static_cast<std::uint8_t>(pixel >> packing.g_shift),
+               static_cast<std::uint8_t>(pixel >> packing.b_shift)};
+}
+
 namespace draw {
 namespace {
 
-constexpr std::uint8_t kOpaque = 0xFF;
 constexpr int kTextPaletteMask = 0x0F;
 
 // For every glyph row byte, the 8 pixels as all-ones (ink) or zero (paper) masks.
@@ -97,18 +108,10 @@ void render_text_cells(const Target& t, int row, int column0, int column1, bool 
 
 }  // namespace
 
-std::uint32_t pack(Rgb c) {
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
-               static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(kOpaque) << 24;
-    else
-        return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
-               static_cast<std::uint32_t>(c.b) << 8 | kOpaque;
-}
-
-Colours palette_colours() {
+Colours palette_colours(const PixelPacking& packing) {
     Colours colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = pack(palette_entry(static_cast<int>(i)));
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = pack_pixel(packing, palette_entry(static_cast<int>(i)));
     return colours;
 }
 
@@ -141,23 +144,27 @@ void text_cells(const Target& t, int row, int column0, int column1, bool blink_o
 }
 
 void indexed_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1, const Colours& colours) {
-    std::uint8_t* out = t.at(x0, y);
-    // Through a block on the stack: a plain loop of lookups, then one copy.
-    constexpr int kBlock = 256;
-    std::uint32_t block[kBlock];
-    for (int x = x0; x < x1; x += kBlock) {
-        const int count = std::min(kBlock, x1 - x);
-        for (int i = 0; i < count; ++i) block[i] = colours[row[x + i]];
-        std::memcpy(out, block, static_cast<std::size_t>(count) * 4);
-        out += static_cast<std::ptrdiff_t>(count) * 4;
+    // One lookup a pixel, its word stored straight into the target, four at a time.
+    auto* out = reinterpret_cast<std::uint32_t*>(t.at(x0, y));
+    const std::uint32_t* table = colours.data();
+    row += x0;
+    const int count = x1 - x0;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const std::uint32_t a = table[row[i]], b = table[row[i + 1]], c = table[row[i + 2]], d = table[row[i + 3]];
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
     }
+    for (; i < count; ++i) out[i] = table[row[i]];
 }
 
-void direct_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1) {
+void direct_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1, const PixelPacking& packing) {
     std::uint8_t* out = t.at(x0, y);
     row += std::ptrdiff_t{x0} * kDirectPixelBytes;
     for (int x = x0; x < x1; ++x, out += 4, row += kDirectPixelBytes) {
-        const std::uint32_t pixel = pack(Rgb{row[0], row[1], row[2]});
+        const std::uint32_t pixel = pack_pixel(packing, Rgb{row[0], row[1], row[2]});
         std::memcpy(out, &pixel, 4);
     }
 }
@@ -182,21 +189,21 @@ void render_graphics(const Target& t, std::int64_t now_ms, const draw::Colours& 
         draw::indexed_span(over, indices + std::ptrdiff_t{y} * a->width, y, 0, a->width, colours);
 }
 
-void render_direct(const Target& t) {
+void render_direct(const Target& t, const PixelPacking& packing) {
     const int width = framebuffer_width(), height = framebuffer_height();
     const std::uint8_t* src = direct_framebuffer();
     for (int y = 0; y < height; ++y)
-        draw::direct_span(t, src + std::ptrdiff_t{y} * width * kDirectPixelBytes, y, 0, width);
+        draw::direct_span(t, src + std::ptrdiff_t{y} * width * kDirectPixelBytes, y, 0, width, packing);
 }
 
-void render_into(const Target& t, bool blink_on, std::int64_t now_ms) {
-    const draw::Colours colours = draw::palette_colours();
+void render_into(const Target& t, bool blink_on, std::int64_t now_ms, const PixelPacking& packing) {
+    const draw::Colours colours = draw::palette_colours(packing);
     switch (video_mode().kind) {
         case ModeKind::Text:
             for (int row = 0; row < kTextRows; ++row) draw::text_cells(t, row, 0, text_columns(), blink_on, colours);
             break;
         case ModeKind::Graphics: render_graphics(t, now_ms, colours); break;
-        case ModeKind::DirectColour: render_direct(t); break;
+        case ModeKind::DirectColour: render_direct(t, packing); break;
     }
 }
 
@@ -214,7 +221,7 @@ void render_active(RgbaImage& out, bool blink_on, std::int64_t now_ms) {
     int width = 0, height = 0;
     draw::active_size(width, height);
     size_image(out, width, height);
-    if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on, now_ms);
+    if (width > 0 && height > 0) render_into(Target{out.pixels.data(), width, 0, 0}, blink_on, now_ms, out.packing);
 }
 
 void render_text_screen(const std::uint8_t* cells, int columns, int rows, RgbaImage& out) {
@@ -229,9 +236,10 @@ void render_text_screen_changes(const std::uint8_t* cells, const std::uint8_t* b
     if (out.width != width || out.height != height) before = nullptr;
     size_image(out, width, height);
     if (columns <= 0 || rows <= 0) return;
-    const draw::Colours colours = [] {
+    const draw::Colours colours = [&out] {
         draw::Colours c{};
-        for (std::size_t i = 0; i < c.size(); ++i) c[i] = draw::pack(default_palette_entry(static_cast<int>(i)));
+        for (std::size_t i = 0; i < c.size(); ++i)
+            c[i] = pack_pixel(out.packing, default_palette_entry(static_cast<int>(i)));
         return c;
     }();
     const Target t{out.pixels.data(), out.width, 0, 0};
@@ -267,10 +275,11 @@ void render_display(DisplayFrame& out, bool blink_on, std::int64_t now_ms) {
     out.active_height = height;
     size_image(out.image, width + 2 * margin_x, height + 2 * margin_y);
 
-    const std::uint32_t border = draw::border_pixel(draw::palette_colours());
+    const std::uint32_t border = draw::border_pixel(draw::palette_colours(out.image.packing));
     const Target whole{out.image.pixels.data(), out.image.width, 0, 0};
     for (const PixelRect& r : border_rects(out)) draw::fill(whole, r.x, r.y, r.w, r.h, border);
-    if (width > 0 && height > 0) render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on, now_ms);
+    if (width > 0 && height > 0)
+        render_into(Target{whole.pixels, whole.stride, margin_x, margin_y}, blink_on, now_ms, out.image.packing);
 }
 
 std::array<PixelRect, 4> border_rects(const DisplayFrame& frame) {

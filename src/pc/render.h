@@ -1,7 +1,8 @@
-// Renders the whole virtual display as RGBA: text through the 8 x 16 font, graphics through the
-// palette (with the frame of an animation due at the present time over its rectangle), direct
-// colour as it is, the border (overscan) colour around the active area (none around a
-// borderless mode's, which fills its display to the edges).
+// Renders the whole virtual display as 32-bit pixels (RGBA unless the image asks for another
+// packing): text through the 8 x 16 font, graphics through the palette (with the frame of an
+// animation due at the present time over its rectangle), direct colour as it is, the border
+// (overscan) colour around the active area (none around a borderless mode's, which fills its
+// display to the edges).
 //
 // Text cells take their colours from palette entries 0-15 (the CGA colours after a mode set):
 // foreground from attribute bits 0-3, background from bits 4-6. A cell with bit 7 set shows only
@@ -12,15 +13,36 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "pc/video.h"
+
 namespace pc {
+
+// Where the colour channels lie in a pixel's 32-bit word (in the machine's byte order): each
+// channel's shift up from the lowest bit; fill_bits are set in every pixel (alpha, say).
+// Unless set otherwise, the bytes R, G, B, A in memory.
+struct PixelPacking {
+    static constexpr bool kLittle = std::endian::native == std::endian::little;
+    int r_shift = kLittle ? 0 : 24, g_shift = kLittle ? 8 : 16, b_shift = kLittle ? 16 : 8;
+    std::uint32_t fill_bits = kLittle ? 0xFF000000u : 0xFFu;
+    bool operator==(const PixelPacking&) const = default;
+};
+
+inline constexpr PixelPacking kRgbaPacking{};
+
+std::uint32_t pack_pixel(const PixelPacking& packing, Rgb colour);
+Rgb unpack_pixel(const PixelPacking& packing, std::uint32_t pixel);
 
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes: R, G, B, A
+    std::vector<std::uint8_t> pixels;  // width * height 32-bit pixels in packing
+    // R, G, B, A bytes unless the image's owner asks for another before it is rendered into: a
+    // window's own, say, so that its pixels need no conversion on the way there.
+    PixelPacking packing = kRgbaPacking;
 };
 
 // A rectangle of an image, in pixels.

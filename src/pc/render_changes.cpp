@@ -184,7 +184,7 @@ void update_graphics(LiveFrame& live, const Target& t, std::int64_t now_ms, cons
     runs.end();
 }
 
-void update_direct(LiveFrame& live, const Target& t) {
+void update_direct(LiveFrame& live, const Target& t, const PixelPacking& packing) {
     DrawnFrom& drawn = live.drawn;
     if (display_generation() == drawn.generation) return;
     const int width = framebuffer_width(), height = framebuffer_height();
@@ -197,7 +197,7 @@ void update_direct(LiveFrame& live, const Target& t) {
         if (!changed_span(now, before, 0, width, kDirectPixelBytes, first, last)) continue;
         const std::size_t at = to_size(first) * kDirectPixelBytes;
         std::memcpy(before + at, now + at, to_size(last - first) * kDirectPixelBytes);
-        draw::direct_span(t, now, y, first, last);
+        draw::direct_span(t, now, y, first, last, packing);
         runs.add(y, first, last);
     }
     runs.end();
@@ -242,13 +242,15 @@ void render_whole(LiveFrame& live, bool blink_on, std::int64_t now_ms) {
 void render_changes(LiveFrame& live, bool blink_on, std::int64_t now_ms) {
     live.changes.clear();
     DrawnFrom& drawn = live.drawn;
-    const Colours colours = draw::palette_colours();
+    const PixelPacking& packing = live.frame.image.packing;
+    const Colours colours = draw::palette_colours(packing);
     const std::uint8_t* font = glyph(0);
     const VideoMode& mode = video_mode();
     int width = 0, height = 0;
     draw::active_size(width, height);
     const bool same = drawn.valid && same_mode(mode, drawn.mode) && drawn.columns == text_columns() &&
-                      drawn.font == font && live.frame.active_width == width && live.frame.active_height == height;
+                      drawn.font == font && drawn.packing == packing && live.frame.active_width == width &&
+                      live.frame.active_height == height;
     if (!same) {
         render_whole(live, blink_on, now_ms);
     } else {
@@ -263,13 +265,14 @@ void render_changes(LiveFrame& live, bool blink_on, std::int64_t now_ms) {
         if (width > 0 && height > 0) switch (mode.kind) {
                 case ModeKind::Text: update_text(live, active, blink_on, colours); break;
                 case ModeKind::Graphics: update_graphics(live, active, now_ms, colours); break;
-                case ModeKind::DirectColour: update_direct(live, active); break;
+                case ModeKind::DirectColour: update_direct(live, active, live.frame.image.packing); break;
             }
     }
     drawn.valid = true;
     drawn.mode = mode;
     drawn.columns = text_columns();
     drawn.font = font;
+    drawn.packing = packing;
     drawn.colours = colours;
     drawn.border = draw::border_pixel(colours);
     drawn.generation = display_generation();

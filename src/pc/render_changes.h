@@ -20,6 +20,7 @@ struct DrawnFrom {
     VideoMode mode;
     int columns = 0;
     const std::uint8_t* font = nullptr;  // the glyphs drawn with (their first row)
+    PixelPacking packing;
     std::array<std::uint32_t, kPaletteSize> colours{};
     std::uint32_t border = 0;
     std::uint32_t generation = 0;
@@ -42,7 +43,8 @@ struct LiveFrame {
 
 // Brings live.frame up to what render_display would draw at blink_on and now_ms (the platform's
 // clock), drawing only what differs from what it was drawn from, and lists where in live.changes
-// (the whole image the first time, after a mode set or a font change). Nothing when nothing changed.
+// (the whole image the first time, after a mode set, a font change or a change of
+// live.frame.image.packing, the packing it is drawn in). Nothing when nothing changed.
 void render_changes(LiveFrame& live, bool blink_on, std::int64_t now_ms);
 
 }  // namespace pc

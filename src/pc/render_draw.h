@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/render.h"
 #include "pc/video.h"
 
 namespace pc::draw {
 
-// Where output goes: a pixel buffer of `stride` RGBA pixels a row, starting at (x, y).
+// Where output goes: a pixel buffer of `stride` 32-bit pixels a row, starting at (x, y).
 struct Target {
     std::uint8_t* pixels;
     int stride;
@@ -22,12 +23,9 @@ struct Target {
     }
 };
 
-// One RGBA pixel as a 32-bit word whose bytes in memory are R, G, B, A.
-std::uint32_t pack(Rgb c);
-
 using Colours = std::array<std::uint32_t, kPaletteSize>;
 // The machine's palette, packed.
-Colours palette_colours();
+Colours palette_colours(const PixelPacking& packing);
 
 // The active area's size in pixels for the current mode.
 void active_size(int& width, int& height);
@@ -47,6 +45,6 @@ void text_cells(const Target& t, int row, int column0, int column1, bool blink_o
 void indexed_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1, const Colours& colours);
 
 // Columns [x0, x1) of a direct-colour row (kDirectPixelBytes a pixel) at (0, y) of t.
-void direct_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1);
+void direct_span(const Target& t, const std::uint8_t* row, int y, int x0, int x1, const PixelPacking& packing);
 
 }  // namespace pc::draw

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "frontend/display/frame_scaler.h"
@@ -233,6 +234,125 @@ TEST(TakenChanges, ConvertOnlyTheListedRectanglesAndKeepTheRest) {
     EXPECT_EQ(scaler.pixels[15], display::pack_pixel(kXrgb, 255, 255, 255));
     ASSERT_TRUE(display::scaler_take_frame(scaler, image, kXrgb, {0, 0, 4, 4}, 4));
     expect_rect(scaler.changes.at(0), 0, 0, 4, 4);
+}
+
+// Each pixel its own colour in images up to 4096 pixels a side.
+pc::Rgb own_colour(int x, int y) {
+    return pc::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                   static_cast<std::uint8_t>((x >> 8) | (y >> 8) << 4)};
+}
+
+pc::RgbaImage own_colour_image(int width, int height) {
+    pc::RgbaImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const pc::Rgb p = own_colour(x, y);
+            image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, 255});
+        }
+    return image;
+}
+
+// The output pixels of out that are not what drawing source of image_w x image_h in fit puts
+// there (drawn: where it said it drew), as a count; the first few reported.
+int wrong_pixels(const Output& out, const display::FitRect& fit, int image_w, int image_h,
+                 const display::FitRect& source, const display::FitRect& drawn) {
+    int wrong = 0;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const bool inside = x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
+            const int sx = static_cast<int>(static_cast<std::int64_t>(x - fit.x) * image_w / fit.w);
+            const int sy = static_cast<int>(static_cast<std::int64_t>(y - fit.y) * image_h / fit.h);
+            const bool shown =
+                inside && sx >= source.x && sx < source.x + source.w && sy >= source.y && sy < source.y + source.h;
+            const std::uint32_t expected = inside ? pc::pack_pixel(kXrgb, own_colour(sx, sy)) : kUntouched;
+            if ((out.at(x, y) != expected || inside != shown) && ++wrong <= 3)
+                ADD_FAILURE() << image_w << " wide into " << fit.w << ", source from column " << source.x
+                              << ": wrong pixel at " << x << "," << y;
+        }
+    return wrong;
+}
+
+// Wider images, as windows show them: every output pixel of each source rectangle drawn (whole,
+// or starting at an odd column) is the image pixel at floor(o * image / fit) of its offset o in
+// the fit, in any step of columns (enlarged, one to one, reduced) and at the row's last columns.
+TEST(Scale, WideRowsShowTheirNearestImagePixelInEveryRectangle) {
+    struct Case {
+        int image_w, image_h;
+        display::FitRect fit;
+        int output_w, output_h;
+    };
+    const Case cases[] = {
+        {720, 540, {0, 0, 1024, 768}, 1024, 768},  // a bordered 640 x 480 mode in a 1024 x 768 window
+        {640, 400, {3, 1, 1021, 766}, 1027, 768},  // odd widths and offsets
+        {13, 5, {2, 1, 29, 11}, 33, 13},           // more than double
+        {37, 9, {0, 0, 37, 9}, 37, 9},             // one to one
+        {64, 8, {1, 0, 41, 6}, 43, 6},             // reduced: columns more than one apart
+        {7, 3, {0, 0, 7, 3}, 7, 3},                // narrower than a step of four
+    };
+    for (const Case& c : cases) {
+        display::FrameScaler scaler;
+        ASSERT_TRUE(display::scaler_take_frame(scaler, own_colour_image(c.image_w, c.image_h), kXrgb, c.fit, 4));
+        const int odd = c.image_w / 3 | 1;
+        for (const display::FitRect& source :
+             {display::scaler_whole_image(scaler), display::FitRect{odd, 1, c.image_w - odd, c.image_h - 1}}) {
+            Output out(c.output_w, c.output_h);
+            const display::FitRect drawn = display::scaler_draw(scaler, source, out.target());
+            EXPECT_EQ(wrong_pixels(out, c.fit, c.image_w, c.image_h, source, drawn), 0);
+        }
+    }
+}
+
+// numbered_image repacked: the same colours in another packing.
+pc::RgbaImage repacked(const pc::RgbaImage& image, const pc::PixelPacking& packing) {
+    pc::RgbaImage out = image;
+    out.packing = packing;
+    for (std::size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
+        const std::uint32_t pixel =
+            pc::pack_pixel(packing, pc::Rgb{image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]});
+        std::memcpy(&out.pixels[at], &pixel, 4);
+    }
+    return out;
+}
+
+// Frames taken by their changes in whatever packing they come (the window's own, drawn from as
+// they are; RGBA; another, converted), the packing changing from frame to frame: each frame's
+// window shows what a new scaler draws of it whole, and the border's fill takes its colour.
+TEST(TakenChanges, EveryPackingDrawsTheSameWindow) {
+    const pc::PixelPacking bgrx{8, 16, 24, 0xFFu};
+    struct Frame {
+        const char* name;
+        pc::PixelPacking packing;
+        std::vector<pc::PixelRect> changes;  // where it differs from the frame before
+        std::uint8_t red;                    // of pixel (2, 1)
+    };
+    const std::vector<Frame> frames = {
+        {"first, in the window's layout", kXrgb, {}, 10},       {"a pixel", kXrgb, {{2, 1, 1, 1}}, 20},
+        {"RGBA, whole", pc::kRgbaPacking, {{0, 0, 9, 5}}, 30},  {"RGBA, a pixel", pc::kRgbaPacking, {{2, 1, 1, 1}}, 40},
+        {"the layout again", kXrgb, {{0, 0, 9, 5}}, 50},        {"another packing", bgrx, {{0, 0, 9, 5}}, 60},
+        {"another packing, a pixel", bgrx, {{2, 1, 1, 1}}, 70},
+    };
+    const display::FitRect fit{1, 0, 22, 12};
+    const pc::PixelRect active{1, 1, 7, 3};
+    display::FrameScaler kept;
+    Output window(24, 12);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        pc::RgbaImage rgba = numbered_image(9, 5);
+        rgba.pixels[std::size_t{9 + 2} * 4] = frame.red;
+        const pc::RgbaImage image = repacked(rgba, frame.packing);
+        ASSERT_TRUE(display::scaler_take_changes(kept, image, frame.changes, kXrgb, fit, 4, &active));
+        for (const display::FitRect& change : kept.changes) display::scaler_draw(kept, change, window.target());
+        EXPECT_EQ(display::scaler_pixel(kept, 0, 0), numbered(0, 0));
+        EXPECT_EQ(display::scaler_pixel(kept, 2, 1), display::pack_pixel(kXrgb, frame.red, 1, 7));
+
+        display::FrameScaler fresh;
+        Output whole(24, 12);
+        ASSERT_TRUE(display::scaler_take_frame(fresh, rgba, kXrgb, fit, 4));
+        display::scaler_draw(fresh, display::scaler_whole_image(fresh), whole.target());
+        EXPECT_EQ(window.pixels, whole.pixels);
+    }
 }
 
 TEST(Scale, ARowOfOneColourDrawsAsTheRowsAroundIt) {

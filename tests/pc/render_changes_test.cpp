@@ -82,37 +82,63 @@ protected:
         pc::unload_font();
     }
 
+    // Each step drawn into kept frames of three packings (RGBA, as a window's XRGB, and B, G, R
+    // from the top byte down), each checked against a fresh frame of its packing, and all showing
+    // the same colours.
     void run(const std::vector<Step>& steps) {
-        pc::LiveFrame live;
+        const pc::PixelPacking packings[] = {pc::kRgbaPacking, {16, 8, 0, 0}, {8, 16, 24, 0xFFu}};
+        pc::LiveFrame lives[3];
+        for (std::size_t i = 0; i < 3; ++i) lives[i].frame.image.packing = packings[i];
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             if (step.act) step.act();
-            const pc::RgbaImage before = live.frame.image;
-            pc::render_changes(live, step.blink_on, step.now_ms);
-            pc::DisplayFrame fresh;
-            pc::render_display(fresh, step.blink_on, step.now_ms);
-            ASSERT_EQ(live.frame.image.width, fresh.image.width);
-            ASSERT_EQ(live.frame.image.height, fresh.image.height);
-            EXPECT_EQ(live.frame.active_x, fresh.active_x);
-            EXPECT_EQ(live.frame.active_y, fresh.active_y);
-            ASSERT_TRUE(live.frame.image.pixels == fresh.image.pixels) << "the kept frame differs from a fresh one";
-            if (before.width == fresh.image.width && before.height == fresh.image.height) {
-                const std::size_t count = before.pixels.size() / 4;
-                for (std::size_t at = 0; at < count; ++at) {
-                    if (std::memcmp(&before.pixels[at * 4], &fresh.image.pixels[at * 4], 4) == 0) continue;
-                    const int x = static_cast<int>(at % static_cast<std::size_t>(before.width));
-                    const int y = static_cast<int>(at / static_cast<std::size_t>(before.width));
-                    ASSERT_TRUE(covered(live.changes, x, y)) << "unlisted change at " << x << "," << y;
+            for (pc::LiveFrame& live : lives) {
+                SCOPED_TRACE(live.frame.image.packing.r_shift);
+                check_step(live, step);
+            }
+            const pc::RgbaImage& rgba = lives[0].frame.image;
+            for (std::size_t i = 1; i < 3; ++i) {
+                const pc::RgbaImage& other = lives[i].frame.image;
+                ASSERT_EQ(other.pixels.size(), rgba.pixels.size());
+                for (std::size_t at = 0; at + 4 <= rgba.pixels.size(); at += 4) {
+                    std::uint32_t pixel = 0;
+                    std::memcpy(&pixel, &other.pixels[at], 4);
+                    const pc::Rgb colour = pc::unpack_pixel(other.packing, pixel);
+                    ASSERT_TRUE(colour.r == rgba.pixels[at] && colour.g == rgba.pixels[at + 1] &&
+                                colour.b == rgba.pixels[at + 2])
+                        << "packing " << i << " shows another colour at pixel " << at / 4;
                 }
             }
-            if (!step.exact) continue;
-            ASSERT_EQ(live.changes.size(), step.rects.size());
-            for (std::size_t i = 0; i < step.rects.size(); ++i) {
-                EXPECT_EQ(live.changes[i].x, step.rects[i].x) << i;
-                EXPECT_EQ(live.changes[i].y, step.rects[i].y) << i;
-                EXPECT_EQ(live.changes[i].w, step.rects[i].w) << i;
-                EXPECT_EQ(live.changes[i].h, step.rects[i].h) << i;
+        }
+    }
+
+    static void check_step(pc::LiveFrame& live, const Step& step) {
+        const pc::RgbaImage before = live.frame.image;
+        pc::render_changes(live, step.blink_on, step.now_ms);
+        pc::DisplayFrame fresh;
+        fresh.image.packing = live.frame.image.packing;
+        pc::render_display(fresh, step.blink_on, step.now_ms);
+        ASSERT_EQ(live.frame.image.width, fresh.image.width);
+        ASSERT_EQ(live.frame.image.height, fresh.image.height);
+        EXPECT_EQ(live.frame.active_x, fresh.active_x);
+        EXPECT_EQ(live.frame.active_y, fresh.active_y);
+        ASSERT_TRUE(live.frame.image.pixels == fresh.image.pixels) << "the kept frame differs from a fresh one";
+        if (before.width == fresh.image.width && before.height == fresh.image.height) {
+            const std::size_t count = before.pixels.size() / 4;
+            for (std::size_t at = 0; at < count; ++at) {
+                if (std::memcmp(&before.pixels[at * 4], &fresh.image.pixels[at * 4], 4) == 0) continue;
+                const int x = static_cast<int>(at % static_cast<std::size_t>(before.width));
+                const int y = static_cast<int>(at / static_cast<std::size_t>(before.width));
+                ASSERT_TRUE(covered(live.changes, x, y)) << "unlisted change at " << x << "," << y;
             }
+        }
+        if (!step.exact) return;
+        ASSERT_EQ(live.changes.size(), step.rects.size());
+        for (std::size_t i = 0; i < step.rects.size(); ++i) {
+            EXPECT_EQ(live.changes[i].x, step.rects[i].x) << i;
+            EXPECT_EQ(live.changes[i].y, step.rects[i].y) << i;
+            EXPECT_EQ(live.changes[i].w, step.rects[i].w) << i;
+            EXPECT_EQ(live.changes[i].h, step.rects[i].h) << i;
         }
     }
     qbtest::TempDir dir;
@@ -251,6 +277,25 @@ TEST_F(RenderChanges, DirectColourDrawsTheRowsWritten) {
         {"no border to step", [] { pc::set_overscan(3); }, true, 0, true, {}},
         {"back to text", [] { pc::set_video_mode(pc::text_mode_80()); }, true, 0, false, {}},
     });
+}
+
+// A frame asked for in another packing (the window's changed) is drawn whole in it.
+TEST_F(RenderChanges, AnotherPackingDrawsTheWholeFrameInIt) {
+    pc::set_video_mode(kMode20);
+    put_pixel(3, 4, 9);
+    pc::LiveFrame live;
+    pc::render_changes(live, true, 0);
+    pc::render_changes(live, true, 0);
+    ASSERT_TRUE(live.changes.empty());
+    live.frame.image.packing = {16, 8, 0, 0};
+    pc::render_changes(live, true, 0);
+    ASSERT_EQ(live.changes.size(), 1u);
+    EXPECT_EQ(live.changes[0].w, live.frame.image.width);
+    EXPECT_EQ(live.changes[0].h, live.frame.image.height);
+    pc::DisplayFrame fresh;
+    fresh.image.packing = {16, 8, 0, 0};
+    pc::render_display(fresh, true, 0);
+    EXPECT_TRUE(live.frame.image.pixels == fresh.image.pixels);
 }
 
 TEST(RenderTextScreenChanges, DrawsOnlyTheCellsThatDifferAsTheWholeRenderDoes) {

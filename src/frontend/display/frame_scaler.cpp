@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frontend/display/row_scale.h"
+
 namespace display {
 namespace {
 
@@ -29,8 +31,7 @@ FitRect intersect(const FitRect& a, const FitRect& b) {
 }  // namespace
 
 std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return (std::uint32_t{r} << layout.r_shift) | (std::uint32_t{g} << layout.g_shift) |
-           (std::uint32_t{b} << layout.b_shift) | layout.fill_bits;
+    return pc::pack_pixel(layout, pc::Rgb{r, g, b});
 }
 
 namespace {
@@ -42,10 +43,17 @@ void convert_fixed(const std::uint8_t* rgba, std::uint32_t* out, int count, std:
                  (std::uint32_t{rgba[2]} << BShift) | fill;
 }
 
-// count RGBA pixels into the layout. The usual window layouts have shifts known here, so the
-// loop runs many pixels an instruction.
-void convert_pixels(const PixelLayout& layout, const std::uint8_t* rgba, std::uint32_t* out, int count) {
-    if (layout.r_shift == 16 && layout.g_shift == 8 && layout.b_shift == 0)
+// count pixels packed as from into the layout. From RGBA, the usual window layouts have shifts
+// known here, so the loop runs many pixels an instruction.
+void convert_pixels(const pc::PixelPacking& from, const PixelLayout& layout, const std::uint8_t* rgba,
+                    std::uint32_t* out, int count) {
+    if (from != pc::kRgbaPacking) {
+        for (int x = 0; x < count; ++x, rgba += 4) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, rgba, 4);
+            out[x] = pc::pack_pixel(layout, pc::unpack_pixel(from, pixel));
+        }
+    } else if (layout.r_shift == 16 && layout.g_shift == 8 && layout.b_shift == 0)
         convert_fixed<16, 8, 0>(rgba, out, count, layout.fill_bits);
     else if (layout.r_shift == 0 && layout.g_shift == 8 && layout.b_shift == 16)
         convert_fixed<0, 8, 16>(rgba, out, count, layout.fill_bits);
@@ -53,23 +61,24 @@ void convert_pixels(const PixelLayout& layout, const std::uint8_t* rgba, std::ui
         for (int x = 0; x < count; ++x, rgba += 4) out[x] = pack_pixel(layout, rgba[0], rgba[1], rgba[2]);
 }
 
-// Converts columns [x0, x1) of rows [y0, y1) of the taken frame into the target's layout.
-void convert_span(FrameScaler& scaler, int x0, int x1, int y0, int y1) {
+// Converts columns [x0, x1) of rows [y0, y1) of the taken frame (packed as from) into the
+// target's layout.
+void convert_span(FrameScaler& scaler, const pc::PixelPacking& from, int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
         const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(x0);
         const std::uint8_t* rgba = scaler.rgba.data() + start * 4;
         std::uint32_t* out = scaler.pixels.data() + start;
-        convert_pixels(scaler.layout, rgba, out, x1 - x0);
+        convert_pixels(from, scaler.layout, rgba, out, x1 - x0);
     }
 }
 
-// Converts rectangle r of image (the frame being taken, RGBA) into the target's layout.
+// Converts rectangle r of image (the frame being taken) into the target's layout.
 void convert_rows(FrameScaler& scaler, const pc::RgbaImage& image, const FitRect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
         const std::size_t start = to_size(y) * to_size(scaler.image_w) + to_size(r.x);
         const std::uint8_t* rgba = image.pixels.data() + start * 4;
         std::uint32_t* out = scaler.pixels.data() + start;
-        convert_pixels(scaler.layout, rgba, out, r.w);
+        convert_pixels(image.packing, scaler.layout, rgba, out, r.w);
     }
 }
 
@@ -83,22 +92,19 @@ bool disjoint(const FitRect& a, const pc::PixelRect& b) {
     return a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h;
 }
 
-bool same_layout(const PixelLayout& a, const PixelLayout& b) {
-    return a.r_shift == b.r_shift && a.g_shift == b.g_shift && a.b_shift == b.b_shift && a.fill_bits == b.fill_bits;
-}
-
 // Nothing to draw: no frame is kept to compare the next one with.
 void forget_frame(FrameScaler& scaler) {
     scaler.rgba.clear();
     scaler.rgba_kept = false;
     scaler.pixels.clear();
+    scaler.shown = nullptr;
     scaler.image_w = scaler.image_h = 0;
 }
 
 // A frame that cannot be compared with the one before: taken in whole, and all of it changed.
 void take_whole_frame(FrameScaler& scaler, const pc::RgbaImage& image) {
     std::memcpy(scaler.rgba.data(), image.pixels.data(), scaler.rgba.size());
-    convert_span(scaler, 0, image.width, 0, image.height);
+    convert_span(scaler, image.packing, 0, image.width, 0, image.height);
     scaler.changes.push_back(scaler_whole_image(scaler));
 }
 
@@ -155,7 +161,7 @@ void take_changed_rows(FrameScaler& scaler, const pc::RgbaImage& image) {
             continue;
         }
         std::memcpy(before + 4 * to_size(span.x0), now + 4 * to_size(span.x0), to_size(span.x1 - span.x0) * 4);
-        convert_span(scaler, span.x0, span.x1, y, y + 1);
+        convert_span(scaler, image.packing, span.x0, span.x1, y, y + 1);
         extend_run(run, y, span);
     }
     end_run(run, scaler.changes);
@@ -193,7 +199,7 @@ bool take_shape(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayo
         return false;
     }
     same_width = image.width == scaler.image_w;
-    same_shape = same_width && image.height == scaler.image_h && same_layout(layout, scaler.layout);
+    same_shape = same_width && image.height == scaler.image_h && layout == scaler.layout;
     scaler.image_w = image.width;
     scaler.image_h = image.height;
     scaler.layout = layout;
@@ -218,6 +224,7 @@ bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const Pi
     } else {
         take_whole_frame(scaler, image);
     }
+    scaler.shown = scaler.pixels.data();
     update_source_columns(scaler, fit, same_width);
     scaler.fit = fit;
     return true;
@@ -230,26 +237,36 @@ bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const 
     std::size_t count = 0;
     bool same_width = false, same_shape = false;
     if (!take_shape(scaler, image, layout, count, same_width, same_shape)) return false;
-    const bool follows = same_shape && scaler.pixels.size() == count;
+    const bool in_layout = image.packing == layout;
+    // A frame to build on: the image holds all of it, or the pixels kept here the frame before.
+    const bool follows = same_shape && scaler.shown != nullptr && (in_layout || scaler.pixels.size() == count);
     scaler.rgba.clear();
     scaler.rgba_kept = false;
-    scaler.pixels.resize(count);
-    if (follows) {
-        const std::uint8_t* corner = image.pixels.data();
-        const std::uint32_t plain = pack_pixel(layout, corner[0], corner[1], corner[2]);
+    if (in_layout) {
+        scaler.pixels.clear();
+        scaler.shown = reinterpret_cast<const std::uint32_t*>(image.pixels.data());
+    } else {
+        scaler.pixels.resize(count);
+        scaler.shown = scaler.pixels.data();
+    }
+    if (!follows) {
+        if (!in_layout) convert_rows(scaler, image, scaler_whole_image(scaler));
+        scaler.changes.push_back(scaler_whole_image(scaler));
+    } else {
+        std::uint32_t corner = 0;
+        std::memcpy(&corner, image.pixels.data(), 4);
+        const std::uint32_t plain = pc::pack_pixel(layout, pc::unpack_pixel(image.packing, corner));
         for (const pc::PixelRect& change : changes) {
             const FitRect r = intersect({change.x, change.y, change.w, change.h}, scaler_whole_image(scaler));
             if (r.w == 0) continue;
-            if (one_colour_outside != nullptr && disjoint(r, *one_colour_outside))
+            // An image in the layout is drawn from as it is.
+            if (!in_layout && one_colour_outside != nullptr && disjoint(r, *one_colour_outside))
                 fill_rows(scaler, r, plain);
-            else
+            else if (!in_layout)
                 convert_rows(scaler, image, r);
             scaler.changes.push_back(r);
         }
         if (static_cast<int>(scaler.changes.size()) > max_rects) merge_changes(scaler.changes);
-    } else {
-        convert_rows(scaler, image, scaler_whole_image(scaler));
-        scaler.changes.push_back(scaler_whole_image(scaler));
     }
     update_source_columns(scaler, fit, same_width);
     scaler.fit = fit;
@@ -259,6 +276,10 @@ bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const 
 void scaler_forget(FrameScaler& scaler) { forget_frame(scaler); }
 
 FitRect scaler_whole_image(const FrameScaler& scaler) { return {0, 0, scaler.image_w, scaler.image_h}; }
+
+std::uint32_t scaler_pixel(const FrameScaler& scaler, int x, int y) {
+    return scaler.shown[to_size(y) * to_size(scaler.image_w) + to_size(x)];
+}
 
 FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int target_w, int target_h) {
     const FitRect& fit = scaler.fit;
@@ -274,27 +295,29 @@ FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int
 FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target) {
     const FitRect& fit = scaler.fit;
     const FitRect out = scaler_output_rect(scaler, source, target.width, target.height);
-    if (out.w == 0) return {};
+    if (out.w == 0 || scaler.shown == nullptr) return {};
 
     const int* columns = scaler.source_x.data() + (out.x - fit.x);
+    const RowScaler rows = row_scaler(columns, out.w, scaler.image_w);
+    // Each image row is scaled once, into row, and put on every output row that shows it.
+    std::vector<std::uint32_t> row(to_size(out.w));
     int drawn_source_y = -1;
     for (int y = out.y; y < out.y + out.h; ++y) {
-        std::uint32_t* dest = row_at(target, y) + out.x;
         const int source_y = static_cast<int>(static_cast<std::int64_t>(y - fit.y) * scaler.image_h / fit.h);
-        if (source_y == drawn_source_y) {
-            std::memcpy(dest, row_at(target, y - 1) + out.x, to_size(out.w) * sizeof(std::uint32_t));
-            continue;
+        if (source_y != drawn_source_y) {
+            const std::uint32_t* line = scaler.shown + to_size(source_y) * to_size(scaler.image_w);
+            // A row of one colour (a border, a blank text row) is a fill.
+            const std::uint32_t* first = line + columns[0];
+            const std::uint32_t* end = line + columns[out.w - 1] + 1;
+            if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
+                std::fill(row.begin(), row.end(), *first);
+            else
+                scale_row(rows, line, row.data());
+            drawn_source_y = source_y;
         }
-        const std::uint32_t* line = scaler.pixels.data() + to_size(source_y) * to_size(scaler.image_w);
-        // A row of one colour (a border, a blank text row) is a fill.
-        const std::uint32_t* first = line + columns[0];
-        const std::uint32_t* end = line + columns[out.w - 1] + 1;
-        if (std::all_of(first, end, [first](std::uint32_t p) { return p == *first; }))
-            std::fill_n(dest, out.w, *first);
-        else
-            for (int x = 0; x < out.w; ++x) dest[x] = line[columns[x]];
-        drawn_source_y = source_y;
+        put_row(row_at(target, y) + out.x, row.data(), out.w);
     }
+    end_rows();
     return out;
 }
 

@@ -11,11 +11,9 @@
 
 namespace display {
 
-// Where the colour channels go in a 32-bit pixel; fill_bits are set in every pixel (alpha).
-struct PixelLayout {
-    int r_shift = 16, g_shift = 8, b_shift = 0;
-    std::uint32_t fill_bits = 0;
-};
+// Where the colour channels go in a 32-bit pixel; fill_bits are set in every pixel (alpha). The
+// renderer's packing, so that a frame rendered in the target's layout is drawn without conversion.
+using PixelLayout = pc::PixelPacking;
 
 std::uint32_t pack_pixel(const PixelLayout& layout, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
@@ -26,8 +24,9 @@ struct PixelTarget {
     int width = 0, height = 0;
 };
 
-// The frame as taken (RGBA) and in the target's layout, what changed since the frame before, and
-// which image column each output column of the fit rectangle shows. Reused from frame to frame.
+// The frame as taken (its image's bytes) and in the target's layout, what changed since the frame
+// before, and which image column each output column of the fit rectangle shows. Reused from frame
+// to frame.
 struct FrameScaler {
     int image_w = 0, image_h = 0;
     FitRect fit;
@@ -42,19 +41,22 @@ struct FrameScaler {
     std::vector<FitRect> changes;
     // Whether rgba holds the frame taken (frames taken by their changes keep no copy).
     bool rgba_kept = false;
+    // The taken frame's pixels in the layout: pixels, or the image's own when it came in the
+    // layout already (scaler_take_changes; then only while that image stays as it was taken).
+    const std::uint32_t* shown = nullptr;
 };
 
-// Takes in a new frame (RGBA, width * height * 4 bytes) to be shown in fit, converting only the
-// rows that changed. False (and nothing to draw) when the image is empty or short.
+// Takes in a new frame (width * height pixels in image.packing) to be shown in fit, converting
+// only the rows that changed. False (and nothing to draw) when the image is empty or short.
 bool scaler_take_frame(FrameScaler& scaler, const pc::RgbaImage& image, const PixelLayout& layout, const FitRect& fit,
                        int max_rects);
 
 // Takes in a new frame that differs from the frame taken before only inside changes (image
-// rectangles), converting only those: no compare. A frame that cannot follow the one before (none
-// taken, another size or layout) is taken whole. The changes become scaler.changes (one rectangle
-// around them all when more than max_rects). The changes wholly outside one_colour_outside, when
-// given, are of the image's top-left colour (a border): filled, not converted. False as
-// scaler_take_frame.
+// rectangles), converting only those: no compare. An image already in layout (image.packing) is
+// not copied: it is drawn from where it is, and must stay as it is until drawn. A frame that cannot follow the one
+// before (none taken, another size or layout) is taken whole. The changes become scaler.changes (one rectangle around
+// them all when more than max_rects). The changes wholly outside one_colour_outside, when given, are of the image's
+// top-left colour (a border): filled, not converted. False as scaler_take_frame.
 bool scaler_take_changes(FrameScaler& scaler, const pc::RgbaImage& image, const std::vector<pc::PixelRect>& changes,
                          const PixelLayout& layout, const FitRect& fit, int max_rects,
                          const pc::PixelRect* one_colour_outside = nullptr);
@@ -70,6 +72,9 @@ FitRect scaler_output_rect(const FrameScaler& scaler, const FitRect& source, int
 // returns them as an output rectangle (empty when nothing is drawn). Rows repeated by the
 // scale are copied whole.
 FitRect scaler_draw(const FrameScaler& scaler, const FitRect& source, const PixelTarget& target);
+
+// The taken frame's pixel at (x, y) of the image, in the layout.
+std::uint32_t scaler_pixel(const FrameScaler& scaler, int x, int y);
 
 // The image rectangle of the whole frame.
 FitRect scaler_whole_image(const FrameScaler& scaler);

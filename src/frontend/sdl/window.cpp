@@ -60,6 +60,7 @@ void present(std::uint32_t now_ms) {
     const bool blink_on = display::blink_phase_on(now_ms);
     const std::int64_t machine_ms = pc::platform::clock_ms();
     pc::LiveFrame& live = show_window.frame;
+    live.frame.image.packing = show_window.painter.layout;  // the window's own: no conversion there
     pc::render_changes(live, blink_on, machine_ms);
     // Only what the display changed is drawn, unless the window needs all of it.
     const bool content = display::frame_content_due(show_window.schedule);
@@ -76,15 +77,17 @@ void present(std::uint32_t now_ms) {
         (static_cast<std::size_t>(f.active_y + f.active_height / 2) * static_cast<std::size_t>(f.image.width) +
          static_cast<std::size_t>(f.active_x + f.active_width / 2)) *
         4;
-    static constexpr std::uint8_t kNoPixel[3] = {};
-    const std::uint8_t* rgb = centre + 2 < f.image.pixels.size() ? f.image.pixels.data() + centre : kNoPixel;
+    std::uint32_t pixel = 0;
+    const bool has_centre = centre + 4 <= f.image.pixels.size();
+    if (has_centre) std::memcpy(&pixel, f.image.pixels.data() + centre, 4);
+    const pc::Rgb rgb = has_centre ? pc::unpack_pixel(f.image.packing, pixel) : pc::Rgb{};
     // How it went out tells a desktop test which frames to compare: whole or changes, sent
     // directly to X or through SDL, in which blink phase.
     linux_system::trace(SDL_GetTicks(),
                         "present generation %u mode %d (%u ms) centre %02x%02x%02x picture_us %lld at_us %lld whole %d "
                         "direct %d blink %d",
                         show_window.schedule.presented_generation, pc::video_mode().number, SDL_GetTicks() - now_ms,
-                        rgb[0], rgb[1], rgb[2], static_cast<long long>(pc::last_picture_drawing_us()),
+                        rgb.r, rgb.g, rgb.b, static_cast<long long>(pc::last_picture_drawing_us()),
                         static_cast<long long>(sources::monotonic_us()), whole ? 1 : 0,
                         show_window.painter.sent_directly ? 1 : 0, blink_on ? 1 : 0);
 }

@@ -104,6 +104,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
         display::scaler_forget(painter.scaler);
         return false;
     }
+    painter.layout = layout;
     const display::FitRect fit = fit_of(surface->w, surface->h);
     const display::FitRect& was = painter.fit;
     full = full || fit.x != was.x || fit.y != was.y || fit.w != was.w || fit.h != was.h;
@@ -117,7 +118,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     const display::PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
                                       surface->h};
     std::uint32_t margin = display::pack_pixel(layout, 0, 0, 0);
-    if (has_image && active != nullptr) margin = painter.scaler.pixels.front();
+    if (has_image && active != nullptr) margin = display::scaler_pixel(painter.scaler, 0, 0);
     std::vector<SDL_Rect> updates;
     int fills = 0;  // the first update rectangles that are all of the margin's pixel
     if (full || !has_image) {
@@ -155,6 +156,7 @@ void painter_reset(WindowPainter& painter) {
     painter.surface_w = painter.surface_h = 0;
     painter.surface_format = SDL_PIXELFORMAT_UNKNOWN;
     painter.fit = {};
+    painter.layout = {};
 }
 
 }  // namespace sdl

@@ -27,6 +27,8 @@ struct WindowPainter {
     // The margin's pixel and the picture's place drawn last: another needs a full frame.
     std::uint32_t margin = 0;
     display::FitRect fit;
+    // The layout of the pixels drawn last: a frame rendered in it is drawn without conversion.
+    display::PixelLayout layout;
     // The window's own resources for small presents on X11, and whether the last frame went
     // that way (for the trace).
     X11Present x11;
