@@ -1,11 +1,12 @@
 // A 12-megapixel phone photo shown by show_file beside its floors, run in the same process one
 // after the other: libjpeg-turbo's decode at the scaling the screen needs (1/2 for 4000 x 3000 on
-// 1024 x 768) for a JPEG (chroma whole, and halved as phones write it), SDL2_image's decode of the
-// same file for a PNG and a WebP. Like the show, each floor reads the file first (from the page
-// cache: the show cannot start from memory), into a buffer of its own each time. Each benchmark
-// times its show and its floor kRounds times, interleaved, and reports the median and worst of
-// each and their ratios (show / floor), with the peak memory a show adds beside the file and the
-// decoded picture it is allowed (file + 1.2 x decoded), and the minor page faults of each run.
+// 1024 x 768) for a JPEG (chroma whole, halved as phones write it, halved across only, and a
+// portrait stored on its side, at a quarter), SDL2_image's decode of the same file for a PNG and a
+// WebP. Like the show, each floor reads the file first (from the page cache: the show cannot start
+// from memory), into a buffer of its own each time. Each benchmark times its show and its floor
+// kRounds times, interleaved, and reports the median and worst of each and their ratios (show /
+// floor), with the peak memory a show adds beside the file and the decoded picture it is allowed
+// (file + 1.2 x decoded), and the minor page faults of each run.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL_image.h>
@@ -30,12 +31,22 @@ namespace {
 constexpr int kRounds = 15;
 constexpr int kWidth = 4000, kHeight = 3000;
 
+// An APP1 segment saying EXIF orientation 6 (stored on its side, as a portrait phone photo is), in
+// printf's octal escapes: TURNED.JPG is CHROMA.JPG with it after the start of image (written in a
+// subshell of its own, whose output the maker's redirection leaves alone).
+constexpr const char* kTurnedApp1 =
+    "\\377\\341\\000\\042Exif\\000\\000MM\\000\\052\\000\\000\\000\\010\\000\\001\\001\\022\\000\\003"
+    "\\000\\000\\000\\001\\000\\006\\000\\000\\000\\000\\000\\000";
+
 // ImageMagick keeps a JPEG's chroma whole at quality 90; phones halve it (CHROMA.JPG).
 const bench::PhotoFiles& files() {
     static const bench::PhotoFiles f("photos", [](const std::string& d) {
         return bench::phone_photo_command(d + "/PHONE.JPG") + " && convert " + d + "/PHONE.JPG " + d +
                "/PHONE.PNG && convert " + d + "/PHONE.JPG -quality 85 " + d + "/PHONE.WEBP && convert " + d +
-               "/PHONE.PNG -sampling-factor 2x2 -quality 90 " + d + "/CHROMA.JPG";
+               "/PHONE.PNG -sampling-factor 2x2 -quality 90 " + d + "/CHROMA.JPG && convert " + d +
+               "/PHONE.PNG -sampling-factor 2x1 -quality 90 " + d + "/SIDE.JPG && ({ head -c 2 " + d +
+               "/CHROMA.JPG && printf '" + kTurnedApp1 + "' && tail -c +3 " + d + "/CHROMA.JPG; } > " + d +
+               "/TURNED.JPG)";
     });
     return f;
 }
@@ -83,12 +94,15 @@ double resident_mb() {
     return 0;
 }
 
-void turbojpeg_half(const std::vector<unsigned char>& jpeg, std::vector<unsigned char>& out) {
+void turbojpeg_scaled(const std::vector<unsigned char>& jpeg, int denominator, std::vector<unsigned char>& out) {
     tjhandle h = tjInitDecompress();
-    const tjscalingfactor half{1, 2};
-    const int w = TJSCALED(kWidth, half), hgt = TJSCALED(kHeight, half);
+    const tjscalingfactor scaling{1, denominator};
+    const int w = TJSCALED(kWidth, scaling), hgt = TJSCALED(kHeight, scaling);
     tjDecompress2(h, jpeg.data(), jpeg.size(), out.data(), w, w * 3, hgt, TJPF_RGB, 0);
     tjDestroy(h);
+}
+void turbojpeg_half(const std::vector<unsigned char>& jpeg, std::vector<unsigned char>& out) {
+    turbojpeg_scaled(jpeg, 2, out);
 }
 
 void img_load(const std::vector<unsigned char>& bytes) {
@@ -152,6 +166,23 @@ void BM_ShowFile_Jpeg12MPChromaHalved_vs_TurbojpegHalf(benchmark::State& state) 
                   [&] { turbojpeg_half(read(path), out); });
 }
 
+// 4:2:2 chroma, which the planes path does not take: decoded in red, green and blue at a half.
+void BM_ShowFile_Jpeg12MPChromaHalvedAcross_vs_TurbojpegHalf(benchmark::State& state) {
+    const std::string path = files().path("SIDE.JPG");
+    std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
+    against_floor(state, "SIDE.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
+                  [&] { turbojpeg_half(read(path), out); });
+}
+
+// A portrait stored on its side: 3000 x 4000 upright fits 1024 x 768 at 576 x 768, decoded at a
+// quarter (1000 x 750 as stored), reduced as stored and turned once fitted.
+void BM_ShowFile_Jpeg12MPTurned_vs_TurbojpegQuarter(benchmark::State& state) {
+    const std::string path = files().path("TURNED.JPG");
+    std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 4) * (kHeight / 4) * 3);
+    against_floor(state, "TURNED.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
+                  [&] { turbojpeg_scaled(read(path), 4, out); });
+}
+
 void BM_ShowFile_Jpeg12MP_vs_ImgLoad(benchmark::State& state) {
     const std::string path = files().path("PHONE.JPG");
     against_floor(state, "PHONE.JPG", static_cast<double>(kWidth) * kHeight * 3 / 4 / (1024.0 * 1024.0),
@@ -170,6 +201,8 @@ void BM_ShowFile_Webp12MP_vs_ImgLoad(benchmark::State& state) {
 
 BENCHMARK(BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Jpeg12MPChromaHalved_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Jpeg12MPChromaHalvedAcross_vs_TurbojpegHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFile_Jpeg12MPTurned_vs_TurbojpegQuarter)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Jpeg12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Png12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowFile_Webp12MP_vs_ImgLoad)->Iterations(1)->Unit(benchmark::kMillisecond);

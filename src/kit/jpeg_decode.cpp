@@ -48,9 +48,10 @@ bool decoded(void* handle, int result, std::string& error) {
 
 }  // namespace
 
-bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out,
+bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out, int& step,
                  std::string& error) {
     out = TrueColourPicture{};
+    step = 1;
     const Handle handle(tjInitDecompress());
     if (!handle) {
         error = tjGetErrorStr2(nullptr);
@@ -74,6 +75,7 @@ bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_lea
         return false;
     out.width = w;
     out.height = h;
+    step = scaling.denom;
     out.rgb = std::move(rgb);
     return true;
 }

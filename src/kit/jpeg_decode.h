@@ -17,9 +17,10 @@ namespace kit {
 // Decodes the JPEG into out, scaled down by the largest factor that keeps it at least at_least_w x
 // at_least_h (as stored, before any turn); 0 for either keeps it whole. The caller has checked the
 // header's size (read_photo_header, photo_size_ok). A JPEG cut short decodes with its missing part
-// grey, as libjpeg makes it. False when the decoder fails (error gets its message); out is then
-// empty.
-bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out,
+// grey, as libjpeg makes it. step gets the scaling's denominator: each pixel of out stands for
+// step x step of the picture's, the last column and row for what is left (out's sides are rounded
+// up). False when the decoder fails (error gets its message); out is then empty.
+bool jpeg_decode(std::span<const std::uint8_t> bytes, int at_least_w, int at_least_h, TrueColourPicture& out, int& step,
                  std::string& error);
 
 // A JPEG's planes being decoded (libjpeg's state, inside jpeg_planes.cpp), ended when dropped.

@@ -81,7 +81,8 @@ bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header
         const bool reduced = fit.width > 0 && fit.factor == 0;
         const int need_w = reduced ? (turned ? fit.height : fit.width) : 0;
         const int need_h = reduced ? (turned ? fit.width : fit.height) : 0;
-        if (!jpeg_decode(bytes, need_w, need_h, out, error)) return false;
+        int step = 1;
+        if (!jpeg_decode(bytes, need_w, need_h, out, step, error)) return false;
     } else if (header.format == PhotoFormat::Webp && webp_decode(bytes, out, error)) {
     } else if (!error.empty() || !sdl_decode_photo(bytes, header.format, out, error)) {
         return false;
@@ -92,20 +93,45 @@ bool decode_photo(std::span<const std::uint8_t> bytes, const PhotoHeader& header
 
 namespace {
 
-// A JPEG stored upright that the screen shows reduced (or as it is) goes from its decoded planes
-// straight into the fit. False when it cannot (error empty) or its decoder fails (error set).
+// A JPEG the screen shows reduced (or as it is) goes from its decoded planes straight into the fit,
+// turned upright once reduced. False when it cannot (error empty) or its decoder fails (error set).
 bool fit_jpeg_planes(std::span<const std::uint8_t> bytes, const PhotoHeader& header, std::uint8_t* screen, int screen_w,
                      int screen_h, std::string& error) {
     error.clear();
-    if (header.format != PhotoFormat::Jpeg || read_photo_orientation(bytes, header.format) != 1) return false;
-    const TrueColourFit fit =
-        fit_true_colour(static_cast<int>(header.width), static_cast<int>(header.height), screen_w, screen_h);
+    if (header.format != PhotoFormat::Jpeg) return false;
+    const int orientation = read_photo_orientation(bytes, header.format);
+    const bool turned = orientation >= 5;  // stored with its sides swapped
+    const auto w = static_cast<int>(header.width), h = static_cast<int>(header.height);
+    const TrueColourFit fit = fit_true_colour(turned ? h : w, turned ? w : h, screen_w, screen_h);
     if (fit.width == 0 || fit.factor > 1 || !photo_data_suffices(bytes, header)) return false;
     PlaneBands bands;
-    const JpegPlanes decoder = open_jpeg_planes(bytes, fit.width, fit.height, bands, error);
+    const JpegPlanes decoder =
+        open_jpeg_planes(bytes, turned ? fit.height : fit.width, turned ? fit.width : fit.height, bands, error);
     if (!decoder) return false;
-    if (fit_plane_bands_into(bands, screen, screen_w, screen_h)) return true;
+    if (fit_plane_bands_into(bands, orientation, screen, screen_w, screen_h)) return true;
     error = jpeg_planes_error(*decoder);
+    return false;
+}
+
+// A JPEG the screen shows reduced, decoded at the scaling that fit needs, into red, green and blue,
+// reduced by the share of the picture each decoded pixel stands for, then turned upright. False
+// when it is not reduced (error empty) or its decoder fails (error set, the screen black).
+bool fit_scaled_jpeg(std::span<const std::uint8_t> bytes, const PhotoHeader& header, std::uint8_t* screen, int screen_w,
+                     int screen_h, std::string& error) {
+    if (header.format != PhotoFormat::Jpeg || !photo_data_suffices(bytes, header)) return false;
+    const int orientation = read_photo_orientation(bytes, header.format);
+    const bool turned = orientation >= 5;  // stored with its sides swapped
+    const auto w = static_cast<int>(header.width), h = static_cast<int>(header.height);
+    const TrueColourFit fit = fit_true_colour(turned ? h : w, turned ? w : h, screen_w, screen_h);
+    if (fit.width == 0 || fit.factor > 0) return false;
+    TrueColourPicture decoded;
+    int step = 1;
+    if (!jpeg_decode(bytes, turned ? fit.height : fit.width, turned ? fit.width : fit.height, decoded, step, error)) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * 3);
+        return false;
+    }
+    if (fit_scaled_into(ScaledView{view_of(decoded), step, w, h}, orientation, screen, screen_w, screen_h)) return true;
+    error = "the decoder gave another size than its header";
     return false;
 }
 
@@ -120,6 +146,8 @@ bool fit_photo_into(std::span<const std::uint8_t> bytes, const PhotoHeader& head
         std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * 3);
         return false;
     }
+    if (fit_scaled_jpeg(bytes, header, screen, screen_w, screen_h, error)) return true;
+    if (!error.empty()) return false;
     const bool decoded = decode_photo(bytes, header, screen_w, screen_h, picture, error);
     fit_true_colour_into(view_of(picture), screen, screen_w, screen_h);  // black when nothing was decoded
     return decoded;

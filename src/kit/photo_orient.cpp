@@ -49,6 +49,29 @@ void turn(TrueColourPicture& p, int orientation) {
 
 }  // namespace
 
+void orient_into(const TrueColourView& picture, int orientation, std::uint8_t* to, std::size_t to_pitch) {
+    const auto sw = static_cast<std::size_t>(picture.width), sh = static_cast<std::size_t>(picture.height);
+    const bool turned = orientation >= 5 && orientation <= 8;
+    const std::size_t out_w = turned ? sh : sw, out_h = turned ? sw : sh;
+    for (std::size_t y = 0; y < out_h; ++y) {
+        std::uint8_t* row = to + y * to_pitch;
+        for (std::size_t x = 0; x < out_w; ++x, row += kChannels) {
+            std::size_t sx = x, sy = y;
+            switch (orientation) {
+                case 2: sx = sw - 1 - x; break;
+                case 3: sx = sw - 1 - x, sy = sh - 1 - y; break;
+                case 4: sy = sh - 1 - y; break;
+                case 5: sx = y, sy = x; break;
+                case 6: sx = y, sy = sh - 1 - x; break;
+                case 7: sx = sw - 1 - y, sy = sh - 1 - x; break;
+                case 8: sx = sw - 1 - y, sy = x; break;
+                default: break;
+            }
+            std::memcpy(row, picture.rgb + sy * picture.pitch + sx * kChannels, kChannels);
+        }
+    }
+}
+
 void orient_true_colour(TrueColourPicture& picture, int orientation) {
     if (picture.width < 1 || picture.height < 1 ||
         picture.rgb.size() !=

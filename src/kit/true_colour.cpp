@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/photo_orient.h"
 #include "pc/video.h"
 
 namespace kit {
@@ -37,9 +38,6 @@ Spans reduction_spans(int positions, std::int64_t unit, std::int64_t span, int o
             s.weights.push_back(static_cast<float>(std::min(end, (i + 1) * unit) - std::max(begin, i * unit)));
     }
     return s;
-}
-Spans reduction_spans(int source_len, int output_len) {
-    return reduction_spans(source_len, output_len, source_len, output_len);
 }
 
 // A plane's spans along one side, each plane pixel standing for `step` picture pixels.
@@ -124,21 +122,49 @@ void reduce_row(const float* row, const Taps& across, float per_area, std::uint8
     }
 }
 
-// Down first, the source rows of each output row summed at the picture's width, then across, once
-// for each output row.
-void reduce(const TrueColourView& picture, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
-    const Taps across = fixed_taps(reduction_spans(picture.width, fit.width));
-    const Spans down = reduction_spans(picture.height, fit.height);
+// Down first, the source rows of each output row summed at the decoded width, then across, once
+// for each output row, into out_w x out_h pixels out_pitch bytes a row apart.
+void reduce(const ScaledView& picture, int out_w, int out_h, std::uint8_t* out, std::size_t out_pitch) {
+    const TrueColourView& pixels = picture.pixels;
+    const Taps across = fixed_taps(plane_spans(pixels.width, picture.step, picture.width, out_w));
+    const Spans down = plane_spans(pixels.height, picture.step, picture.height, out_h);
     const float per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
-    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * kChannels;
+    const std::size_t row_bytes = static_cast<std::size_t>(pixels.width) * kChannels;
     std::vector<float> column(row_bytes + across.taps * kChannels);  // zeros past the row for the taps
-    for (int oy = 0; oy < fit.height; ++oy) {
-        sum_down(picture.rgb, picture.pitch, row_bytes, down, static_cast<std::size_t>(oy), column.data());
-        std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
-                                     static_cast<std::size_t>(fit.x)) *
-                                        kChannels;
-        reduce_row(column.data(), across, per_area, to);
+    for (int oy = 0; oy < out_h; ++oy) {
+        sum_down(pixels.rgb, pixels.pitch, row_bytes, down, static_cast<std::size_t>(oy), column.data());
+        reduce_row(column.data(), across, per_area, out + static_cast<std::size_t>(oy) * out_pitch);
     }
+}
+
+std::uint8_t* fit_origin(const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+    return screen +
+           ((static_cast<std::size_t>(fit.y) * static_cast<std::size_t>(screen_w)) + static_cast<std::size_t>(fit.x)) *
+               kChannels;
+}
+
+// Puts a picture into the fit turned upright as orientation says, reduce(w, h, out, pitch) writing
+// it reduced as it is stored: straight into the screen when it is upright, else into pixels of its
+// own, then turned (each still the average of the area it covers).
+template <typename Reduce>
+bool reduce_upright(const TrueColourFit& fit, int orientation, std::uint8_t* screen, int screen_w, Reduce&& reduce) {
+    const std::size_t screen_pitch = static_cast<std::size_t>(screen_w) * kChannels;
+    if (orientation < 2 || orientation > 8)
+        return reduce(fit.width, fit.height, fit_origin(fit, screen, screen_w), screen_pitch);
+    const bool turned = orientation >= 5;
+    const int stored_w = turned ? fit.height : fit.width, stored_h = turned ? fit.width : fit.height;
+    const std::size_t stored_pitch = static_cast<std::size_t>(stored_w) * kChannels;
+    std::vector<std::uint8_t> stored(stored_pitch * static_cast<std::size_t>(stored_h));
+    if (!reduce(stored_w, stored_h, stored.data(), stored_pitch)) return false;
+    orient_into(TrueColourView{stored.data(), stored_w, stored_h, stored_pitch}, orientation,
+                fit_origin(fit, screen, screen_w), screen_pitch);
+    return true;
+}
+
+// The fit of a picture stored w x h, turned upright as orientation says.
+TrueColourFit upright_fit(int w, int h, int orientation, int screen_w, int screen_h) {
+    const bool turned = orientation >= 5 && orientation <= 8;  // stored with its sides swapped
+    return turned ? fit_true_colour(h, w, screen_w, screen_h) : fit_true_colour(w, h, screen_w, screen_h);
 }
 
 // Planes of the same size and resolution (Y, Cb and Cr of a picture stored whole; Cb and Cr at
@@ -268,7 +294,7 @@ private:
 
 // Each plane averaged over the area each screen pixel covers, then, pixel by pixel, turned into
 // red, green and blue. False when the decoder fails (the rows not reached are left as they were).
-bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8_t* screen, int screen_w) {
+bool reduce_planes(const PlaneBands& bands, int out_w, int out_h, std::uint8_t* out, std::size_t out_pitch) {
     const PlanesView& picture = bands.shape;
     const int count = std::clamp(picture.count, 1, 3);
     PlaneGroup groups[3];
@@ -282,13 +308,13 @@ bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8
         PlaneGroup& g = groups[group_count++];
         g.first = p;
         g.count = 1;
-        g.across = fixed_taps(plane_spans(plane.width, plane.step_x, picture.width, fit.width));
-        g.down = plane_spans(plane.height, plane.step_y, picture.height, fit.height);
+        g.across = fixed_taps(plane_spans(plane.width, plane.step_x, picture.width, out_w));
+        g.down = plane_spans(plane.height, plane.step_y, picture.height, out_h);
         g.per_area = 1.0f / (static_cast<float>(picture.width) * static_cast<float>(picture.height));
     }
     BandWindows windows(bands, groups, group_count);
     std::vector<float> columns[3], averages[3];
-    const auto width = static_cast<std::size_t>(fit.width);
+    const auto width = static_cast<std::size_t>(out_w);
     std::vector<std::uint8_t> channels(width * kChannels);
     std::size_t taps[3] = {};
     for (int gi = 0; gi < group_count; ++gi)
@@ -297,7 +323,7 @@ bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8
         columns[p].resize(static_cast<std::size_t>(picture.plane[p].width) + taps[p]);
         averages[p].resize(width);
     }
-    for (int oy = 0; oy < fit.height; ++oy) {
+    for (int oy = 0; oy < out_h; ++oy) {
         if (!windows.reach(static_cast<std::size_t>(oy))) return false;
         for (int gi = 0; gi < group_count; ++gi) {
             const PlaneGroup& g = groups[gi];
@@ -308,10 +334,7 @@ bool reduce_planes(const PlaneBands& bands, const TrueColourFit& fit, std::uint8
             }
             average_across(g, columns + g.first, averages + g.first);
         }
-        std::uint8_t* to = screen + ((static_cast<std::size_t>(fit.y + oy) * static_cast<std::size_t>(screen_w)) +
-                                     static_cast<std::size_t>(fit.x)) *
-                                        kChannels;
-        to_rgb(averages, count, width, channels.data(), to);
+        to_rgb(averages, count, width, channels.data(), out + static_cast<std::size_t>(oy) * out_pitch);
     }
     return true;
 }
@@ -389,12 +412,33 @@ void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, i
     if (fit.factor > 0)
         enlarge(picture, fit, screen, screen_w);
     else
-        reduce(picture, fit, screen, screen_w);
+        reduce(ScaledView{picture, 1, picture.width, picture.height}, fit.width, fit.height,
+               fit_origin(fit, screen, screen_w), static_cast<std::size_t>(screen_w) * kChannels);
 }
 
-bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int screen_w, int screen_h) {
+bool fit_scaled_into(const ScaledView& picture, int orientation, std::uint8_t* screen, int screen_w, int screen_h) {
+    const TrueColourView& pixels = picture.pixels;
+    const TrueColourFit fit = upright_fit(picture.width, picture.height, orientation, screen_w, screen_h);
+    const auto covers = [&](int decoded, int whole) {
+        return decoded >= 1 && static_cast<std::int64_t>(decoded - 1) * picture.step < whole &&
+               static_cast<std::int64_t>(decoded) * picture.step >= whole;
+    };
+    if (fit.width == 0 || fit.factor > 1 || picture.step < 1 || picture.step > 8 || pixels.rgb == nullptr ||
+        pixels.pitch < static_cast<std::size_t>(pixels.width) * kChannels || !covers(pixels.width, picture.width) ||
+        !covers(pixels.height, picture.height)) {
+        std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
+        return false;
+    }
+    clear_around(fit, screen, screen_w, screen_h);
+    return reduce_upright(fit, orientation, screen, screen_w, [&](int w, int h, std::uint8_t* out, std::size_t pitch) {
+        reduce(picture, w, h, out, pitch);
+        return true;
+    });
+}
+
+bool fit_plane_bands_into(const PlaneBands& bands, int orientation, std::uint8_t* screen, int screen_w, int screen_h) {
     const PlanesView& picture = bands.shape;
-    const TrueColourFit fit = fit_true_colour(picture.width, picture.height, screen_w, screen_h);
+    const TrueColourFit fit = upright_fit(picture.width, picture.height, orientation, screen_w, screen_h);
     bool sound = picture.count > 0 && bands.read != nullptr;
     for (int p = 0; p < picture.count && p < 3; ++p)
         sound = sound && bands.band_rows[p] > 0 && bands.band_rows[p] <= kMaxBandRows &&
@@ -404,7 +448,10 @@ bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int scr
         return false;
     }
     clear_around(fit, screen, screen_w, screen_h);
-    if (reduce_planes(bands, fit, screen, screen_w)) return true;
+    if (reduce_upright(fit, orientation, screen, screen_w, [&](int w, int h, std::uint8_t* out, std::size_t pitch) {
+            return reduce_planes(bands, w, h, out, pitch);
+        }))
+        return true;
     std::memset(screen, 0, static_cast<std::size_t>(screen_w) * static_cast<std::size_t>(screen_h) * kChannels);
     return false;
 }

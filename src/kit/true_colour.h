@@ -27,6 +27,15 @@ struct TrueColourView {
     std::size_t pitch = 0;
 };
 
+// A picture a decoder reduced as it decoded it (a JPEG at a half: step 2): each pixel stands for
+// step x step of the picture's own width x height pixels, its last column and row for what is left
+// where those sides are no multiple of the step.
+struct ScaledView {
+    TrueColourView pixels;
+    int step = 1;
+    int width = 0, height = 0;  // the picture's own size
+};
+
 // A picture as a decoder's planes of one channel each: a JPEG's Y, Cb and Cr, or Y alone for a
 // grey one. Each plane pixel stands for step_x x step_y picture pixels (a JPEG reduced at a half:
 // 2 x 2), its last ones reaching past the picture's edge where its sides are no multiple of that;
@@ -62,12 +71,17 @@ TrueColourView view_of(const TrueColourPicture& picture);
 // fit_true_colour places it, the rest black.
 void fit_true_colour_into(const TrueColourView& picture, std::uint8_t* screen, int screen_w, int screen_h);
 
-// As fit_true_colour_into, from planes decoded a band at a time as the fit reaches their rows
-// (only a few rows of each held at once), for a picture no smaller than its fit (reduced, or shown
-// as it is): each plane averaged over the area a screen pixel covers, then turned into red, green
-// and blue, so the colours are rounded once. False, the screen black, when the decoder fails or
-// the picture would be enlarged.
-bool fit_plane_bands_into(const PlaneBands& bands, std::uint8_t* screen, int screen_w, int screen_h);
+// As fit_true_colour_into, for the picture the pixels stand for, turned upright as its EXIF
+// orientation says (2-8; any other number: as it is) once reduced, for a picture no smaller than
+// its fit. False, the screen black, when the pixels do not cover the picture at their step or it
+// would be enlarged.
+bool fit_scaled_into(const ScaledView& picture, int orientation, std::uint8_t* screen, int screen_w, int screen_h);
+
+// As fit_scaled_into, from planes decoded a band at a time as the fit reaches their rows (only a
+// few rows of each held at once): each plane averaged over the area a screen pixel covers, then
+// turned into red, green and blue, so the colours are rounded once. False, the screen black, when
+// the decoder fails or the picture would be enlarged.
+bool fit_plane_bands_into(const PlaneBands& bands, int orientation, std::uint8_t* screen, int screen_w, int screen_h);
 
 // Draws the picture into the direct-colour framebuffer as fit_true_colour places it, the rest of
 // the screen black (all black for no pixels). Nothing outside a direct-colour mode.

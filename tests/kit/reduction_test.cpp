@@ -20,8 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "kit/jpeg_decode.h"
 #include "kit/photo.h"
 #include "kit/photo_format.h"
+#include "kit/photo_orient.h"
 #include "kit/true_colour.h"
 
 namespace {
@@ -145,6 +147,157 @@ INSTANTIATE_TEST_SUITE_P(Table, ExactAreaAverage,
                              // A 12 MP photo at a half on 1024 x 768, as phones write it and with its chroma whole.
                              Reduction{"PhoneAtAHalf", 4000, 3000, 1024, 768, TJSAMP_420, 2},
                              Reduction{"PhoneChromaWholeAtAHalf", 4000, 3000, 1024, 768, TJSAMP_444, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A decoder's scaled pixels, each standing for step x step of the picture, those of its last
+// column and row for what is left of it: the fit is the exact average of the picture they stand
+// for (each block painted with its pixel), turned upright as its orientation says, only rounded.
+// A fit of their rounded-up size as the picture's stretches it by up to a decoded pixel.
+struct Share {
+    const char* name;
+    int w, h;  // the picture as stored
+    int step;
+    int orientation;
+};
+
+void PrintTo(const Share& r, std::ostream* os) { *os << r.name; }
+
+class ScaledPixels : public ::testing::TestWithParam<Share> {};
+
+TEST_P(ScaledPixels, StandForTheirShareOfThePicture) {
+    constexpr int kScreenW = 160, kScreenH = 120;
+    const Share& r = GetParam();
+    const int decoded_w = (r.w + r.step - 1) / r.step, decoded_h = (r.h + r.step - 1) / r.step;
+    const Bytes decoded = waves(decoded_w, decoded_h);
+    kit::TrueColourPicture painted{r.w, r.h, kit::PixelBytes(at(0, r.h, r.w))};
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            for (int c = 0; c < 3; ++c)
+                painted.rgb[at(x, y, r.w, c)] = decoded[at(x / r.step, y / r.step, decoded_w, c)];
+    kit::orient_true_colour(painted, r.orientation);
+    const kit::TrueColourFit fit = kit::fit_true_colour(painted.width, painted.height, kScreenW, kScreenH);
+    ASSERT_EQ(fit.factor, 0) << "a reduction";
+    ASSERT_GE(decoded_w * decoded_h, fit.width * fit.height) << "the decoded pixels are no fewer than the fit's";
+
+    Bytes screen(static_cast<std::size_t>(kScreenW) * kScreenH * 3, 0xff);
+    const kit::ScaledView view{
+        {decoded.data(), decoded_w, decoded_h, static_cast<std::size_t>(decoded_w) * 3}, r.step, r.w, r.h};
+    ASSERT_TRUE(kit::fit_scaled_into(view, r.orientation, screen.data(), kScreenW, kScreenH));
+    const std::vector<double> truth = area_average(Bytes(painted.rgb.begin(), painted.rgb.end()), painted.width,
+                                                   painted.height, fit.width, fit.height);
+    double worst = 0;
+    for (int y = 0; y < kScreenH; ++y)
+        for (int x = 0; x < kScreenW; ++x) {
+            const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+            for (int c = 0; c < 3; ++c) {
+                const double want = inside ? std::round(truth[at(x - fit.x, y - fit.y, fit.width, c)]) : 0.0;
+                worst = std::max(worst, std::fabs(screen[at(x, y, kScreenW, c)] - want));
+            }
+        }
+    EXPECT_LE(worst, 1);
+
+    // Pixels that do not cover the picture at their step are refused, the screen black.
+    kit::ScaledView short_of_it = view;
+    short_of_it.width = r.w + r.step;
+    EXPECT_FALSE(kit::fit_scaled_into(short_of_it, r.orientation, screen.data(), kScreenW, kScreenH));
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), 0), static_cast<std::ptrdiff_t>(screen.size()));
+}
+
+// Sides that leave the last decoded pixel one, or all but one, of the picture's pixels.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScaledPixels,
+    ::testing::Values(Share{"HalfUpright", 401, 299, 2, 1}, Share{"HalfMirrored", 401, 299, 2, 2},
+                      Share{"HalfTurned", 299, 401, 2, 6}, Share{"QuarterUpright", 801, 603, 4, 1},
+                      Share{"QuarterUpsideDown", 801, 603, 4, 3}, Share{"QuarterTransposed", 603, 801, 4, 5},
+                      Share{"EighthUpright", 1601, 1207, 8, 1}, Share{"EighthFlipped", 1601, 1207, 8, 4},
+                      Share{"EighthTransversed", 1207, 1601, 8, 7}, Share{"EighthTurnedBack", 1207, 1601, 8, 8}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The JPEG with an APP1 segment right after its start saying its EXIF orientation.
+Bytes with_orientation(const Bytes& jpeg, int orientation) {
+    const auto o = static_cast<std::uint8_t>(orientation);
+    const Bytes app1 = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                        0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   o,   0, 0,  0, 0, 0, 0};
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), app1.begin(), app1.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// The largest difference inside the fit (inset by `edge` pixels on every side) and on its edge.
+struct Differences {
+    double inside = 0, edge = 0;
+};
+Differences differences(const Bytes& screen, const std::vector<double>& truth, int w, int h, int edge) {
+    Differences d;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double off = std::fabs(screen[at(x, y, w, c)] - std::round(truth[at(x, y, w, c)]));
+                const bool inside = x >= edge && y >= edge && x < w - edge && y < h - edge;
+                (inside ? d.inside : d.edge) = std::max(inside ? d.inside : d.edge, off);
+            }
+    return d;
+}
+
+// Odd-sided JPEGs at a half, a quarter and an eighth, reduced a little further (by about 1.7), as
+// stored and with an EXIF turn, against the exact average of the whole decode turned upright.
+// Turned, a YCbCr JPEG is shown from its planes, turned once fitted: within 2 of it as upright.
+// 4:2:2 chroma is decoded into red, green and blue at the scaling, its last decoded column and row
+// standing for the picture's few pixels left (a fit of the rounded-up size stretched it, up to 219
+// off at the edge): its chroma decoded at the scaling is no exact average of the pixels it stands
+// for, up to 3 off. At the edge the scaled transform averages the block's padding too.
+struct Scaled {
+    const char* name;
+    int w, h;  // the picture upright
+    int orientation;
+    int subsampling;
+    double inside, edge;  // the most either is off
+};
+
+void PrintTo(const Scaled& r, std::ostream* os) { *os << r.name; }
+
+class ScaledDecode : public ::testing::TestWithParam<Scaled> {};
+
+TEST_P(ScaledDecode, StandsForThePictureItsOwnSize) {
+    constexpr int kScreenW = 160, kScreenH = 120;
+    const Scaled& r = GetParam();
+    const bool turned = r.orientation >= 5;
+    const int stored_w = turned ? r.h : r.w, stored_h = turned ? r.w : r.h;
+    const kit::TrueColourFit fit = kit::fit_true_colour(r.w, r.h, kScreenW, kScreenH);
+    ASSERT_EQ(fit.width, kScreenW);
+    ASSERT_EQ(fit.height, kScreenH);
+    const Bytes stored = compress(waves(stored_w, stored_h), stored_w, stored_h, r.subsampling, 90);
+    const Bytes jpeg = r.orientation == 1 ? stored : with_orientation(stored, r.orientation);
+    ASSERT_EQ(kit::read_photo_orientation(jpeg, kit::PhotoFormat::Jpeg), r.orientation);
+    Bytes screen(static_cast<std::size_t>(kScreenW) * kScreenH * 3);
+    std::string error;
+    ASSERT_TRUE(kit::fit_photo_into(jpeg, kit::read_photo_header(jpeg), screen.data(), kScreenW, kScreenH, error))
+        << error;
+    const Bytes decoded = decompress_whole(stored, stored_w, stored_h);
+    kit::TrueColourPicture whole{stored_w, stored_h, kit::PixelBytes(decoded.begin(), decoded.end())};
+    kit::orient_true_colour(whole, r.orientation);
+    const std::vector<double> truth =
+        area_average(Bytes(whole.rgb.begin(), whole.rgb.end()), r.w, r.h, kScreenW, kScreenH);
+    const Differences d = differences(screen, truth, kScreenW, kScreenH, 1);
+    EXPECT_LE(d.inside, r.inside);
+    EXPECT_LE(d.edge, r.edge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScaledDecode,
+                         ::testing::Values(Scaled{"HalfUpright", 541, 405, 1, TJSAMP_422, 3, 4},
+                                           Scaled{"QuarterUpright", 1081, 809, 1, TJSAMP_422, 3, 4},
+                                           Scaled{"EighthUpright", 2161, 1617, 1, TJSAMP_422, 3, 4},
+                                           Scaled{"HalfUpsideDown", 541, 405, 3, TJSAMP_420, 2, 3},
+                                           Scaled{"QuarterUpsideDown", 1081, 809, 3, TJSAMP_420, 2, 3},
+                                           Scaled{"EighthUpsideDown", 2161, 1617, 3, TJSAMP_420, 2, 3},
+                                           Scaled{"HalfMirrored", 541, 405, 2, TJSAMP_444, 2, 3},
+                                           Scaled{"HalfTurned", 541, 405, 6, TJSAMP_420, 2, 3},
+                                           Scaled{"QuarterTurned", 1081, 809, 6, TJSAMP_420, 2, 3},
+                                           Scaled{"EighthTurned", 2161, 1617, 6, TJSAMP_420, 2, 3},
+                                           Scaled{"QuarterTurnedBack", 1081, 809, 8, TJSAMP_444, 2, 3},
+                                           Scaled{"EighthTransposed", 2161, 1617, 5, TJSAMP_444, 2, 3},
+                                           Scaled{"HalfTransversed", 541, 405, 7, TJSAMP_422, 3, 4}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A JPEG cut short is shown whole from its planes, what was lost grey, as other readers show it.
