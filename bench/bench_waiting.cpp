@@ -6,11 +6,17 @@
 //                                 SDL_WaitEvent: the floor of every still state
 //   BM_FloorAnimation             a minimal SDL program presenting the playing GIF's frames at
 //                                 their rate: the floor of the playing GIF
+//   BM_FloorBlink                 a minimal SDL program whose window shows a cursor's cell blinking,
+//                                 each change one XPutImage and XFlush: the floor of a text screen
+//   BM_FloorRegistration          the same with the border around the picture changing colour
+//                                 every 300 ms as four fills: the floor of registration
 //   BM_Waiting/state:S/host_view:H  the real program waiting in state S (registration, slide show,
 //                                 text screen, still picture, score entry, scoreboard, playing GIF),
 //                                 with the host view's window (--host-window) or without
 // Counters: wakeups_s and cpu_pct (median), their worst, the floor's, over_floor_wakeups_s (the
-// median less the floor's) and cpu_ratio (the median over the floor's). QB_BENCH_QUIZBELL names
+// median less the floor's) and cpu_ratio (the median over the floor's); for the text screen and
+// score entry the blinking floor's figures beside them (screen_floor_*), for registration the
+// floor with the border's steps. QB_BENCH_QUIZBELL names
 // another build of the program to measure (an older one, say). Skipped without Xvfb, xdotool or
 // ImageMagick's convert.
 #include <benchmark/benchmark.h>
@@ -39,6 +45,7 @@ constexpr int kTrials = 3;
 constexpr double kIntervalSeconds = 3;
 constexpr int kSettleUs = 1500000;  // past the first frames and the brisk passes of a new state
 constexpr std::int64_t kTimeoutUs = 10000000;
+constexpr int kBorderStepMs = 300;  // about registration's border steps
 
 enum State { Registration, SlideShow, TextScreen, StillPicture, ScoreEntry, Scoreboard, PlayingGif, StateCount };
 
@@ -187,24 +194,36 @@ Figures measure(pid_t pid) {
     return figures;
 }
 
-// A floor program in the session's display, measured once.
-const Figures& floor_figures(bool animation) {
-    static Figures floors[2];
-    static bool measured[2] = {false, false};
-    Figures& figures = floors[animation ? 1 : 0];
-    if (measured[animation ? 1 : 0]) return figures;
-    measured[animation ? 1 : 0] = true;
+// The floor programs, each measured once in the session's display.
+enum Floor { Wait, Animation, Blink, BlinkBorder, FloorCount };
+
+const Figures& floor_figures(Floor which) {
+    static Figures floors[FloorCount];
+    static bool measured[FloorCount] = {};
+    Figures& figures = floors[which];
+    if (measured[which]) return figures;
+    measured[which] = true;
     const Session& session = Session::get();
-    const std::string folder = session.dir + (animation ? "/floor_animation" : "/floor_wait");
+    const char* const names[FloorCount] = {"floor_wait", "floor_animation", "floor_blink", "floor_blink"};
+    const std::string folder = session.dir + "/" + names[which] + (which == BlinkBorder ? "_border" : "");
     ::mkdir(folder.c_str(), 0700);
-    std::vector<std::string> args{std::string(QB_FLOOR_DIR) + (animation ? "/floor_animation" : "/floor_wait")};
-    if (animation) args.push_back(session.dir + "/ANIM.GIF");
+    std::vector<std::string> args{std::string(QB_FLOOR_DIR) + "/" + names[which]};
+    if (which == Animation) args.push_back(session.dir + "/ANIM.GIF");
+    if (which == BlinkBorder) args.insert(args.end(), {"--border", std::to_string(kBorderStepMs)});
     Run run(args, folder);
     figures = measure(run.pid());
     return figures;
 }
 
-void report(benchmark::State& state, const Figures& figures, const Figures& floor) {
+// The floor of a state's screen beside the still floor: the blinking cursor's, and registration's
+// border steps with it; none for the others.
+const Figures* screen_floor(State state) {
+    if (state == Registration) return &floor_figures(BlinkBorder);
+    if (state == TextScreen || state == ScoreEntry) return &floor_figures(Blink);
+    return nullptr;
+}
+
+void report(benchmark::State& state, const Figures& figures, const Figures& floor, const Figures* screen = nullptr) {
     const double wakeups = bench::median(figures.wakeups);
     const double cpu = bench::median(figures.cpu);
     const double floor_cpu = bench::median(floor.cpu);
@@ -217,6 +236,10 @@ void report(benchmark::State& state, const Figures& figures, const Figures& floo
     state.counters["floor_cpu_pct"] = floor_cpu;
     state.counters["over_floor_wakeups_s"] = wakeups - bench::median(floor.wakeups);
     state.counters["cpu_ratio"] = floor_cpu > 0 ? cpu / floor_cpu : 0;
+    if (screen == nullptr) return;
+    state.counters["screen_floor_wakeups_s"] = bench::median(screen->wakeups);
+    state.counters["screen_floor_cpu_pct"] = bench::median(screen->cpu);
+    state.counters["screen_floor_cpu_pct_worst"] = bench::worst(screen->cpu);
 }
 
 void BM_FloorWait(benchmark::State& state) {
@@ -224,7 +247,7 @@ void BM_FloorWait(benchmark::State& state) {
         state.SkipWithError(Session::get().error.c_str());
         return;
     }
-    for (auto _ : state) report(state, floor_figures(false), floor_figures(false));
+    for (auto _ : state) report(state, floor_figures(Wait), floor_figures(Wait));
 }
 BENCHMARK(BM_FloorWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -233,9 +256,27 @@ void BM_FloorAnimation(benchmark::State& state) {
         state.SkipWithError(Session::get().error.c_str());
         return;
     }
-    for (auto _ : state) report(state, floor_figures(true), floor_figures(true));
+    for (auto _ : state) report(state, floor_figures(Animation), floor_figures(Animation));
 }
 BENCHMARK(BM_FloorAnimation)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FloorBlink(benchmark::State& state) {
+    if (!Session::get().error.empty()) {
+        state.SkipWithError(Session::get().error.c_str());
+        return;
+    }
+    for (auto _ : state) report(state, floor_figures(Blink), floor_figures(Wait));
+}
+BENCHMARK(BM_FloorBlink)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FloorRegistration(benchmark::State& state) {
+    if (!Session::get().error.empty()) {
+        state.SkipWithError(Session::get().error.c_str());
+        return;
+    }
+    for (auto _ : state) report(state, floor_figures(BlinkBorder), floor_figures(Wait));
+}
+BENCHMARK(BM_FloorRegistration)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Waiting(benchmark::State& state) {
     const Session& session = Session::get();
@@ -259,7 +300,8 @@ void BM_Waiting(benchmark::State& state) {
             state.SkipWithError("the program did not reach the state");
             return;
         }
-        report(state, measure(run.pid()), floor_figures(waiting == PlayingGif));
+        const Figures figures = measure(run.pid());
+        report(state, figures, floor_figures(waiting == PlayingGif ? Animation : Wait), screen_floor(waiting));
     }
 }
 BENCHMARK(BM_Waiting)

@@ -47,11 +47,25 @@ bool overlaps(const display::FitRect& a, const pc::PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+bool contains(const display::FitRect& outer, const display::FitRect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+// Fills a border step held back into the surface: before the surface is read, or drawn on where
+// the border lies, it holds what an immediate fill would have left.
+void fill_pending_border(WindowPainter& painter, const display::PixelTarget& target) {
+    if (!painter.border_pending) return;
+    display::fill_border(target, painter.border_inside, painter.border_pixel);
+    painter.border_pending = false;
+}
+
 // What changed since the frame before: the margin when its colour did, and the scaler's changes.
 // A new border colour (active given) fills everything outside the active area's output rectangle,
-// where every pixel shows the border, and the changes in the border are not drawn again. Returns
-// how many of the first update rectangles are all of the margin's pixel.
-int draw_changes(const WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
+// where every pixel shows the border, and the changes in the border are not drawn again. That
+// fill is only noted (border_pending): the present sends it as fills, and the surface's memory
+// takes it when something needs it. Returns how many of the first update rectangles are all of
+// the margin's pixel.
+int draw_changes(WindowPainter& painter, const display::PixelTarget& target, const display::FitRect& fit,
                  std::uint32_t margin, const pc::PixelRect* active, std::vector<SDL_Rect>& updates) {
     bool border_filled = false;
     if (margin != painter.margin) {
@@ -62,12 +76,25 @@ int draw_changes(const WindowPainter& painter, const display::PixelTarget& targe
             border_filled = shown.w > 0;
             if (border_filled) inside = shown;
         }
-        display::fill_border(target, inside, margin);
+        // A step over another held back covers it only where its inside is the same.
+        const bool covers = painter.border_pending && painter.border_inside.x == inside.x &&
+                            painter.border_inside.y == inside.y && painter.border_inside.w == inside.w &&
+                            painter.border_inside.h == inside.h;
+        if (!covers) fill_pending_border(painter, target);
+        painter.border_pending = true;
+        painter.border_inside = inside;
+        painter.border_pixel = margin;
+        // Without an active area the margin is the host's to draw on (a code beside the view).
+        if (active == nullptr) fill_pending_border(painter, target);
         add_margin(updates, inside, target.width, target.height);
     }
     const auto fills = static_cast<int>(updates.size());
     for (const display::FitRect& change : painter.scaler.changes) {
         if (border_filled && !overlaps(change, *active)) continue;
+        if (painter.border_pending &&
+            !contains(painter.border_inside,
+                      display::scaler_output_rect(painter.scaler, change, target.width, target.height)))
+            fill_pending_border(painter, target);
         const display::FitRect drawn = display::scaler_draw(painter.scaler, change, target);
         if (drawn.w > 0) updates.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
     }
@@ -75,14 +102,18 @@ int draw_changes(const WindowPainter& painter, const display::PixelTarget& targe
 }
 
 // A frame's changed rectangles to the display: a small one without waiting for the X server
-// (x11_present.h), anything else through SDL.
+// (x11_present.h), anything else through SDL, which reads the surface: a border held back is
+// filled first.
 void present_rects(WindowPainter& painter, SDL_Window* window, SDL_Surface* window_surface,
-                   const std::vector<SDL_Rect>& updates, int fills, std::uint32_t fill_pixel) {
+                   const display::PixelTarget& target, const std::vector<SDL_Rect>& updates, int fills,
+                   std::uint32_t fill_pixel) {
     if (updates.empty()) return;
     const auto count = static_cast<int>(updates.size());
     painter.sent_directly =
         x11_present_rects(painter.x11, window, window_surface, updates.data(), count, fills, fill_pixel);
-    if (!painter.sent_directly) SDL_UpdateWindowSurfaceRects(window, updates.data(), count);
+    if (painter.sent_directly) return;
+    fill_pending_border(painter, target);
+    SDL_UpdateWindowSurfaceRects(window, updates.data(), count);
 }
 
 }  // namespace
@@ -122,12 +153,15 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     std::vector<SDL_Rect> updates;
     int fills = 0;  // the first update rectangles that are all of the margin's pixel
     if (full || !has_image) {
+        painter.border_pending = false;  // every pixel is written again
         display::fill_border(target, has_image ? fit : display::FitRect{}, margin);
         if (has_image) display::scaler_draw(painter.scaler, display::scaler_whole_image(painter.scaler), target);
         updates.push_back({0, 0, surface->w, surface->h});
     } else {
         fills = draw_changes(painter, target, fit, margin, active, updates);
     }
+    // Only the window surface itself may hold a border back: a staging surface is read now.
+    if (surface != window_surface || SDL_MUSTLOCK(surface)) fill_pending_border(painter, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
     if (surface != window_surface) {
@@ -141,7 +175,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     if (full)
         SDL_UpdateWindowSurface(window);
     else
-        present_rects(painter, window, window_surface, updates, fills, margin);
+        present_rects(painter, window, window_surface, target, updates, fills, margin);
     painter.surface_w = window_surface->w;
     painter.surface_h = window_surface->h;
     painter.surface_format = window_surface->format->format;
@@ -151,6 +185,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
 
 void painter_reset(WindowPainter& painter) {
     x11_present_reset(painter.x11);
+    painter.border_pending = false;
     painter.staging.reset();
     painter.scaler = display::FrameScaler{};
     painter.surface_w = painter.surface_h = 0;

@@ -29,6 +29,11 @@ struct WindowPainter {
     display::FitRect fit;
     // The layout of the pixels drawn last: a frame rendered in it is drawn without conversion.
     display::PixelLayout layout;
+    // A border step sent to X as fills and not yet filled into the surface: everything outside
+    // inside is of pixel. Filled before anything reads the surface or draws where it lies.
+    bool border_pending = false;
+    display::FitRect border_inside;
+    std::uint32_t border_pixel = 0;
     // The window's own resources for small presents on X11, and whether the last frame went
     // that way (for the trace).
     X11Present x11;
