@@ -151,27 +151,24 @@ void against_floor(benchmark::State& state, const char* name, double decoded_mb,
     state.counters["allowed_MB"] = file_mb + 1.2 * decoded_mb;
 }
 
-void BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf(benchmark::State& state) {
-    const std::string path = files().path("PHONE.JPG");
+// A 12 MP JPEG shown beside turbojpeg's decode of it at a half.
+void jpeg_against_half(benchmark::State& state, const char* name) {
+    const std::string path = files().path(name);
     std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
-    against_floor(state, "PHONE.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
+    against_floor(state, name, static_cast<double>(out.size()) / (1024.0 * 1024.0),
                   [&] { turbojpeg_half(read(path), out); });
 }
 
+void BM_ShowFile_Jpeg12MP_vs_TurbojpegHalf(benchmark::State& state) { jpeg_against_half(state, "PHONE.JPG"); }
+
 // Chroma at half resolution, decoded at the luma's size (the show holds a few rows of its planes).
 void BM_ShowFile_Jpeg12MPChromaHalved_vs_TurbojpegHalf(benchmark::State& state) {
-    const std::string path = files().path("CHROMA.JPG");
-    std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
-    against_floor(state, "CHROMA.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
-                  [&] { turbojpeg_half(read(path), out); });
+    jpeg_against_half(state, "CHROMA.JPG");
 }
 
 // 4:2:2 chroma, which the planes path does not take: decoded in red, green and blue at a half.
 void BM_ShowFile_Jpeg12MPChromaHalvedAcross_vs_TurbojpegHalf(benchmark::State& state) {
-    const std::string path = files().path("SIDE.JPG");
-    std::vector<unsigned char> out(static_cast<std::size_t>(kWidth / 2) * (kHeight / 2) * 3);
-    against_floor(state, "SIDE.JPG", static_cast<double>(out.size()) / (1024.0 * 1024.0),
-                  [&] { turbojpeg_half(read(path), out); });
+    jpeg_against_half(state, "SIDE.JPG");
 }
 
 // A portrait stored on its side: 3000 x 4000 upright fits 1024 x 768 at 576 x 768, decoded at a

@@ -242,40 +242,25 @@ void report(benchmark::State& state, const Figures& figures, const Figures& floo
     state.counters["screen_floor_cpu_pct_worst"] = bench::worst(screen->cpu);
 }
 
-void BM_FloorWait(benchmark::State& state) {
+// A floor program's figures, beside the floor it is measured against.
+void run_floor(benchmark::State& state, Floor shown, Floor against) {
     if (!Session::get().error.empty()) {
         state.SkipWithError(Session::get().error.c_str());
         return;
     }
-    for (auto _ : state) report(state, floor_figures(Wait), floor_figures(Wait));
+    for (auto _ : state) report(state, floor_figures(shown), floor_figures(against));
 }
+
+void BM_FloorWait(benchmark::State& state) { run_floor(state, Wait, Wait); }
 BENCHMARK(BM_FloorWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_FloorAnimation(benchmark::State& state) {
-    if (!Session::get().error.empty()) {
-        state.SkipWithError(Session::get().error.c_str());
-        return;
-    }
-    for (auto _ : state) report(state, floor_figures(Animation), floor_figures(Animation));
-}
+void BM_FloorAnimation(benchmark::State& state) { run_floor(state, Animation, Animation); }
 BENCHMARK(BM_FloorAnimation)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_FloorBlink(benchmark::State& state) {
-    if (!Session::get().error.empty()) {
-        state.SkipWithError(Session::get().error.c_str());
-        return;
-    }
-    for (auto _ : state) report(state, floor_figures(Blink), floor_figures(Wait));
-}
+void BM_FloorBlink(benchmark::State& state) { run_floor(state, Blink, Wait); }
 BENCHMARK(BM_FloorBlink)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_FloorRegistration(benchmark::State& state) {
-    if (!Session::get().error.empty()) {
-        state.SkipWithError(Session::get().error.c_str());
-        return;
-    }
-    for (auto _ : state) report(state, floor_figures(BlinkBorder), floor_figures(Wait));
-}
+void BM_FloorRegistration(benchmark::State& state) { run_floor(state, BlinkBorder, Wait); }
 BENCHMARK(BM_FloorRegistration)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Waiting(benchmark::State& state) {
