@@ -7,6 +7,7 @@ namespace display {
 
 struct FitRect {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const FitRect&) const = default;
 };
 
 // The largest 4:3 rectangle centred in an output of output_w x output_h pixels.

@@ -77,10 +77,7 @@ int draw_changes(WindowPainter& painter, const display::PixelTarget& target, con
             if (border_filled) inside = shown;
         }
         // A step over another held back covers it only where its inside is the same.
-        const bool covers = painter.border_pending && painter.border_inside.x == inside.x &&
-                            painter.border_inside.y == inside.y && painter.border_inside.w == inside.w &&
-                            painter.border_inside.h == inside.h;
-        if (!covers) fill_pending_border(painter, target);
+        if (painter.border_inside != inside) fill_pending_border(painter, target);
         painter.border_pending = true;
         painter.border_inside = inside;
         painter.border_pixel = margin;
@@ -137,8 +134,7 @@ bool paint_window(WindowPainter& painter, SDL_Window* window, const pc::RgbaImag
     }
     painter.layout = layout;
     const display::FitRect fit = fit_of(surface->w, surface->h);
-    const display::FitRect& was = painter.fit;
-    full = full || fit.x != was.x || fit.y != was.y || fit.w != was.w || fit.h != was.h;
+    full = full || fit != painter.fit;
     painter.fit = fit;
     const bool has_image =
         changes != nullptr
